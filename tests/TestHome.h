@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+// A private home for one test: the documents, config, data and cache folders
+// all live under it, so no test reads or writes the real user's files.
+class TestHome
+{
+public:
+    TestHome()
+    {
+        const QString home = m_dir.path();
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (home + "/.cache").toLocal8Bit());
+    }
+    QString path() const { return m_dir.path(); }
+    QString documents() const { return m_dir.path() + "/Documents/"; }
+    QString dataFolder() const { return documents() + "Tarnwell/Snaphold/"; }
+
+private:
+    QTemporaryDir m_dir;
+};
