@@ -1,0 +1,67 @@
+#include "cliplist/ClipDelegate.h"
+
+#include <QAbstractItemView>
+#include <QPlainTextEdit>
+
+namespace {
+
+bool isMultiLine(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+QWidget *ClipDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    if (!isMultiLine(index.data(Qt::EditRole).toString()))
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *editor = new QPlainTextEdit(parent);
+    editor->setObjectName(QStringLiteral("MultiLineCellEditor"));
+    editor->setFrameShape(QFrame::Box);
+    return editor;
+}
+
+void ClipDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *text = qobject_cast<QPlainTextEdit *>(editor)) {
+        // The editor works with LF; the clip's own line breaks come back on save.
+        text->setPlainText(index.data(Qt::EditRole).toString());
+        text->moveCursor(QTextCursor::End);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void ClipDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *text = qobject_cast<QPlainTextEdit *>(editor)) {
+        const QString original = index.data(Qt::EditRole).toString();
+        QString edited = text->toPlainText();
+        if (original.contains(QLatin1String("\r\n")))
+            edited.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        model->setData(index, edited, Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void ClipDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    if (qobject_cast<QPlainTextEdit *>(editor)) {
+        // Several lines tall, within the visible part of the grid.
+        QRect r = option.rect;
+        r.setHeight(std::max(r.height(), option.fontMetrics.lineSpacing() * 6 + 8));
+        if (auto *view = qobject_cast<QAbstractItemView *>(editor->parentWidget()->parentWidget())) {
+            const QRect area = view->viewport()->rect();
+            if (r.bottom() > area.bottom())
+                r.moveBottom(area.bottom());
+            r = r.intersected(area);
+        }
+        editor->setGeometry(r);
+        return;
+    }
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}

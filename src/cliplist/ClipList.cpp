@@ -1,0 +1,60 @@
+#include "cliplist/ClipList.h"
+
+#include "cliplist/PZStringGrid.h"
+
+#include <QHeaderView>
+
+int SaneClipRows(qint64 rows)
+{
+    return int(std::clamp<qint64>(rows, MinClipRows, MaxClipRows));
+}
+
+void ConfigureClipGrid(TPZStringGrid &grid)
+{
+    grid.setObjectName(QStringLiteral("StringGrid1"));
+    grid.SetColCount(2);
+    grid.NewRowOnKeyDown = TPZStringGrid::kdNever;
+    grid.SortOnTitleClick = TPZStringGrid::tcBoth;
+    grid.SetEOLToSpace(false);
+    grid.SetModified(false);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.setShowGrid(true);
+    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+}
+
+void SetUpClipRows(PZGridModel &grid, int clipRows)
+{
+    grid.SetRowCount(SaneClipRows(clipRows));
+    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+        grid.SetRecord(row, NewClipRecord());
+}
+
+TClipRecord &EnsureClipRecord(PZGridModel &grid, int row)
+{
+    if (!grid.Record(row))
+        grid.SetRecord(row, NewClipRecord());
+    return *grid.Record(row);
+}
+
+void ClearClipRows(PZGridModel &grid)
+{
+    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+        grid.SetCell(0, row, QString());
+        grid.SetCell(1, row, QString());
+        if (TClipRecord *record = grid.Record(row)) {
+            record->ClipType = 1;
+            record->ClipColor = clWindow;
+        }
+    }
+}
+
+void ApplyClipRows(PZGridModel &grid, int clipRows)
+{
+    const int old = grid.RowCount();
+    clipRows = SaneClipRows(clipRows);
+    grid.SetRowCount(clipRows);
+    for (int row = old; row < clipRows; ++row)
+        grid.SetRecord(row, NewClipRecord());
+}

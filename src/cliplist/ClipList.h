@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cliplist/ClipRecord.h"
+
+class PZGridModel;
+class TPZStringGrid;
+
+// The clip list lives in the grid: row 0 is the title row, rows 1 and below
+// are clip slots; column 0 holds the title, column 1 the clip text; each slot
+// row carries its TClipRecord.
+
+// The row counts a list can have: at least one clip slot, and not so many
+// that empty rows alone would exhaust memory.
+constexpr int MinClipRows = 2;
+constexpr int MaxClipRows = 1000000;
+int SaneClipRows(qint64 rows);
+
+// Gives the main window's grid its clip-list settings: two columns, one
+// title row, no new rows on Down, sorting both ways by a title click, line
+// breaks kept after in-place edits, whole rows selected.
+void ConfigureClipGrid(TPZStringGrid &grid);
+
+// The list as the main window starts it: clipRows rows (title row
+// included), every clip row with a fresh record.
+void SetUpClipRows(PZGridModel &grid, int clipRows);
+
+// The row's record, attached first when the row has none.
+TClipRecord &EnsureClipRecord(PZGridModel &grid, int row);
+
+// Empties every clip row; rows keep their records, reset to type 1 and no
+// colour. The row count stays.
+void ClearClipRows(PZGridModel &grid);
+
+// Brings the row count to clipRows (title row included). Rows that go take
+// their clips and records with them; new rows get fresh records.
+void ApplyClipRows(PZGridModel &grid, int clipRows);

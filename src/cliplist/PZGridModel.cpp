@@ -1,0 +1,363 @@
+#include "cliplist/PZGridModel.h"
+
+#include "cliplist/GridText.h"
+
+#include <QColor>
+
+#include <algorithm>
+
+QString PZGridModel::emptyString;
+
+namespace {
+
+// Row colours are stored as 0x00BBGGRR; system colours (top byte 0xFF) are
+// drawn normally.
+QVariant rowBackground(const TClipRecord *record)
+{
+    if (!record || record->ClipColor == clWindow || (quint32(record->ClipColor) >> 24) != 0)
+        return {};
+    const auto c = quint32(record->ClipColor);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+} // namespace
+
+PZGridModel::PZGridModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    SetRowCount(m_fixedRows + 1);
+}
+
+PZGridModel::~PZGridModel() = default;
+
+int PZGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : std::max(0, RowCount() - m_fixedRows);
+}
+
+int PZGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_colCount;
+}
+
+QVariant PZGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = gridRow(index);
+    switch (role) {
+    case Qt::DisplayRole: return DisplayGridText(Cell(index.column(), row));
+    case Qt::EditRole: return Cell(index.column(), row);
+    case Qt::BackgroundRole: return rowBackground(Record(row));
+    default: return {};
+    }
+}
+
+bool PZGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const int col = index.column();
+    const int row = gridRow(index);
+    QString text = value.toString();
+    if (text != Cell(col, row))
+        Modified = true;
+    if (EOLToSpace)
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    SetCell(col, row, text);
+    emit cellEdited(col, row);
+    return true;
+}
+
+QVariant PZGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_fixedRows > 0 && section < m_colCount)
+        return Cell(section, 0);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags PZGridModel::flags(const QModelIndex &index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+void PZGridModel::SetRowCount(int rows)
+{
+    rows = std::max(rows, m_fixedRows + 1);
+    const int old = RowCount();
+    if (rows == old)
+        return;
+    const int oldView = std::max(0, old - m_fixedRows);
+    const int newView = rows - m_fixedRows;
+    if (rows > old) {
+        beginInsertRows({}, oldView, newView - 1);
+        m_rows.reserve(size_t(rows));
+        for (int r = old; r < rows; ++r) {
+            auto row = std::make_unique<Row>();
+            row->cells.resize(m_colCount);
+            m_rows.push_back(std::move(row));
+        }
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, newView, oldView - 1);
+        m_rows.resize(size_t(rows));
+        endRemoveRows();
+    }
+}
+
+void PZGridModel::SetColCount(int cols)
+{
+    cols = std::max(cols, 1);
+    if (cols == m_colCount)
+        return;
+    if (cols > m_colCount)
+        beginInsertColumns({}, m_colCount, cols - 1);
+    else
+        beginRemoveColumns({}, cols, m_colCount - 1);
+    for (auto &row : m_rows)
+        row->cells.resize(cols);
+    const bool growing = cols > m_colCount;
+    m_colCount = cols;
+    if (growing)
+        endInsertColumns();
+    else
+        endRemoveColumns();
+}
+
+void PZGridModel::SetFixedRows(int rows)
+{
+    beginResetModel();
+    m_fixedRows = std::max(0, rows);
+    while (RowCount() < m_fixedRows + 1) {
+        auto row = std::make_unique<Row>();
+        row->cells.resize(m_colCount);
+        m_rows.push_back(std::move(row));
+    }
+    endResetModel();
+}
+
+const QString &PZGridModel::Cell(int col, int row) const
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
+        return emptyString;
+    return m_rows[size_t(row)]->cells[col];
+}
+
+void PZGridModel::SetCell(int col, int row, const QString &text)
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
+        return;
+    m_rows[size_t(row)]->cells[col] = text;
+    syncRecord(row);
+    if (row < m_fixedRows) {
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    } else {
+        const QModelIndex i = viewIndex(col, row);
+        emit dataChanged(i, i);
+    }
+}
+
+void PZGridModel::syncRecord(int row)
+{
+    Row &r = *m_rows[size_t(row)];
+    if (!r.record)
+        return;
+    r.record->ClipName = m_colCount > 0 ? r.cells[0] : QString();
+    r.record->ClipText = m_colCount > 1 ? r.cells[1] : QString();
+}
+
+TClipRecord *PZGridModel::Record(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return nullptr;
+    return m_rows[size_t(row)]->record.get();
+}
+
+void PZGridModel::SetRecord(int row, std::unique_ptr<TClipRecord> record)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    m_rows[size_t(row)]->record = std::move(record);
+    syncRecord(row);
+    if (row >= m_fixedRows)
+        emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row));
+}
+
+QString PZGridModel::RowText(int row) const
+{
+    QString text;
+    for (int c = 0; c < m_colCount; ++c)
+        text += Cell(c, row) + QLatin1String("\r\n");
+    return text;
+}
+
+bool PZGridModel::IsRowBlank(int row) const
+{
+    for (int c = 0; c < m_colCount; ++c) {
+        if (!IsBlankGridText(Cell(c, row)))
+            return false;
+    }
+    return true;
+}
+
+void PZGridModel::ClearRow(int row)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    Row &r = *m_rows[size_t(row)];
+    for (QString &cell : r.cells)
+        cell.clear();
+    r.record.reset();
+    if (row >= m_fixedRows)
+        emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row));
+}
+
+void PZGridModel::InsertRow(int row)
+{
+    row = std::clamp(row, m_fixedRows, RowCount());
+    beginInsertRows({}, row - m_fixedRows, row - m_fixedRows);
+    auto handle = std::make_unique<Row>();
+    handle->cells.resize(m_colCount);
+    m_rows.insert(m_rows.begin() + row, std::move(handle));
+    endInsertRows();
+    Modified = true;
+}
+
+void PZGridModel::DeleteRowAt(int row)
+{
+    if (row < m_fixedRows || row >= RowCount())
+        return;
+    beginRemoveRows({}, row - m_fixedRows, row - m_fixedRows);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+    Modified = true;
+}
+
+void PZGridModel::ExchangeRows(int from, int to)
+{
+    Modified = true;
+    if (from == to || from < m_fixedRows || to < m_fixedRows || from >= RowCount() || to >= RowCount())
+        return;
+    const int qFrom = from - m_fixedRows;
+    const int qTo = to - m_fixedRows;
+    // Qt names the destination as the row before which the moved row lands.
+    beginMoveRows({}, qFrom, qFrom, {}, to > from ? qTo + 1 : qTo);
+    auto first = m_rows.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+    endMoveRows();
+}
+
+void PZGridModel::AddRow()
+{
+    SetRowCount(RowCount() + 1);
+    Modified = true;
+}
+
+void PZGridModel::sortRange(int lo, int hi, int byColumn)
+{
+    // The partitioning passes of a quicksort with the middle element as pivot.
+    // Which part is sorted first does not change the result, so the smaller
+    // part is recursed into and the larger iterated: the depth stays small
+    // even for unlucky inputs.
+    while (lo < hi) {
+        int i = lo;
+        int j = hi;
+        const QString pivot = m_rows[size_t((lo + hi) / 2)]->cells[byColumn];
+        do {
+            while (CompareGridText(m_rows[size_t(i)]->cells[byColumn], pivot) < 0)
+                ++i;
+            while (CompareGridText(m_rows[size_t(j)]->cells[byColumn], pivot) > 0)
+                --j;
+            if (i <= j) {
+                if (i != j)
+                    std::swap(m_rows[size_t(i)], m_rows[size_t(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - lo < hi - i) {
+            if (lo < j)
+                sortRange(lo, j, byColumn);
+            lo = i;
+        } else {
+            if (i < hi)
+                sortRange(i, hi, byColumn);
+            hi = j;
+        }
+    }
+}
+
+void PZGridModel::Sort(int byColumn, bool ascending)
+{
+    if (byColumn < 0 || byColumn >= m_colCount)
+        return;
+    emit layoutAboutToBeChanged();
+    sortRange(m_fixedRows, RowCount() - 1, byColumn);
+    if (!ascending)
+        std::reverse(m_rows.begin() + m_fixedRows, m_rows.end());
+    emit layoutChanged();
+    MoveBlankRowsToBottom();
+    Modified = true;
+}
+
+void PZGridModel::MoveBlankRowsToBottom()
+{
+    // Moving each row after the leading blank ones up to the next free place
+    // is the same as rotating the leading blank rows to the bottom. The last
+    // row is never tested, so a list of blank rows turns its last row first.
+    int i = m_fixedRows;
+    while (i < RowCount() - 1 && IsRowBlank(i))
+        ++i;
+    Modified = true;
+    if (i == m_fixedRows)
+        return;
+    emit layoutAboutToBeChanged();
+    std::rotate(m_rows.begin() + m_fixedRows, m_rows.begin() + i, m_rows.end());
+    emit layoutChanged();
+}
+
+void PZGridModel::InsertColumn(int column)
+{
+    column = std::clamp(column, 0, m_colCount);
+    beginInsertColumns({}, column, column);
+    for (auto &row : m_rows)
+        row->cells.insert(column, QString());
+    ++m_colCount;
+    endInsertColumns();
+    Modified = true;
+}
+
+void PZGridModel::ClearColumn(int column)
+{
+    if (column < 0 || column >= m_colCount)
+        return;
+    for (int r = 0; r < RowCount(); ++r) {
+        m_rows[size_t(r)]->cells[column].clear();
+        syncRecord(r);
+    }
+    if (RowCount() > m_fixedRows)
+        emit dataChanged(viewIndex(column, m_fixedRows), viewIndex(column, RowCount() - 1));
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    Modified = true;
+}
+
+void PZGridModel::DeleteColumnAt(int column)
+{
+    if (column < 0 || column >= m_colCount)
+        return;
+    // The last column is emptied in place, so that the grid keeps a column.
+    if (m_colCount == 1) {
+        ClearColumn(column);
+        return;
+    }
+    beginRemoveColumns({}, column, column);
+    for (auto &row : m_rows)
+        row->cells.removeAt(column);
+    --m_colCount;
+    endRemoveColumns();
+    for (int r = 0; r < RowCount(); ++r)
+        syncRecord(r);
+    Modified = true;
+}

@@ -1,0 +1,364 @@
+#include "cliplist/PZStringGrid.h"
+
+#include "cliplist/ClipDelegate.h"
+#include "cliplist/GridText.h"
+#include "settings/IniFile.h"
+#include "shell/Error.h"
+#include "shell/FileUtils.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStringDecoder>
+
+namespace {
+
+// Decodes a text file: a byte-order mark selects UTF-8 or UTF-16, otherwise
+// the locale's encoding.
+QStringList readTextLines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    auto encoding = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(encoding.value_or(QStringConverter::System));
+    QString text = decoder.decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (text.isEmpty())
+        return {};
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TPZStringGrid::TPZStringGrid(QWidget *parent) : QTableView(parent), m_model(new PZGridModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new ClipDelegate(this));
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QHeaderView *header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this] { emit OnColWidthsChanged(this); });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, &TPZStringGrid::updateSortIndicator);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TPZStringGrid::updateSortIndicator);
+    updateSortIndicator();
+    setCurrentIndex(m_model->index(0, 0));
+}
+
+int TPZStringGrid::Row() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? m_model->gridRow(current) : 0;
+}
+
+int TPZStringGrid::Col() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : 0;
+}
+
+void TPZStringGrid::SetCurrent(int col, int row)
+{
+    setCurrentIndex(m_model->viewIndex(col, row));
+}
+
+void TPZStringGrid::MouseToCell(const QPoint &pos, int *col, int *row) const
+{
+    const QModelIndex index = indexAt(pos);
+    *col = index.isValid() ? index.column() : -1;
+    *row = index.isValid() ? m_model->gridRow(index) : -1;
+}
+
+int TPZStringGrid::SelectionTop() const
+{
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    if (rows.isEmpty())
+        return -1;
+    int top = INT_MAX;
+    for (const QModelIndex &i : rows)
+        top = std::min(top, i.row());
+    return top + FixedRows();
+}
+
+int TPZStringGrid::SelectionBottom() const
+{
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    if (rows.isEmpty())
+        return -1;
+    int bottom = -1;
+    for (const QModelIndex &i : rows)
+        bottom = std::max(bottom, i.row());
+    return bottom + FixedRows();
+}
+
+TPZStringGrid::View TPZStringGrid::saveView() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value(), selectionModel()->selection(),
+            currentIndex()};
+}
+
+void TPZStringGrid::restoreView(const View &view)
+{
+    // The same cells as before, by position, clamped to what is left.
+    const int lastRow = m_model->rowCount() - 1;
+    const int lastCol = m_model->columnCount() - 1;
+    QItemSelection selection;
+    for (const QItemSelectionRange &range : view.selection) {
+        const int top = std::min(range.top(), lastRow);
+        const int bottom = std::min(range.bottom(), lastRow);
+        if (top < 0)
+            continue;
+        selection.select(m_model->index(top, std::min(range.left(), lastCol)),
+                         m_model->index(bottom, std::min(range.right(), lastCol)));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    horizontalScrollBar()->setValue(view.hScroll);
+    verticalScrollBar()->setValue(view.vScroll);
+}
+
+void TPZStringGrid::Sort(int byColumn, bool ascending)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    struct Restore {
+        TPZStringGrid *grid;
+        ~Restore()
+        {
+            grid->setUpdatesEnabled(true);
+            grid->viewport()->update();
+            QApplication::restoreOverrideCursor();
+        }
+    } restore{this};
+    m_model->Sort(byColumn, ascending);
+}
+
+void TPZStringGrid::InsertRow(int intRow)
+{
+    m_model->InsertRow(intRow);
+}
+
+void TPZStringGrid::DeleteRow(int intRow)
+{
+    if (Row() < FixedRows() || intRow < FixedRows() || intRow >= RowCount())
+        return;
+    const View view = saveView();
+    if (intRow == FixedRows() && intRow == RowCount() - 1) {
+        m_model->ClearRow(intRow);
+        m_model->Modified = true;
+    } else {
+        m_model->DeleteRowAt(intRow);
+    }
+    restoreView(view);
+}
+
+void TPZStringGrid::ExchangeRows(int i, int j)
+{
+    m_model->ExchangeRows(i, j);
+}
+
+void TPZStringGrid::AddRow()
+{
+    m_model->AddRow();
+}
+
+void TPZStringGrid::InsertColumn(int intColumn)
+{
+    const View view = saveView();
+    m_model->InsertColumn(intColumn);
+    restoreView(view);
+}
+
+void TPZStringGrid::DeleteColumn(int intCol)
+{
+    if (intCol < 0 || intCol >= ColCount())
+        return;
+    const View view = saveView();
+    m_model->DeleteColumnAt(intCol);
+    restoreView(view);
+}
+
+void TPZStringGrid::ResetSortIndicator()
+{
+    m_colA = -1;
+    updateSortIndicator();
+}
+
+void TPZStringGrid::updateSortIndicator()
+{
+    // Shown only with at least three clip rows, where an order can be seen.
+    const bool shown = m_colA >= 0 && RowCount() > FixedRows() + 2;
+    horizontalHeader()->setSortIndicatorShown(shown);
+    if (shown)
+        horizontalHeader()->setSortIndicator(m_colA, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TPZStringGrid::CopyRow(int intRow) const
+{
+    QStringList cells;
+    for (int c = 0; c < ColCount(); ++c)
+        cells << Cell(c, intRow);
+    QGuiApplication::clipboard()->setText(cells.join(QLatin1Char('\t')));
+}
+
+void TPZStringGrid::PasteRow(int intRow)
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    const QStringList fields = SplitTabbedRow(text);
+    for (int c = 0; c < ColCount() && c < fields.size(); ++c)
+        SetCell(c, intRow, fields[c]);
+    SetModified(true);
+}
+
+void TPZStringGrid::ExportToFile(const QString &strFileName, QChar delimiter, bool bFirstRowHeader) const
+{
+    QStringList lines;
+    auto rowFields = [this](int row) {
+        QStringList fields;
+        for (int c = 0; c < ColCount(); ++c)
+            fields << Cell(c, row);
+        return fields;
+    };
+    if (bFirstRowHeader && FixedRows() > 0)
+        lines << rowFields(0).join(delimiter);
+    for (int r = FixedRows(); r < RowCount(); ++r) {
+        const QString line = ExportGridLine(rowFields(r), delimiter);
+        if (!line.isEmpty())
+            lines << line;
+    }
+    if (strFileName.isEmpty())
+        return;
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1String("\r\n");
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    QString error;
+    if (!WriteFileAtomically(strFileName, bytes, &error))
+        throw SnapholdError(error);
+}
+
+void TPZStringGrid::ImportFromFile(const QString &strFileName, QChar delimiter, bool bAppend, bool bFirstRowHeader)
+{
+    if (!QFileInfo::exists(strFileName))
+        return;
+    const QStringList lines = readTextLines(strFileName);
+    if (lines.isEmpty())
+        return;
+    int start;
+    if (bAppend) {
+        // Appending keeps the rows present and starts after the last one.
+        start = RowCount();
+    } else {
+        for (int r = 0; r < RowCount(); ++r)
+            m_model->ClearRow(r);
+        SetRowCount(FixedRows() + 1);
+        start = FixedRows();
+    }
+    // The header line fills the title row; data line k lands on row start + k.
+    int first = 0;
+    if (bFirstRowHeader && FixedRows() > 0) {
+        for (int c = 0; c < ColCount(); ++c)
+            SetCell(c, 0, GetGridField(lines[0], c, delimiter));
+        first = 1;
+    }
+    for (int k = first; k < lines.size(); ++k) {
+        const int row = start + k - first;
+        if (row >= RowCount())
+            SetRowCount(row + 1);
+        for (int c = 0; c < ColCount(); ++c)
+            SetCell(c, row, GetGridField(lines[k], c, delimiter));
+    }
+    SetModified(true);
+}
+
+void TPZStringGrid::LoadColWidths(const QString &sIniFile)
+{
+    IniFile ini(sIniFile);
+    ini.load();
+    for (int c = 0; c < ColCount(); ++c)
+        setColumnWidth(c, ini.readInteger(objectName(), QStringLiteral("ColWidth%1").arg(c), columnWidth(c)));
+}
+
+void TPZStringGrid::SaveColWidths(const QString &sIniFile) const
+{
+    IniFile ini(sIniFile);
+    ini.load();
+    for (int c = 0; c < ColCount(); ++c)
+        ini.writeInteger(objectName(), QStringLiteral("ColWidth%1").arg(c), columnWidth(c));
+    QString error;
+    if (!ini.save(&error))
+        throw SnapholdError(error);
+}
+
+void TPZStringGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool down = event->key() == Qt::Key_Down;
+    const bool tabAtEnd = event->key() == Qt::Key_Tab && Col() == ColCount() - 1;
+    if ((down || tabAtEnd) && Row() == RowCount() - 1) {
+        const QString emptyRow = QString(QLatin1String("\r\n")).repeated(ColCount());
+        if (NewRowOnKeyDown == kdAlways
+            || (NewRowOnKeyDown == kdLastRowNotEmpty && m_model->RowText(RowCount() - 1) != emptyRow))
+            AddRow();
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TPZStringGrid::mousePressEvent(QMouseEvent *event)
+{
+    QTableView::mousePressEvent(event);
+    int col, row;
+    MouseToCell(event->position().toPoint(), &col, &row);
+    emit MouseDown(event->button(), event->modifiers(), col, row);
+}
+
+bool TPZStringGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QHeaderView *header = horizontalHeader();
+        const int x = mouse->position().toPoint().x();
+        const int col = header->logicalIndexAt(x);
+        emit MouseDown(mouse->button(), mouse->modifiers(), col, col >= 0 ? 0 : -1);
+        // A press on a column border starts resizing, not sorting.
+        const int border = col >= 0 ? header->sectionViewportPosition(col) + header->sectionSize(col) : 0;
+        const bool onBorder = col >= 0 && (std::abs(x - border) <= 3
+                                           || (col > 0 && x - header->sectionViewportPosition(col) <= 3));
+        if (col >= 0 && !onBorder)
+            titleClick(col);
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TPZStringGrid::titleClick(int col)
+{
+    if (SortOnTitleClick == tcNone || FixedRows() < 1)
+        return;
+    m_colA = col;
+    if (SortOnTitleClick == tcAscending)
+        m_ascending = true;
+    else if (SortOnTitleClick == tcDescending)
+        m_ascending = false;
+    Sort(col, m_ascending);
+    if (SortOnTitleClick == tcBoth)
+        m_ascending = !m_ascending;
+    updateSortIndicator();
+}
