@@ -1,0 +1,84 @@
+// Clip grid at 100,000 rows: the capture pattern, sorting against std::sort
+// with the same comparison, and the row operations.
+#include "BenchUtil.h"
+#include "cliplist/ClipList.h"
+#include "cliplist/GridText.h"
+#include "cliplist/PZStringGrid.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    constexpr int rows = 100000;
+    QRandomGenerator rng(1234);
+
+    TPZStringGrid grid;
+    ConfigureClipGrid(grid);
+    grid.resize(600, 400);
+    grid.show();
+    PZGridModel &model = *grid.gridModel();
+    SetUpClipRows(model, rows + 1);
+    for (int r = 1; r <= rows; ++r)
+        model.SetCell(1, r, randomClipText(rng, 100));
+    QApplication::processEvents();
+
+    // A capture at the top: a new empty row 1, the last row dropped, row 1 filled.
+    const QString captured = randomClipText(rng, 100);
+    const double capture = medianMicros(2000, [&] {
+        grid.InsertRow(1);
+        grid.DeleteRow(grid.RowCount() - 1);
+        EnsureClipRecord(model, 1);
+        model.SetCell(1, 1, captured);
+    });
+    report("capture (insert row 1, drop last, fill) at 100,000 rows", capture, "us");
+
+    const double insert = medianMicros(2000, [&] { grid.InsertRow(1); grid.DeleteRow(1); });
+    report("InsertRow(1) + DeleteRow(1) at 100,000 rows", insert, "us");
+    const double exchange = medianMicros(2000, [&] { grid.ExchangeRows(grid.RowCount() - 1, 1); });
+    report("ExchangeRows(last, 1) at 100,000 rows", exchange, "us");
+    std::vector<void *> handles(rows);
+    const double handleMove = medianMicros(2000, [&] {
+        std::rotate(handles.begin(), handles.end() - 1, handles.end());
+    });
+    report("reference: rotating 100,000 plain pointers by one", handleMove, "us");
+
+    // The same operations on the model alone, without a view to notify.
+    PZGridModel bare;
+    bare.SetRowCount(rows + 1);
+    const double bareCapture = medianMicros(2000, [&] {
+        bare.InsertRow(1);
+        bare.DeleteRowAt(bare.RowCount() - 1);
+        EnsureClipRecord(bare, 1);
+        bare.SetCell(1, 1, captured);
+    });
+    report("capture on the model alone", bareCapture, "us");
+    const double bareExchange = medianMicros(2000, [&] { bare.ExchangeRows(bare.RowCount() - 1, 1); });
+    report("ExchangeRows(last, 1) on the model alone", bareExchange, "us");
+
+    // Sort: the grid against std::sort of the same strings, same comparison.
+    std::vector<QString> texts;
+    for (int r = 1; r <= rows; ++r)
+        texts.push_back(model.Cell(1, r));
+    const double sortGrid = medianMicros(5, [&] {
+        for (int r = 1; r <= rows; ++r)
+            model.SetCell(1, r, texts[size_t(r - 1)]);
+        grid.Sort(1, true);
+    });
+    // The refill is included above; measure it alone and subtract.
+    const double refill = medianMicros(5, [&] {
+        for (int r = 1; r <= rows; ++r)
+            model.SetCell(1, r, texts[size_t(r - 1)]);
+    });
+    const double stdSort = medianMicros(5, [&] {
+        std::vector<QString> copy = texts;
+        std::sort(copy.begin(), copy.end(),
+                  [](const QString &a, const QString &b) { return CompareGridText(a, b) < 0; });
+    });
+    const double copyCost = medianMicros(5, [&] { std::vector<QString> copy = texts; });
+    report("Sort of 100,000 clips of ~100 characters", (sortGrid - refill) / 1000.0, "ms");
+    report("std::sort of the same strings, same comparison", (stdSort - copyCost) / 1000.0, "ms");
+    report("ratio grid Sort / std::sort", (sortGrid - refill) / (stdSort - copyCost), "x");
+    return 0;
+}
