@@ -1,52 +1,283 @@
 #include "app/MainForm.h"
 
 #include "app/AppGlobals.h"
+#include "capture/ClipboardWatcher.h"
+#include "cliplist/ClipList.h"
+#include "cliplist/PZStringGrid.h"
+#include "platform/WorkingSet.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
+#include "shell/FormPlacement.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 TSHMainForm::TSHMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("SHMainForm"));
     setWindowTitle(QStringLiteral("Snaphold"));
+    m_iconNormal = QIcon(QStringLiteral(":/icons/snaphold.svg"));
+    m_iconSuspended = QIcon(QStringLiteral(":/icons/snaphold-suspended.svg"));
+    m_iconAppend = QIcon(QStringLiteral(":/icons/snaphold-append.svg"));
+    setWindowIcon(m_iconNormal);
+    CreateControls();
+    CreateMenus();
     FormCreate();
+}
+
+TSHMainForm::~TSHMainForm() = default;
+
+void TSHMainForm::CreateControls()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    StringGrid1 = new TPZStringGrid(central);
+    ConfigureClipGrid(*StringGrid1);
+    StringGrid1->setToolTip(QString());
+    StringGrid1->setFrameShape(QFrame::NoFrame);
+    Memo1 = new QPlainTextEdit(central);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->hide();
+    layout->addWidget(StringGrid1);
+    layout->addWidget(Memo1);
+    setCentralWidget(central);
+
+    pnlStatus = new QLabel(this);
+    pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+    pnlStatus->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(pnlStatus, 1);
+    statusBar()->setSizeGripEnabled(true);
+
+    TrayIcon1 = new QSystemTrayIcon(m_iconNormal, this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setToolTip(QStringLiteral("Snaphold"));
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            TrayIcon1Click();
+    });
+
+    TrimMemoryTimer.setInterval(600000);
+    connect(&TrimMemoryTimer, &QTimer::timeout, this, &TSHMainForm::TrimMemoryTimerTimer);
+    AutoSaveTimer.setInterval(300000);
+    connect(&AutoSaveTimer, &QTimer::timeout, this, &TSHMainForm::AutoSaveTimerTimer);
+    HintTimer.setInterval(1000);
+
+    StringGrid1->viewport()->installEventFilter(this);
+    connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == 0)
+            FitClipColumn();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationInactive)
+            FormDeactivate();
+    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
 }
 
 void TSHMainForm::FormCreate()
 {
-    if (AppConfig) {
-        move(AppConfig->FormLeft, AppConfig->FormTop);
-        resize(AppConfig->FormWidth, AppConfig->FormHeight);
+    TPZStringGrid &grid = *StringGrid1;
+    TrayIcon1->setContextMenu(popupTray);
+
+    // Window bounds from the settings; a window on no screen is centred.
+    move(AppConfig->FormLeft, AppConfig->FormTop);
+    resize(AppConfig->FormWidth, AppConfig->FormHeight);
+    CenterFormIfOffScreen(this);
+    RefreshOptions();
+
+    if (AppConfig->StartMinimized) {
+        m_startHidden = true;
+        if (AppConfig->MinimizeToTray)
+            MinimizeToTray();
+        else
+            MinimizeToTaskbar();
     }
+
+    bCanClose = false;
+    bResize = false;
+    FitClipColumn();
+    if (!AppConfig->LastUsedClipFile.isEmpty())
+        ShowStatus(AppConfig->LastUsedClipFile);
+    SetUpClipRows(*grid.gridModel(), SaneClipRows(AppConfig->ClipRows));
+    AppConfig->ClipRows = grid.RowCount();
+    bResize = true;
+    bCanClose = false;
+    intR = 1;
+    intC = 1;
+    grid.SetModified(false);
+    bListChanged = false;
+    bChangeClipboard = false;
+    bEditingList = false;
+    TrimMemoryTimer.start();
+    JoinClipboardWatch();
 }
 
-void TSHMainForm::EndSession()
+void TSHMainForm::JoinClipboardWatch()
 {
-    close();
+    m_watcher = new ClipboardWatcher(QGuiApplication::clipboard(),
+                                     [this] { return bChangeClipboard || AppConfig->SuspendArchiving; }, this);
+    connect(m_watcher, &ClipboardWatcher::captureRequested, this, &TSHMainForm::ArchiveClipboardText);
+    m_watcher->start();
+}
+
+void TSHMainForm::ShowStatus(const QString &text)
+{
+    pnlStatus->setText(text);
+}
+
+void TSHMainForm::SetTrayHint(const QString &hint)
+{
+    TrayIcon1->setToolTip(hint);
+}
+
+void TSHMainForm::FitClipColumn()
+{
+    // The clip column takes the width the title column leaves.
+    const int title = StringGrid1->columnWidth(0);
+    StringGrid1->setColumnWidth(1, std::max(40, StringGrid1->viewport()->width() - title));
+}
+
+bool TSHMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid's visible area, not the window, decides the clip column's width.
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize && bResize)
+        FitClipColumn();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TSHMainForm::RefreshOptions()
+{
+    TConfig &config = *AppConfig;
+    QAction *stayOnTop = action(QStringLiteral("StayOnTop1"));
+    if (stayOnTop->isChecked() != config.AlwaysOnTop)
+        ApplyStayOnTop();
+    stayOnTop->setChecked(config.AlwaysOnTop);
+
+    // Where the desktop has no tray, hiding minimizes instead (see
+    // MinimizeToTray), so the icon's absence never strands the window.
+    TrayIcon1->setVisible(config.MinimizeToTray);
+
+    if (config.GridEdits) {
+        StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                     | QAbstractItemView::AnyKeyPressed);
+        StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    } else {
+        StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+        StringGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
+
+    // The configured font; a family this desktop lacks falls back to the
+    // desktop's own, in the configured size and style.
+    QFont font = config.Font.toQFont();
+    if (!QFontDatabase::hasFamily(font.family()))
+        font.setFamily(QApplication::font().family());
+    setFont(font);
+
+    ToolBar1->setVisible(config.ShowToolbar);
+    statusBar()->setVisible(config.ShowStatusbar);
+    const auto visible = DecodeToolBarMask(config.VisibleToolBarButtons);
+    static const char *const buttons[] = {nullptr, "btnNew", "btnOpen", "btnSave", "btnExportClip", "btnZoom",
+                                          "btnInsert", "btnDelete", "btnOptions", "btnSuspendArchiving",
+                                          "btnAppendMode"};
+    for (int n = 1; n <= 10; ++n)
+        action(QString::fromLatin1(buttons[n]))->setVisible(visible[size_t(n)]);
+
+    if (config.SuspendArchiving) {
+        config.SuspendArchiving = false;
+        SuspendClipArchiving1Click();
+    }
+
+    const int titleWidth = StringGrid1->columnWidth(0);
+    if (config.ShowClipTitles && titleWidth == 0)
+        StringGrid1->setColumnWidth(0, config.ClipTitleLength);
+    else if (!config.ShowClipTitles && titleWidth > 0)
+        StringGrid1->setColumnWidth(0, 0);
 }
 
 void TSHMainForm::closeEvent(QCloseEvent *event)
 {
-    if (!m_closed) {
-        m_closed = true;
-        FormDestroy();
-        emit closed();
+    if (m_closed) {
+        event->accept();
+        return;
     }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    m_closed = true;
     event->accept();
+    emit closed();
 }
 
-void TSHMainForm::FormDestroy()
+bool TSHMainForm::FormCloseQuery()
 {
-    if (!AppConfig)
-        return;
-    AppConfig->FormLeft = pos().x();
-    AppConfig->FormTop = pos().y();
-    AppConfig->FormWidth = width();
-    AppConfig->FormHeight = height();
-    try {
-        AppConfig->SaveOptions();
-    } catch (const SnapholdError &) {
-        // The settings file exists but cannot be read: leave it as it is.
+    if (AppConfig->MinimizeToTray) {
+        MinimizeToTray();
+        return bCanClose;
     }
+    return true;
+}
+
+void TSHMainForm::FormClose()
+{
+    TrimMemoryTimer.stop();
+    HintTimer.stop();
+    try {
+        if (AppConfig->AlwaysOnTop)
+            setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        AppConfig->FormLeft = pos().x();
+        AppConfig->FormTop = pos().y();
+        AppConfig->FormWidth = width();
+        AppConfig->FormHeight = height();
+        QString error;
+        if (!AppConfig->SaveOptions(&error))
+            ShowStatus(error);
+    } catch (const SnapholdError &e) {
+        ShowStatus(e.message());
+    }
+    if (m_watcher)
+        m_watcher->stop();  // last: the list keeps capturing until the end
+}
+
+void TSHMainForm::EndSession()
+{
+    bCanClose = true;
+    close();
+}
+
+void TSHMainForm::Exit1Click()
+{
+    bCanClose = true;
+    close();
+}
+
+void TSHMainForm::Close1Click()
+{
+    bCanClose = true;
+    close();
+}
+
+void TSHMainForm::TrimMemoryTimerTimer()
+{
+    TrimWorkingSet();
+}
+
+void TSHMainForm::AutoSaveTimerTimer()
+{
+    // Saving lists arrives with the list files; until then nothing is due.
+    AutoSaveTimer.stop();
 }

@@ -1,17 +1,87 @@
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QMainWindow>
+#include <QTimer>
 
-// The main window: the clip list and everything around it.
+class ClipboardWatcher;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSystemTrayIcon;
+class QToolBar;
+class QToolButton;
+class TPZStringGrid;
+
+// The main window: the clip list, the tray icon, the timers, and the life
+// cycle of the program. Its command handlers live beside the logic they use
+// (capture/, paste/, files/, cliplist/); this file holds what they share.
 class TSHMainForm final : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit TSHMainForm(QWidget *parent = nullptr);
+    ~TSHMainForm() override;
 
-    // Log-off, shut-down or a termination signal: close now, in order,
-    // whatever the tray option says.
+    // --- fields every clip operation shares
+    int intR = 1;                   // the current clip row
+    int intC = 1;                   // the current column
+    bool bListChanged = false;      // the list holds changes no file has
+    bool bEditingList = false;      // the list file is open as text in Memo1
+    bool bChangeClipboard = false;  // the program is writing the clipboard
+    bool bCanClose = false;         // closing ends the program (not only hides)
+    bool bMinimized = false;        // hidden in the tray
+    bool bResize = false;           // resizing refits the clip column
+
+    // --- parts of the window
+    QToolBar *ToolBar1 = nullptr;
+    TPZStringGrid *StringGrid1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QLabel *pnlStatus = nullptr;
+    QSystemTrayIcon *TrayIcon1 = nullptr;
+    QMenu *popupTray = nullptr;
+    QMenu *popupClipList = nullptr;
+    QTimer TrimMemoryTimer;
+    QTimer AutoSaveTimer;
+    QTimer HintTimer;
+
+    // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
+    QAction *action(const QString &name) const;
+
+    // Whether the window stays hidden when start-up ends.
+    bool StartsHidden() const { return m_startHidden; }
+
+    // --- window states
+    void MinimizeToTray();
+    void MinimizeToTaskbar();
+    void RestoreFromTray();
+    void ApplyStayOnTop();
+    void RefreshOptions();
+    void FitClipColumn();
+    void ShowStatus(const QString &text);
+
+    // Log-off, shut-down or a termination signal: closes in order, whatever
+    // the tray option says.
     void EndSession();
+    // Another start of the program asked for the window.
+    void RestoreRequested();
+
+    // --- command handlers
+    void Exit1Click();
+    void Close1Click();
+    void Restore1Click();
+    void Minimize1Click();
+    void StayOnTop1Click();
+    void TrayIcon1Click();
+    void TrimMemoryTimerTimer();
+    void FormDeactivate();
+    void AutoSaveTimerTimer();
+    // capture/
+    void ArchiveClipboardText();
+    void SuspendClipArchiving1Click();
+    void AppendMode1Click();
+    void ClearClipboard1Click();
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -19,10 +89,22 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
-    void FormDestroy();
+    bool FormCloseQuery();
+    void FormClose();
+    void CreateControls();
+    void CreateMenus();
+    void JoinClipboardWatch();
+    void SetTrayHint(const QString &hint);
 
+    QHash<QString, QAction *> m_actions;
+    ClipboardWatcher *m_watcher = nullptr;
+    QIcon m_iconNormal, m_iconSuspended, m_iconAppend;
+    bool m_startHidden = false;
+    bool m_appendMode = false;
     bool m_closed = false;
 };

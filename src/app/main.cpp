@@ -1,11 +1,12 @@
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
+#include "app/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
+#include "shell/MessageBoxes.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <memory>
 
@@ -14,12 +15,21 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Snaphold"));
     QApplication::setApplicationDisplayName(QStringLiteral("Snaphold"));
-    // The main window closing ends the run; hiding it into the tray does not.
+    QApplication::setDesktopFileName(QStringLiteral("snaphold"));
+    // Only the main window's close ends the run: hiding it into the tray, or
+    // closing a dialog while it is hidden, does not.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One copy per user, unless the user asks for another.
+    SingleInstance instance;
+    if (!instance.acquire()
+        && !ConfirmBox(QStringLiteral("Snaphold is already running, Are you sure you want to start another copy?"))) {
+        SingleInstance::requestRestore();
+        return 0;
+    }
 
     const QStringList args = QApplication::arguments();
     const QString firstArgument = args.size() > 1 ? args.at(1) : QString();
-
     AppFolder = QApplication::applicationDirPath() + QLatin1Char('/');
     auto config = std::make_unique<TConfig>();
     AppConfig = config.get();
@@ -29,13 +39,17 @@ int main(int argc, char *argv[])
 
         TSHMainForm mainForm;
         TerminationSignals termination;
+        // A termination signal is handled like a log-off: the list and the
+        // settings are saved as on exit.
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &mainForm,
                          &TSHMainForm::EndSession);
+        QObject::connect(&instance, &SingleInstance::restoreRequested, &mainForm, &TSHMainForm::RestoreRequested);
         QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
-        mainForm.show();
+        if (!mainForm.StartsHidden())
+            mainForm.show();
         result = QApplication::exec();
     } catch (const SnapholdError &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Stop"), e.message());
+        AppMessageBox(e.message(), QMessageBox::Critical);
         result = 1;
     }
     AppConfig = nullptr;

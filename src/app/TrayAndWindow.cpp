@@ -1,0 +1,121 @@
+// How the main window hides into the tray, comes back, minimizes and stays
+// on top.
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "settings/Config.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+void TSHMainForm::MinimizeToTray()
+{
+    TrayIcon1->setVisible(true);
+    bMinimized = true;
+    // Without a system tray a hidden window could not be reached again:
+    // there it goes to the taskbar instead.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!isMinimized())
+            showMinimized();
+        return;
+    }
+    hide();
+}
+
+void TSHMainForm::MinimizeToTaskbar()
+{
+    showMinimized();
+    TrayIcon1->setVisible(false);
+}
+
+void TSHMainForm::RestoreFromTray()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    bMinimized = false;
+}
+
+void TSHMainForm::RestoreRequested()
+{
+    if (bMinimized) {
+        RestoreFromTray();
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TSHMainForm::TrayIcon1Click()
+{
+    if (isVisible() && !isMinimized())
+        MinimizeToTray();
+    else
+        RestoreFromTray();
+}
+
+void TSHMainForm::Restore1Click()
+{
+    RestoreFromTray();
+}
+
+void TSHMainForm::Minimize1Click()
+{
+    if (AppConfig->MinimizeToTray)
+        MinimizeToTray();
+    else
+        MinimizeToTaskbar();
+}
+
+void TSHMainForm::ApplyStayOnTop()
+{
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, AppConfig->AlwaysOnTop);
+    if (visible)
+        show();  // changing the flag hides a visible window
+}
+
+void TSHMainForm::StayOnTop1Click()
+{
+    // The action's tick has already flipped.
+    AppConfig->AlwaysOnTop = action(QStringLiteral("StayOnTop1"))->isChecked();
+    ApplyStayOnTop();
+}
+
+void TSHMainForm::FormDeactivate()
+{
+    if (!AppConfig->MinimizeOnLoseFocus || !isVisible())
+        return;
+    if (AppConfig->MinimizeToTray)
+        MinimizeToTray();
+    else
+        showMinimized();
+}
+
+void TSHMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    const bool nowMinimized = isMinimized() && !(change->oldState() & Qt::WindowMinimized);
+    if (nowMinimized) {
+        // The window manager's minimize command: into the tray when the
+        // tray option is on (after this event, not inside it).
+        if (AppConfig->MinimizeToTray)
+            QTimer::singleShot(0, this, [this] {
+                if (isMinimized())
+                    MinimizeToTray();
+            });
+        else
+            TrayIcon1->setVisible(false);
+    } else if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) {
+        bMinimized = false;
+    }
+}

@@ -1,0 +1,103 @@
+// Turning new clipboard text into clips, and the commands that steer it.
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "capture/CapturePlacement.h"
+#include "cliplist/PZStringGrid.h"
+#include "i18n/Localizer.h"
+#include "platform/EventSound.h"
+#include "settings/Config.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QSystemTrayIcon>
+
+namespace {
+
+QString bytesHint(qsizetype length)
+{
+    return QStringLiteral("Snaphold - %1 ").arg(length) + LocalizeText(QStringLiteral("bytes"));
+}
+
+} // namespace
+
+void TSHMainForm::ArchiveClipboardText()
+{
+    TConfig &config = *AppConfig;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;  // the owner went away before we could read: nothing to keep
+    if (config.IgnoreDuplicates && text == config.LastText)
+        return;
+    config.LastText = text;
+    SetTrayHint(bytesHint(text.size()));
+
+    const CaptureMode mode{action(QStringLiteral("AppendMode1"))->isChecked(), config.CopyFromBottom, intR};
+    const CaptureOutcome outcome = PlaceCapturedText(*StringGrid1->gridModel(), text, mode);
+    if (!outcome.message.isEmpty())
+        ShowStatus(LocalizeText(outcome.message));
+    if (outcome.row != intR || !mode.append) {
+        // The new clip's row is selected (row 1 also when filling from the
+        // bottom); the current row stays.
+        PZGridModel &model = *StringGrid1->gridModel();
+        StringGrid1->selectionModel()->select(
+            QItemSelection(model.viewIndex(0, 1), model.viewIndex(1, 1)), QItemSelectionModel::ClearAndSelect);
+    }
+
+    if (config.BeepOnCopy) {
+        if (config.CopySound.isEmpty())
+            QApplication::beep();
+        else
+            PlayEventSound(config.CopySound);
+    }
+    bListChanged = true;
+    if (config.PeriodicAutoSave) {
+        if (!AutoSaveTimer.isActive())
+            AutoSaveTimer.start();
+    } else {
+        AutoSaveTimer.stop();
+    }
+}
+
+void TSHMainForm::SuspendClipArchiving1Click()
+{
+    TConfig &config = *AppConfig;
+    config.SuspendArchiving = !config.SuspendArchiving;
+    const bool suspended = config.SuspendArchiving;
+    QAction *button = action(QStringLiteral("btnSuspendArchiving"));
+    if (suspended) {
+        TrayIcon1->setIcon(m_iconSuspended);
+        action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("Re&sume Clip Archiving")));
+        action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("Res&ume Clip Archiving")));
+        button->setIcon(m_iconNormal);
+        button->setToolTip(LocalizeText(QStringLiteral("Resume Clip Archiving")));
+    } else {
+        TrayIcon1->setIcon(m_iconNormal);
+        action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("&Suspend Clip Archiving")));
+        action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("S&uspend Clip Archiving")));
+        button->setIcon(m_iconSuspended);
+        button->setToolTip(LocalizeText(QStringLiteral("Suspend Clip Archiving")));
+    }
+    action(QStringLiteral("btnAppendMode"))->setEnabled(!suspended);
+    action(QStringLiteral("AppendMode1"))->setEnabled(!suspended);
+}
+
+void TSHMainForm::AppendMode1Click()
+{
+    // The menu item's tick is the mode; the toolbar button and the menu item
+    // both come here, so the tick is set from the mode, not the other way.
+    m_appendMode = !m_appendMode;
+    const bool on = m_appendMode;
+    action(QStringLiteral("AppendMode1"))->setChecked(on);
+    action(QStringLiteral("btnAppendMode"))->setIcon(on ? m_iconAppend : m_iconNormal);
+    if (on)
+        TrayIcon1->setIcon(m_iconAppend);
+    else
+        TrayIcon1->setIcon(AppConfig->SuspendArchiving ? m_iconSuspended : m_iconNormal);
+}
+
+void TSHMainForm::ClearClipboard1Click()
+{
+    QGuiApplication::clipboard()->clear();
+    SetTrayHint(bytesHint(0));
+}

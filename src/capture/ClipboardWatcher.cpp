@@ -1,0 +1,57 @@
+#include "capture/ClipboardWatcher.h"
+
+#include "capture/ClipboardFilter.h"
+
+#include <QClipboard>
+
+ClipboardWatcher::ClipboardWatcher(QClipboard *clipboard, std::function<bool()> blocked, QObject *parent)
+    : QObject(parent), m_clipboard(clipboard), m_blocked(std::move(blocked))
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settleMilliseconds());
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        if (m_watching && capturable())
+            emit captureRequested();
+    });
+    connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            clipboardChanged();
+    });
+}
+
+int ClipboardWatcher::settleMilliseconds()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("SNAPHOLD_CAPTURE_SETTLE_MS", &ok);
+    return ok && ms >= 0 ? ms : 1000;
+}
+
+void ClipboardWatcher::start()
+{
+    m_watching = true;
+}
+
+void ClipboardWatcher::stop()
+{
+    m_watching = false;
+    m_settle.stop();
+}
+
+bool ClipboardWatcher::capturable() const
+{
+    // Our own writes are emitted while we own the clipboard (X11 tells us
+    // synchronously); they are never clips.
+    return !m_blocked() && !m_clipboard->ownsClipboard() && IsCapturableClipboard(m_clipboard->mimeData());
+}
+
+void ClipboardWatcher::clipboardChanged()
+{
+    if (!m_watching)
+        return;
+    if (!capturable()) {
+        // A newer content that is not to be captured replaces the one waiting.
+        m_settle.stop();
+        return;
+    }
+    m_settle.start();  // a newer copy restarts the wait
+}

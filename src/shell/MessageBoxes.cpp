@@ -1,0 +1,62 @@
+#include "shell/MessageBoxes.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<QMessageBox::StandardButton> g_nextAnswer;
+QString g_lastText;
+
+QString captionFor(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Critical: return QStringLiteral("Stop");
+    case QMessageBox::Question: return QStringLiteral("Question");
+    case QMessageBox::Warning: return QStringLiteral("Warning");
+    case QMessageBox::Information: return QStringLiteral("Information");
+    case QMessageBox::NoIcon: break;
+    }
+    return QStringLiteral("Snaphold");
+}
+
+QMessageBox::StandardButton ask(const QString &caption, const QString &text, QMessageBox::Icon icon,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape,
+                                QWidget *parent)
+{
+    g_lastText = text;
+    if (g_nextAnswer) {
+        const auto answer = *g_nextAnswer;
+        g_nextAnswer.reset();
+        return answer;
+    }
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setObjectName(QStringLiteral("AppMessageBox"));
+    if (escape != QMessageBox::NoButton)
+        box.setEscapeButton(escape);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+} // namespace
+
+QMessageBox::StandardButton AppMessageBox(const QString &text, QMessageBox::Icon icon,
+                                          QMessageBox::StandardButtons buttons, QWidget *parent)
+{
+    return ask(captionFor(icon), text, icon, buttons, QMessageBox::NoButton, parent);
+}
+
+bool ConfirmBox(const QString &text, QWidget *parent)
+{
+    return ask(QStringLiteral("Confirmation"), text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No, parent)
+        == QMessageBox::Yes;
+}
+
+void MessageBoxSeam::setNextAnswer(QMessageBox::StandardButton answer)
+{
+    g_nextAnswer = answer;
+}
+
+QString MessageBoxSeam::lastText()
+{
+    return g_lastText;
+}

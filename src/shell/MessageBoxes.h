@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// Every question and message of the program goes through these, so that the
+// caption follows the icon ("Stop", "Question", "Warning", "Information";
+// "Confirmation" for questions) and tests can answer without a person.
+QMessageBox::StandardButton AppMessageBox(const QString &text, QMessageBox::Icon icon,
+                                          QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                          QWidget *parent = nullptr);
+
+// A Yes/No question with the caption "Confirmation"; true for Yes.
+bool ConfirmBox(const QString &text, QWidget *parent = nullptr);
+
+// Test seam: the next box is not shown but answered with `answer`, and its
+// text is kept for the test to read.
+namespace MessageBoxSeam {
+void setNextAnswer(QMessageBox::StandardButton answer);
+QString lastText();
+} // namespace MessageBoxSeam
