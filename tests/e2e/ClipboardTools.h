@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// Puts content on the real X clipboard from other processes, as other
+// programs on the desktop do. Every process started is ended with the object.
+class ExternalClipboard
+{
+public:
+    ~ExternalClipboard()
+    {
+        for (auto &p : m_owners) {
+            p->kill();
+            p->waitForFinished(2000);
+        }
+    }
+
+    // Plain text through xclip, which keeps serving it in the background
+    // until another program takes the clipboard.
+    static void copyText(const QString &text)
+    {
+        QProcess xclip;
+        xclip.setStandardOutputFile(QProcess::nullDevice());
+        xclip.start("xclip", {"-selection", "clipboard", "-i"});
+        QVERIFY(xclip.waitForStarted());
+        xclip.write(text.toUtf8());
+        xclip.closeWriteChannel();
+        QVERIFY(xclip.waitForFinished(5000));
+    }
+
+    // Any set of formats, served by the tests' own small program.
+    void offer(const QStringList &formats)
+    {
+        auto owner = std::make_unique<QProcess>();
+        owner->start(QStringLiteral(SNAPHOLD_HELPERS "/clipboard_owner"), formats);
+        QVERIFY(owner->waitForStarted());
+        QByteArray output;
+        while (!output.contains("ready") && owner->waitForReadyRead(10000))
+            output += owner->readAllStandardOutput();
+        QVERIFY2(output.contains("ready"), "the clipboard owner did not start");
+        m_owners.push_back(std::move(owner));
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_owners;
+};

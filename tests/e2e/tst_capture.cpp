@@ -1,0 +1,182 @@
+#include "TestHome.h"
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "capture/CapturePlacement.h"
+#include "cliplist/GridFixture.h"
+#include "e2e/ClipboardTools.h"
+#include "settings/Config.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QSystemTrayIcon>
+
+// Capture from the real X clipboard: other processes copy, the main window
+// turns what they copy into clips.
+class TestCapture : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void copiesBecomeClipsInOrder();
+    void marksImagesAndOwnWritesAreNotCaptured();
+    void suspendStopsCaptureUntilResumed();
+    void topInsertionAndBottomFillingOnAFullList();
+    void appendModeAddsToTheCurrentClip();
+
+private:
+    // Copies a marker text and waits until it is the top clip, so that
+    // anything copied before it has been decided on.
+    void syncWithMarker(const QString &marker);
+    QStringList clips() const { return gridColumn(*m_form->StringGrid1, 1); }
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_appFolder;
+    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<TSHMainForm> m_form;
+};
+
+void TestCapture::init()
+{
+    qputenv("SNAPHOLD_CAPTURE_SETTLE_MS", "50");
+    m_home = std::make_unique<TestHome>();
+    m_appFolder = std::make_unique<QTemporaryDir>();
+    m_config = std::make_unique<TConfig>();
+    AppConfig = m_config.get();
+    m_config->Initialize(m_appFolder->path(), QString());
+    m_config->ClipRows = 5;
+}
+
+void TestCapture::cleanup()
+{
+    m_form.reset();
+    AppConfig = nullptr;
+    m_config.reset();
+    m_home.reset();
+}
+
+void TestCapture::syncWithMarker(const QString &marker)
+{
+    ExternalClipboard::copyText(marker);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1), marker, 10000);
+}
+
+void TestCapture::copiesBecomeClipsInOrder()
+{
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    ExternalClipboard::copyText("A");
+    QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"A", "", "", ""}), 10000);
+    QCOMPARE(m_form->TrayIcon1->toolTip(), QString("Snaphold - 1 bytes"));
+    ExternalClipboard::copyText("B");
+    QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"B", "A", "", ""}), 10000);
+    ExternalClipboard::copyText("A");
+    QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"A", "B", "A", ""}), 10000);
+    // The same text again is not a new clip; another letter case is.
+    ExternalClipboard::copyText("A");
+    ExternalClipboard::copyText("a");
+    QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"a", "A", "B", "A"}), 10000);
+    QVERIFY(m_form->bListChanged);
+    QCOMPARE(m_config->LastText, QString("a"));
+    QCOMPARE(m_form->intR, 1);
+}
+
+void TestCapture::marksImagesAndOwnWritesAreNotCaptured()
+{
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    syncWithMarker("first");
+    ExternalClipboard others;
+    const QString hint = m_form->TrayIcon1->toolTip();
+
+    others.offer({"text/plain=hunter2", "x-kde-passwordManagerHint=secret"});
+    syncWithMarker("after secret");
+    others.offer({"text/plain=do not keep", "Clipboard Viewer Ignore=1"});
+    syncWithMarker("after ignore");
+    others.offer({"image/png=\x89PNG"});
+    syncWithMarker("after image");
+    QCOMPARE(clips(), (QStringList{"after image", "after ignore", "after secret", "first"}));
+
+    // A secret changes nothing that can be seen: no clip, no hint, no LastText.
+    others.offer({"text/plain=topsecret", "x-kde-passwordManagerHint=secret"});
+    QTest::qWait(300);
+    QCOMPARE(m_config->LastText, QString("after image"));
+    QCOMPARE(m_form->TrayIcon1->toolTip(), QString("Snaphold - 11 bytes"));
+    QVERIFY(hint != m_form->TrayIcon1->toolTip());
+
+    // The program's own write is never a clip and leaves LastText alone.
+    QApplication::clipboard()->setText("written by us");
+    syncWithMarker("after own write");
+    QCOMPARE(clips(), (QStringList{"after own write", "after image", "after ignore", "after secret"}));
+}
+
+void TestCapture::suspendStopsCaptureUntilResumed()
+{
+    m_config->SuspendArchiving = true;  // suspended at start
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    QVERIFY(m_config->SuspendArchiving);
+    QCOMPARE(m_form->action("SuspendClipArchiving1")->text(), QString("Res&ume Clip Archiving"));
+    QCOMPARE(m_form->action("SuspendClipArchiving2")->text(), QString("Re&sume Clip Archiving"));
+    QVERIFY(!m_form->action("AppendMode1")->isEnabled());
+
+    ExternalClipboard::copyText("while suspended");
+    QTest::qWait(300);
+    m_form->SuspendClipArchiving1Click();
+    QVERIFY(!m_config->SuspendArchiving);
+    QCOMPARE(m_form->action("SuspendClipArchiving1")->text(), QString("S&uspend Clip Archiving"));
+    QVERIFY(m_form->action("AppendMode1")->isEnabled());
+    syncWithMarker("resumed");
+    QCOMPARE(clips(), (QStringList{"resumed", "", "", ""}));
+}
+
+void TestCapture::topInsertionAndBottomFillingOnAFullList()
+{
+    // Bottom filling keeps the order of capture; row 1 is the oldest.
+    m_config->CopyFromBottom = true;
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    QLabel *status = m_form->pnlStatus;
+    for (int i = 1; i <= 4; ++i) {
+        ExternalClipboard::copyText(QString("c%1").arg(i));
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, i), QString("c%1").arg(i), 10000);
+    }
+    QCOMPARE(status->text(), QString(msgLastRowUsed));
+    ExternalClipboard::copyText("c5");
+    QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"c2", "c3", "c4", "c5"}), 10000);
+    QCOMPARE(status->text(), QString(msgLastRowOverwritten));
+
+    // Top insertion: the oldest clip drops off the bottom.
+    m_config->CopyFromBottom = false;
+    m_config->LastText.clear();
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    status = m_form->pnlStatus;
+    for (int i = 1; i <= 4; ++i)
+        syncWithMarker(QString("t%1").arg(i));
+    QCOMPARE(status->text(), QString(msgLastRowUsed));
+    syncWithMarker("t5");
+    QCOMPARE(clips(), (QStringList{"t5", "t4", "t3", "t2"}));
+    QCOMPARE(status->text(), QString(msgLastRowOverwritten));
+}
+
+void TestCapture::appendModeAddsToTheCurrentClip()
+{
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    syncWithMarker("A");
+    m_form->AppendMode1Click();
+    QVERIFY(m_form->action("AppendMode1")->isChecked());
+    ExternalClipboard::copyText("B");
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1), QString("A\r\nB"), 10000);
+    QCOMPARE(m_form->TrayIcon1->toolTip(), QString("Snaphold - 1 bytes"));  // B alone
+    QCOMPARE(m_form->StringGrid1->RowCount(), 5);
+    m_form->AppendMode1Click();
+    QVERIFY(!m_form->action("AppendMode1")->isChecked());
+    syncWithMarker("C");
+    QCOMPARE(clips(), (QStringList{"C", "A\r\nB", "", ""}));
+}
+
+QTEST_MAIN(TestCapture)
+#include "tst_capture.moc"
