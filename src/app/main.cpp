@@ -14,7 +14,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Snaphold"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Snaphold"));
     QApplication::setDesktopFileName(QStringLiteral("snaphold"));
     // Only the main window's close ends the run: hiding it into the tray, or
     // closing a dialog while it is hidden, does not.

@@ -1,0 +1,139 @@
+#include "TestHome.h"
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "cliplist/PZStringGrid.h"
+#include "settings/Config.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+// The main window's life cycle on its own (no X server): set-up from the
+// settings, the close rules with and without the tray option, stay on top.
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void setUpFollowsTheSettings();
+    void closeRules_data();
+    void closeRules();
+    void stayOnTopFollowsTheTrayItem();
+    void offScreenBoundsAreCentred();
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_appFolder;
+    std::unique_ptr<TConfig> m_config;
+};
+
+void TestMainForm::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_appFolder = std::make_unique<QTemporaryDir>();
+    m_config = std::make_unique<TConfig>();
+    AppConfig = m_config.get();
+    m_config->Initialize(m_appFolder->path(), QString());
+}
+
+void TestMainForm::cleanup()
+{
+    AppConfig = nullptr;
+    m_config.reset();
+    m_home.reset();
+}
+
+void TestMainForm::setUpFollowsTheSettings()
+{
+    m_config->ClipRows = 0;  // unusable: brought into range
+    m_config->ShowClipTitles = true;
+    m_config->ClipTitleLength = 100;
+    m_config->ShowToolbar = false;
+    m_config->VisibleToolBarButtons = 2;
+    TSHMainForm form;
+    QCOMPARE(form.StringGrid1->RowCount(), 2);
+    QCOMPARE(m_config->ClipRows, 2);
+    for (int r = 1; r < form.StringGrid1->RowCount(); ++r)
+        QVERIFY(form.StringGrid1->gridModel()->Record(r));
+    QCOMPARE(form.StringGrid1->columnWidth(0), 100);
+    QCOMPARE(form.intR, 1);
+    QCOMPARE(form.intC, 1);
+    QVERIFY(!form.bListChanged);
+    QVERIFY(form.action("btnNew")->isVisible());
+    QVERIFY(!form.action("btnOpen")->isVisible());
+    QCOMPARE(form.pos(), QPoint(222, 158));
+    QCOMPARE(form.size(), QSize(331, 297));
+    QCOMPARE(form.windowTitle(), QString("Snaphold"));
+    QVERIFY(form.findChild<QObject *>("pnlStatus"));
+    QVERIFY(form.findChild<QObject *>("StringGrid1"));
+}
+
+void TestMainForm::closeRules_data()
+{
+    QTest::addColumn<bool>("trayOption");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("tray: close button hides") << true << "close" << false;
+    QTest::newRow("tray: Exit ends") << true << "Exit1" << true;
+    QTest::newRow("tray: tray Close ends") << true << "Close2" << true;
+    QTest::newRow("tray: log-off ends") << true << "session" << true;
+    QTest::newRow("no tray: close button ends") << false << "close" << true;
+}
+
+void TestMainForm::closeRules()
+{
+    QFETCH(bool, trayOption);
+    QFETCH(QString, how);
+    QFETCH(bool, ends);
+    m_config->MinimizeToTray = trayOption;
+    TSHMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.move(300, 200);
+    QSignalSpy closed(&form, &TSHMainForm::closed);
+    if (how == "close")
+        form.close();
+    else if (how == "session")
+        form.EndSession();
+    else
+        form.action(how)->trigger();
+    QCOMPARE(closed.size(), ends ? 1 : 0);
+    const QString ini = m_config->UserIniFile;
+    if (ends) {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        QVERIFY(saved.contains("Left=300\n"));
+        QVERIFY(saved.contains(trayOption ? "Tray=1\n" : "Tray=0\n"));
+    } else {
+        QVERIFY(form.bMinimized);
+        QVERIFY(!QFile::exists(ini));
+        form.RestoreFromTray();
+        QVERIFY(!form.bMinimized);
+        QVERIFY(form.isVisible() && !form.isMinimized());
+    }
+}
+
+void TestMainForm::stayOnTopFollowsTheTrayItem()
+{
+    m_config->AlwaysOnTop = true;
+    TSHMainForm form;
+    QVERIFY(form.action("StayOnTop1")->isChecked());
+    QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    form.action("StayOnTop1")->trigger();
+    QVERIFY(!m_config->AlwaysOnTop);
+    QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+void TestMainForm::offScreenBoundsAreCentred()
+{
+    m_config->FormLeft = -5000;
+    m_config->FormTop = 9000;
+    TSHMainForm form;
+    QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(form.geometry().center()));
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

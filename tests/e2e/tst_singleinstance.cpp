@@ -1,0 +1,144 @@
+#include "TestHome.h"
+#include "e2e/XdoTool.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+// Starts of the real program under Xvfb: one copy per user, a second start
+// asks, and a copy that crashed does not block the next start.
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void secondStartAnsweredNoRestoresTheFirst();
+    void secondStartAnsweredYesRunsASecondCopy();
+    void crashedCopyDoesNotBlock();
+
+private:
+    QProcess m_windowManager;
+    static QByteArray xprop(const QStringList &args)
+    {
+        QProcess p;
+        p.start("xprop", args);
+        p.waitForFinished(10000);
+        return p.readAllStandardOutput();
+    }
+    static void startProgram(QProcess &p)
+    {
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QStringLiteral(SNAPHOLD_BINARY), {});
+        QVERIFY(p.waitForStarted());
+    }
+    static void stopProgram(QProcess &p)
+    {
+        p.terminate();
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+    static QString lockFile()
+    {
+        return qEnvironmentVariable("XDG_RUNTIME_DIR") + "/snaphold/SnapholdMutex.lock";
+    }
+    static void answerConfirmation(const char *key)
+    {
+        const QList<QByteArray> boxes = waitForWindows("Confirmation");
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!xdo({"windowfocus", "--sync", boxes.first()}).isNull());
+        QVERIFY(!xdo({"key", key}).isNull());
+    }
+};
+
+void TestSingleInstance::initTestCase()
+{
+    // A window manager, so that a minimized window is really out of sight.
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_windowManager.start("openbox", {"--sm-disable"});
+    QVERIFY(m_windowManager.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(xprop({"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"), 20000);
+}
+
+void TestSingleInstance::cleanupTestCase()
+{
+    m_windowManager.terminate();
+    m_windowManager.waitForFinished(5000);
+}
+
+void TestSingleInstance::secondStartAnsweredNoRestoresTheFirst()
+{
+    TestHome home;
+    // The first copy starts hidden (minimized where there is no tray).
+    const QString ini = home.dataFolder() + "Snaphold.Ini";
+    QDir().mkpath(home.dataFolder());
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Options]\nStartMin=1\nTray=1\n");
+    f.close();
+
+    QProcess first;
+    startProgram(first);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockFile()), 20000);
+    // The window the window manager manages (it carries WM_STATE) is iconic.
+    QByteArray window;
+    auto iconicWindow = [&] {
+        for (const QByteArray &id : xdo({"search", "--name", "^Snaphold$"}).split('\n')) {
+            if (xprop({"-id", id, "WM_STATE"}).contains("Iconic"))
+                window = id;
+        }
+        return !window.isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(iconicWindow(), 20000);
+
+    QProcess second;
+    startProgram(second);
+    answerConfirmation("n");
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(waitForWindows("Snaphold").size(), 1);  // the first copy's window came up
+    QTRY_VERIFY_WITH_TIMEOUT(xprop({"-id", window, "WM_STATE"}).contains("Normal"), 20000);
+
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("[Options]\nStartMin=1\nTray=1\n"));  // untouched
+    f.close();
+    stopProgram(first);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("VisibleToolBarButtons=1006"));
+}
+
+void TestSingleInstance::secondStartAnsweredYesRunsASecondCopy()
+{
+    TestHome home;
+    QProcess first, second;
+    startProgram(first);
+    QCOMPARE(waitForWindows("Snaphold").size(), 1);
+    startProgram(second);
+    answerConfirmation("y");
+    QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").size(), 2, 20000);
+    stopProgram(second);
+    stopProgram(first);
+}
+
+void TestSingleInstance::crashedCopyDoesNotBlock()
+{
+    TestHome home;
+    QProcess first;
+    startProgram(first);
+    QCOMPARE(waitForWindows("Snaphold").size(), 1);
+    ::kill(pid_t(first.processId()), SIGKILL);
+    QVERIFY(first.waitForFinished(20000));
+    QVERIFY(QFile::exists(lockFile()));  // left behind
+
+    QProcess next;
+    startProgram(next);
+    QCOMPARE(waitForWindows("Snaphold").size(), 1);
+    QVERIFY(xdo({"search", "--name", "^Confirmation$"}).isNull());
+    stopProgram(next);
+}
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
