@@ -1,0 +1,49 @@
+// The work of one capture once the settle wait is over (reading the text,
+// placing it, selecting the new clip) on a list of 100,000 rows.
+#include "BenchUtil.h"
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "cliplist/PZStringGrid.h"
+#include "settings/Config.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTemporaryDir>
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toLocal8Bit());
+    QApplication app(argc, argv);
+    TConfig config;
+    AppConfig = &config;
+    config.Initialize(home.path(), QString());
+
+    QRandomGenerator rng(7);
+    for (bool fromBottom : {false, true}) {
+        config.ClipRows = 100001;
+        config.CopyFromBottom = fromBottom;
+        TSHMainForm form;
+        form.show();
+        for (int r = 1; r < form.StringGrid1->RowCount(); ++r)
+            form.StringGrid1->SetCell(1, r, randomClipText(rng, 100));
+        QApplication::processEvents();
+        int n = 0;
+        std::vector<double> times;
+        for (int i = 0; i < 500; ++i) {
+            QApplication::clipboard()->setText(QStringLiteral("capture %1 ").arg(++n) + randomClipText(rng, 100));
+            times.push_back(medianMicros(1, [&] { form.ArchiveClipboardText(); }));
+        }
+        std::sort(times.begin(), times.end());
+        report(fromBottom ? "capture into a full list, filling from the bottom (median)"
+                          : "capture at the top of a 100,000-row list (median)",
+               times[times.size() / 2], "us");
+        report("  slowest of 500", times.back(), "us");
+    }
+    AppConfig = nullptr;
+    return 0;
+}
