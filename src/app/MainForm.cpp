@@ -4,10 +4,12 @@
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/PZStringGrid.h"
+#include "platform/GlobalHotkeys.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
 #include "shell/FormPlacement.h"
+#include "shell/MessageBoxes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -83,6 +85,10 @@ void TSHMainForm::CreateControls()
         if (state == Qt::ApplicationInactive)
             FormDeactivate();
     });
+    connect(StringGrid1, &TPZStringGrid::MouseDown, this, &TSHMainForm::StringGrid1MouseDown);
+    connect(StringGrid1, &QAbstractItemView::clicked, this, &TSHMainForm::StringGrid1Click);
+    m_hotkeys = GlobalHotkeys::create();
+    connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &TSHMainForm::HotkeyActivated);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
 }
 
@@ -108,6 +114,7 @@ void TSHMainForm::FormCreate()
     bCanClose = false;
     bResize = false;
     FitClipColumn();
+    RegisterHotkeys();
     if (!AppConfig->LastUsedClipFile.isEmpty())
         ShowStatus(AppConfig->LastUsedClipFile);
     SetUpClipRows(*grid.gridModel(), SaneClipRows(AppConfig->ClipRows));
@@ -135,6 +142,13 @@ void TSHMainForm::JoinClipboardWatch()
 void TSHMainForm::ShowStatus(const QString &text)
 {
     pnlStatus->setText(text);
+}
+
+void TSHMainForm::ReportError(const QString &message)
+{
+    // Reported after the handler returned, so that a hotkey or a paste is
+    // never held up by the box.
+    QTimer::singleShot(0, this, [this, message] { AppMessageBox(message, QMessageBox::Critical, QMessageBox::Ok, this); });
 }
 
 void TSHMainForm::SetTrayHint(const QString &hint)
@@ -237,6 +251,7 @@ void TSHMainForm::FormClose()
     TrimMemoryTimer.stop();
     HintTimer.stop();
     try {
+        UnregisterHotkeys();
         if (AppConfig->AlwaysOnTop)
             setWindowFlag(Qt::WindowStaysOnTopHint, false);
         AppConfig->FormLeft = pos().x();

@@ -5,7 +5,10 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <memory>
+
 class ClipboardWatcher;
+class GlobalHotkeys;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -82,6 +85,16 @@ public:
     void SuspendClipArchiving1Click();
     void AppendMode1Click();
     void ClearClipboard1Click();
+    // paste/
+    // Writes the text to the clipboard so that capture never takes it for a
+    // new clip; throws SnapholdError("Cannot set clipboard") after three tries.
+    void PutTextOnClipboard(const QString &text);
+    void StringGrid1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int col, int row);
+    void StringGrid1Click();
+    void SelectClip1Click();
+    void SelectAll1Click();
+    void HotkeyActivated(int id);
+    GlobalHotkeys *Hotkeys() const { return m_hotkeys.get(); }
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -100,9 +113,13 @@ private:
     void CreateMenus();
     void JoinClipboardWatch();
     void SetTrayHint(const QString &hint);
+    void ReportError(const QString &message);
+    void RegisterHotkeys();
+    void UnregisterHotkeys();
 
     QHash<QString, QAction *> m_actions;
     ClipboardWatcher *m_watcher = nullptr;
+    std::unique_ptr<GlobalHotkeys> m_hotkeys;
     QIcon m_iconNormal, m_iconSuspended, m_iconAppend;
     bool m_startHidden = false;
     bool m_appendMode = false;

@@ -30,6 +30,8 @@ const QHash<QString, Handler> &handlers()
         {"StayOnTop1", &TSHMainForm::StayOnTop1Click},
         {"Close2", &TSHMainForm::Close1Click},
         {"Restore2", &TSHMainForm::Restore1Click},
+        {"SelectClip1", &TSHMainForm::SelectClip1Click},
+        {"SelectAll1", &TSHMainForm::SelectAll1Click},
         {"btnSuspendArchiving", &TSHMainForm::SuspendClipArchiving1Click},
         {"btnAppendMode", &TSHMainForm::AppendMode1Click},
     };

@@ -1,0 +1,145 @@
+// Putting clips back on the clipboard, and pasting them into other programs
+// with the system-wide hotkeys.
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "capture/ClipboardFilter.h"
+#include "cliplist/PZStringGrid.h"
+#include "i18n/Localizer.h"
+#include "paste/PasteLogic.h"
+#include "platform/GlobalHotkeys.h"
+#include "settings/Config.h"
+#include "shell/Error.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSystemTrayIcon>
+#include <QThread>
+
+void TSHMainForm::PutTextOnClipboard(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    const bool written = WriteWithRetries(
+        [&] {
+            struct Flag {
+                bool &flag;
+                explicit Flag(bool &f) : flag(f) { flag = true; }
+                ~Flag() { flag = false; }
+            } changing(bChangeClipboard);
+            auto *data = new QMimeData;
+            data->setText(text);
+            data->setData(QLatin1String(OwnClipboardMark), QByteArray("1"));
+            clipboard->setMimeData(data);
+            // Our own change notification is seen now, while the flag is set.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return clipboard->ownsClipboard() || clipboard->text() == text;
+        },
+        [](int ms) { QThread::msleep(ulong(ms)); });
+    if (!written)
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot set clipboard")));
+}
+
+void TSHMainForm::StringGrid1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int col, int row)
+{
+    // Shift or Control presses belong to selecting several rows.
+    if ((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) || (modifiers & Qt::ControlModifier))
+        return;
+    intC = col;
+    intR = row;
+    const bool clipRow = row >= 1 && row < StringGrid1->RowCount();
+    if (button == Qt::RightButton && clipRow)
+        StringGrid1->selectRow(row - StringGrid1->FixedRows());
+    if (!clipRow)
+        return;
+    try {
+        PutTextOnClipboard(StringGrid1->Cell(1, row));
+        SetTrayHint(QStringLiteral("Snaphold - %1 ").arg(QGuiApplication::clipboard()->text().size())
+                    + LocalizeText(QStringLiteral("bytes")));
+    } catch (const SnapholdError &e) {
+        ReportError(e.message());
+    }
+}
+
+void TSHMainForm::StringGrid1Click()
+{
+    if (AppConfig->MinimizeOnCopy)
+        MinimizeToTray();
+}
+
+void TSHMainForm::SelectClip1Click()
+{
+    const int top = StringGrid1->SelectionTop();
+    intR = top >= 0 ? top : StringGrid1->Row();
+    try {
+        PutTextOnClipboard(StringGrid1->Cell(1, intR));
+    } catch (const SnapholdError &e) {
+        ReportError(e.message());
+        return;
+    }
+    if (AppConfig->MinimizeOnCopy)
+        MinimizeToTray();
+}
+
+void TSHMainForm::SelectAll1Click()
+{
+    if (Memo1->isVisible())
+        return;
+    try {
+        PutTextOnClipboard(AllClipsText(*StringGrid1->gridModel()));
+    } catch (const SnapholdError &e) {
+        ReportError(e.message());
+    }
+}
+
+void TSHMainForm::RegisterHotkeys()
+{
+    if (!m_hotkeys->available())
+        return;
+    const TConfig &config = *AppConfig;
+    if (const int modifiers = RowPasteModifiers(config.RowPasteKey1, config.RowPasteKey2)) {
+        for (int id = FirstRowPasteHotkey; id <= LastRowPasteHotkey; ++id) {
+            if (!m_hotkeys->registerHotkey(id, modifiers, QChar(u'0' + (id - 1))))
+                ShowStatus(LocalizeText(QStringLiteral("Unable to assign")) + QLatin1Char(' ') + QString::number(id)
+                           + QLatin1Char(' ') + LocalizeText(QStringLiteral("hotkey.")));
+        }
+    }
+    const int controlShift = GlobalHotkeys::Control | GlobalHotkeys::Shift;
+    if (!m_hotkeys->registerHotkey(RestoreHotkey, controlShift, config.cRestoreHotKey))
+        ShowStatus(LocalizeText(QStringLiteral("Unable to assign Restore hotkey.")));
+    if (!m_hotkeys->registerHotkey(SeriesPasteHotkey, controlShift, config.cSeriesPasteHotKey))
+        ShowStatus(LocalizeText(QStringLiteral("Unable to assign Series Paste hotkey.")));
+}
+
+void TSHMainForm::UnregisterHotkeys()
+{
+    for (int id = FirstRowPasteHotkey; id <= SeriesPasteHotkey; ++id)
+        m_hotkeys->unregisterHotkey(id);
+}
+
+void TSHMainForm::HotkeyActivated(int id)
+{
+    try {
+        if (id >= FirstRowPasteHotkey && id <= LastRowPasteHotkey) {
+            const int row = RowPasteRow(id, AppConfig->RowPaste, intR, StringGrid1->RowCount());
+            if (row < 0)
+                return;  // no current clip to count from
+            PutTextOnClipboard(StringGrid1->Cell(1, row));
+            m_hotkeys->sendPasteKeystrokes();
+        } else if (id == RestoreHotkey) {
+            if (bMinimized)
+                RestoreFromTray();
+            else
+                MinimizeToTray();
+        } else if (id == SeriesPasteHotkey) {
+            if (intR < 0)
+                return;
+            PutTextOnClipboard(StringGrid1->Cell(1, intR));
+            m_hotkeys->sendPasteKeystrokes();
+            intR = SeriesPasteNext(intR, AppConfig->PowerPaste, StringGrid1->RowCount());
+        }
+    } catch (const SnapholdError &e) {
+        ReportError(e.message());
+    }
+}

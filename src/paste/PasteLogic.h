@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class PZGridModel;
+
+// Hotkey ids: 1 to 10 paste a row (digit id - 1), 11 restores or hides the
+// window, 12 pastes the series.
+constexpr int FirstRowPasteHotkey = 1;
+constexpr int LastRowPasteHotkey = 10;
+constexpr int RestoreHotkey = 11;
+constexpr int SeriesPasteHotkey = 12;
+
+// The modifiers (GlobalHotkeys::Modifier) of the row-paste hotkeys from the
+// two settings (1 Alt, 2 Control, 3 Shift, 4 Super); 0 when either is 0,
+// which means no row-paste hotkeys at all.
+int RowPasteModifiers(quint16 key1, quint16 key2);
+
+// The row a row-paste hotkey pastes, clamped to the last row; -1 when there
+// is none (the current row designates no clip).
+int RowPasteRow(int hotkeyId, bool rowPaste, int intR, int rowCount);
+
+// The current row after a series paste: one down (powerPaste 1) or up (0)
+// within the clip rows; any other value does not step.
+int SeriesPasteNext(int intR, quint16 powerPaste, int rowCount);
+
+// Every non-empty clip followed by CR LF, every line break inside made CR LF.
+QString AllClipsText(const PZGridModel &grid);
+
+// Runs `attempt` up to three times, pausing 100 ms after the first failure
+// and 200 ms after the second; true when an attempt succeeded.
+bool WriteWithRetries(const std::function<bool()> &attempt, const std::function<void(int ms)> &pause);

@@ -1,0 +1,281 @@
+#include "TestHome.h"
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "cliplist/GridFixture.h"
+#include "e2e/XdoTool.h"
+#include "settings/Config.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+namespace {
+
+// The tests' own receiver window in another process: it has the focus, and
+// tells what was pasted into it.
+class Receiver
+{
+public:
+    Receiver()
+    {
+        m_process.start(QStringLiteral(SNAPHOLD_HELPERS "/paste_receiver"), {});
+        m_process.waitForStarted();
+        QTRY_VERIFY_WITH_TIMEOUT((poll(), m_ready), 10000);
+        const QList<QByteArray> ids = waitForWindows("Paste Receiver");
+        if (!ids.isEmpty())
+            m_window = ids.first();
+    }
+    ~Receiver()
+    {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    void focus() { QVERIFY(!xdo({"windowfocus", "--sync", m_window}).isNull()); }
+    // The receiver's whole text as it last reported it.
+    QString text()
+    {
+        poll();
+        return m_text;
+    }
+
+private:
+    void poll()
+    {
+        m_buffer += m_process.readAllStandardOutput();
+        qsizetype end;
+        while ((end = m_buffer.indexOf('\n')) >= 0) {
+            const QByteArray line = m_buffer.left(end);
+            m_buffer.remove(0, end + 1);
+            if (line == "ready")
+                m_ready = true;
+            else
+                m_text = QString::fromUtf8(QByteArray::fromBase64(line));
+        }
+    }
+    QProcess m_process;
+    QByteArray m_buffer;
+    QByteArray m_window;
+    QString m_text;
+    bool m_ready = false;
+};
+
+} // namespace
+
+// Pasting clips into another program with the system-wide hotkeys, pressed
+// through the X server.
+class TestPaste : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void rowPasteHotkeys();
+    void rowPasteCountsFromTheCurrentRow();
+    void seriesPasteDownAndUp_data();
+    void seriesPasteDownAndUp();
+    void aKeyHeldByAnotherProgramIsReported();
+    void altShiftRowPastePastes();
+    void restoreHotkeyHidesAndRestores();
+    void copyAllGivesTheExactText();
+    void pressingAClipCopiesIt();
+
+private:
+    void makeForm(const QStringList &clips);
+    void pasteAndExpect(const QStringList &keys, const QString &expected);
+    QString readClipboardFromOutside();
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_appFolder;
+    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<Receiver> m_receiver;
+};
+
+void TestPaste::init()
+{
+    qputenv("SNAPHOLD_CAPTURE_SETTLE_MS", "50");
+    m_home = std::make_unique<TestHome>();
+    m_appFolder = std::make_unique<QTemporaryDir>();
+    m_config = std::make_unique<TConfig>();
+    AppConfig = m_config.get();
+    m_config->Initialize(m_appFolder->path(), QString());
+}
+
+void TestPaste::cleanup()
+{
+    m_receiver.reset();
+    m_form.reset();
+    AppConfig = nullptr;
+    m_config.reset();
+    m_home.reset();
+}
+
+void TestPaste::makeForm(const QStringList &clips)
+{
+    m_config->ClipRows = int(clips.size()) + 1;
+    m_form = std::make_unique<TSHMainForm>();
+    for (int i = 0; i < clips.size(); ++i)
+        m_form->StringGrid1->SetCell(1, i + 1, clips[i]);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_receiver = std::make_unique<Receiver>();
+    m_receiver->focus();
+}
+
+// Presses the keys and waits until the receiver's text is `expected`.
+void TestPaste::pasteAndExpect(const QStringList &keys, const QString &expected)
+{
+    QVERIFY(!xdo(keys).isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), expected, 10000);
+}
+
+QString TestPaste::readClipboardFromOutside()
+{
+    // Our event loop must keep running while xclip asks us for the text.
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-o"});
+    QDeadlineTimer deadline(10000);
+    while (xclip.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QTest::qWait(10);
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
+void TestPaste::rowPasteHotkeys()
+{
+    makeForm({"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"});
+    const QStringList before = gridColumn(*m_form->StringGrid1, 1);
+    pasteAndExpect({"key", "ctrl+shift+2"}, "two");
+    pasteAndExpect({"key", "ctrl+shift+9"}, "twonine");
+    pasteAndExpect({"key", "ctrl+shift+1"}, "twonineone");
+    pasteAndExpect({"key", "ctrl+shift+3"}, "twonineonethree");
+    // Control+Shift+0 pastes the title row: an empty text.
+    QVERIFY(!xdo({"key", "ctrl+shift+0"}).isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().isEmpty(), 10000);
+    QCOMPARE(m_receiver->text(), QString("twonineonethree"));
+    // The list gained no clip, and capture kept its last text.
+    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), before);
+    QVERIFY(m_config->LastText.isEmpty());
+}
+
+void TestPaste::rowPasteCountsFromTheCurrentRow()
+{
+    m_config->RowPaste = true;
+    makeForm({"r1", "r2", "r3", "r4"});
+    m_form->intR = 3;
+    pasteAndExpect({"key", "ctrl+shift+0"}, "r3");
+    pasteAndExpect({"key", "ctrl+shift+1"}, "r3r4");
+    pasteAndExpect({"key", "ctrl+shift+7"}, "r3r4r4");  // past the end: the last row
+    // With no current clip (a press outside the rows) nothing is pasted.
+    m_form->intR = -1;
+    QApplication::clipboard()->setText("unchanged");
+    QVERIFY(!xdo({"key", "ctrl+shift+2"}).isNull());
+    QTest::qWait(300);
+    QCOMPARE(m_receiver->text(), QString("r3r4r4"));
+}
+
+void TestPaste::seriesPasteDownAndUp_data()
+{
+    QTest::addColumn<int>("powerPaste");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("pasted");
+    QTest::newRow("down over the end") << 1 << 1 << QStringList{"a", "b", "c", "c", "c"};
+    QTest::newRow("up over the top") << 0 << 3 << QStringList{"c", "b", "a", "a"};
+    QTest::newRow("no step") << 7 << 2 << QStringList{"b", "b"};
+}
+
+void TestPaste::seriesPasteDownAndUp()
+{
+    QFETCH(int, powerPaste);
+    QFETCH(int, start);
+    QFETCH(QStringList, pasted);
+    m_config->PowerPaste = quint16(powerPaste);
+    makeForm({"a", "b", "c"});
+    m_form->intR = start;
+    QString expected;
+    for (const QString &clip : pasted) {
+        expected += clip;
+        pasteAndExpect({"key", "ctrl+shift+p"}, expected);
+    }
+}
+
+void TestPaste::aKeyHeldByAnotherProgramIsReported()
+{
+    QProcess holder;
+    holder.start(QStringLiteral(SNAPHOLD_HELPERS "/hotkey_holder"), {"3"});
+    QVERIFY(holder.waitForStarted());
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("ready"));
+
+    makeForm({"one", "two", "three"});
+    QCOMPARE(m_form->pnlStatus->text(), QString("Unable to assign 4 hotkey."));
+    pasteAndExpect({"key", "ctrl+shift+2"}, "two");
+    pasteAndExpect({"key", "ctrl+shift+p"}, "twoone");
+    holder.kill();
+    holder.waitForFinished();
+}
+
+void TestPaste::altShiftRowPastePastes()
+{
+    // Alt and Shift still held when the paste is sent must not spoil it.
+    m_config->RowPasteKey1 = 1;
+    m_config->RowPasteKey2 = 3;
+    makeForm({"one", "two"});
+    QVERIFY(!xdo({"keydown", "alt+shift+2"}).isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), QString("two"), 10000);
+    QVERIFY(!xdo({"keyup", "alt+shift+2"}).isNull());
+    // Control+Shift+digit is not a row paste with these modifiers.
+    QVERIFY(!xdo({"key", "ctrl+shift+1"}).isNull());
+    pasteAndExpect({"key", "ctrl+shift+p"}, "twoone");
+}
+
+void TestPaste::restoreHotkeyHidesAndRestores()
+{
+    m_config->MinimizeToTray = false;  // the hotkey hides into the tray anyway
+    makeForm({"one"});
+    QVERIFY(!m_form->bMinimized);
+    QVERIFY(!xdo({"key", "ctrl+shift+r"}).isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->bMinimized, 10000);
+    QVERIFY(!xdo({"key", "ctrl+shift+r"}).isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->bMinimized, 10000);
+    QVERIFY(m_form->isVisible());
+}
+
+void TestPaste::copyAllGivesTheExactText()
+{
+    makeForm({"A", "", "B1\nB2\r\nB3\rB4", "C"});
+    m_form->action("SelectAll1")->trigger();
+    QCOMPARE(readClipboardFromOutside(), QString("A\r\nB1\r\nB2\r\nB3\r\nB4\r\nC\r\n"));
+    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"A", "", "B1\nB2\r\nB3\rB4", "C"}));
+}
+
+void TestPaste::pressingAClipCopiesIt()
+{
+    makeForm({"first", "second", ""});
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    auto cellCenter = [&](int row) { return grid.visualRect(grid.gridModel()->viewIndex(1, row)).center(); };
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(2));
+    QCOMPARE(readClipboardFromOutside(), QString("second"));
+    QCOMPARE(m_form->intR, 2);
+    QCOMPARE(m_form->TrayIcon1->toolTip(), QString("Snaphold - 6 bytes"));
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier, cellCenter(1));
+    QCOMPARE(m_form->intR, 2);  // a Control press only selects
+    QCOMPARE(readClipboardFromOutside(), QString("second"));
+
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cellCenter(1));
+    QCOMPARE(readClipboardFromOutside(), QString("first"));
+    QCOMPARE(grid.SelectionTop(), 1);
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(3));
+    QCOMPARE(readClipboardFromOutside(), QString());  // an empty row copies an empty text
+    QCOMPARE(gridColumn(grid, 1), (QStringList{"first", "second", ""}));
+    QVERIFY(m_config->LastText.isEmpty());
+}
+
+QTEST_MAIN(TestPaste)
+#include "tst_paste.moc"
