@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
@@ -114,15 +115,20 @@ void TSHMainForm::FormCreate()
     bCanClose = false;
     bResize = false;
     FitClipColumn();
+    RefreshLists();
     RegisterHotkeys();
     if (!AppConfig->LastUsedClipFile.isEmpty())
         ShowStatus(AppConfig->LastUsedClipFile);
     SetUpClipRows(*grid.gridModel(), SaneClipRows(AppConfig->ClipRows));
     AppConfig->ClipRows = grid.RowCount();
+    m_openFolder = m_saveFolder = AppConfig->LastUsedFolder;
     bResize = true;
     bCanClose = false;
     intR = 1;
     intC = 1;
+    if (QFileInfo(AppConfig->LastUsedClipFile).isFile())
+        OpenList(AppConfig->LastUsedClipFile, false);
+    Memo1->document()->setModified(false);
     grid.SetModified(false);
     bListChanged = false;
     bChangeClipboard = false;
@@ -254,6 +260,7 @@ void TSHMainForm::FormClose()
         UnregisterHotkeys();
         if (AppConfig->AlwaysOnTop)
             setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        SaveListOnClose();
         AppConfig->FormLeft = pos().x();
         AppConfig->FormTop = pos().y();
         AppConfig->FormWidth = width();
@@ -291,8 +298,3 @@ void TSHMainForm::TrimMemoryTimerTimer()
     TrimWorkingSet();
 }
 
-void TSHMainForm::AutoSaveTimerTimer()
-{
-    // Saving lists arrives with the list files; until then nothing is due.
-    AutoSaveTimer.stop();
-}

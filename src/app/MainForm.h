@@ -95,6 +95,27 @@ public:
     void SelectAll1Click();
     void HotkeyActivated(int id);
     GlobalHotkeys *Hotkeys() const { return m_hotkeys.get(); }
+    // files/
+    // Writes the list; false (with the reason in the status panel) when the
+    // file could not be written whole. The old file is kept then.
+    bool WriteClipListFile(const QString &fileName);
+    // Reads a list into the grid, replacing it or after its last clip;
+    // throws SnapholdError and leaves the list as it was when the file
+    // cannot be read.
+    void ReadClipListFile(const QString &fileName, bool append);
+    void PromptToSaveChanges();
+    bool SaveEditedListText(const QString &fileName);
+    void RefreshLists();
+    void OpenListFromMenu(QAction *item);
+    void AutoOpenFile(const QString &fileName);
+    void NewClipList1Click();
+    void OpenClipList1Click();
+    void SaveClipList1Click();
+    void SaveAs1Click();
+    void EditClipList1Click();
+    void AppendClipList1Click();
+    QString NewTempClipFileName();
+    void SaveListOnClose();
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -115,6 +136,10 @@ private:
     void SetTrayHint(const QString &hint);
     void ReportError(const QString &message);
     void RegisterHotkeys();
+    bool OpenList(const QString &fileName, bool append);
+    bool IsTemporaryList() const;
+    void EndListEditing();
+    void SaveSettings();
     void UnregisterHotkeys();
 
     QHash<QString, QAction *> m_actions;
@@ -123,5 +148,8 @@ private:
     QIcon m_iconNormal, m_iconSuspended, m_iconAppend;
     bool m_startHidden = false;
     bool m_appendMode = false;
+    QString m_openFolder;      // where the open dialog starts
+    QString m_saveFolder;      // where the save dialog starts
+    QString m_editedListFile;  // the list file open as text in Memo1
     bool m_closed = false;
 };

@@ -44,6 +44,9 @@ int main(int argc, char *argv[])
                          &TSHMainForm::EndSession);
         QObject::connect(&instance, &SingleInstance::restoreRequested, &mainForm, &TSHMainForm::RestoreRequested);
         QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+        // A list named on the command line (not a settings file) opens now.
+        if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
+            mainForm.AutoOpenFile(firstArgument);
         if (!mainForm.StartsHidden())
             mainForm.show();
         result = QApplication::exec();

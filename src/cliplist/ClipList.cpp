@@ -40,6 +40,7 @@ TClipRecord &EnsureClipRecord(PZGridModel &grid, int row)
 
 void ClearClipRows(PZGridModel &grid)
 {
+    grid.beginBulkUpdate();
     for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
         grid.SetCell(0, row, QString());
         grid.SetCell(1, row, QString());
@@ -48,6 +49,7 @@ void ClearClipRows(PZGridModel &grid)
             record->ClipColor = clWindow;
         }
     }
+    grid.endBulkUpdate();
 }
 
 void ApplyClipRows(PZGridModel &grid, int clipRows)

@@ -148,6 +148,8 @@ void PZGridModel::SetCell(int col, int row, const QString &text)
         return;
     m_rows[size_t(row)]->cells[col] = text;
     syncRecord(row);
+    if (m_bulk > 0)
+        return;
     if (row < m_fixedRows) {
         emit headerDataChanged(Qt::Horizontal, col, col);
     } else {
@@ -178,7 +180,7 @@ void PZGridModel::SetRecord(int row, std::unique_ptr<TClipRecord> record)
         return;
     m_rows[size_t(row)]->record = std::move(record);
     syncRecord(row);
-    if (row >= m_fixedRows)
+    if (row >= m_fixedRows && m_bulk == 0)
         emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row));
 }
 
@@ -207,8 +209,17 @@ void PZGridModel::ClearRow(int row)
     for (QString &cell : r.cells)
         cell.clear();
     r.record.reset();
-    if (row >= m_fixedRows)
+    if (row >= m_fixedRows && m_bulk == 0)
         emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row));
+}
+
+void PZGridModel::endBulkUpdate()
+{
+    if (m_bulk == 0 || --m_bulk > 0)
+        return;
+    if (RowCount() > m_fixedRows)
+        emit dataChanged(viewIndex(0, m_fixedRows), viewIndex(m_colCount - 1, RowCount() - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, m_colCount - 1);
 }
 
 void PZGridModel::InsertRow(int row)

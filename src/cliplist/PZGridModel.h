@@ -53,6 +53,10 @@ public:
     // Empties the row's cells and drops its record.
     void ClearRow(int row);
 
+    // Many cell changes at once: views hear of them once, at the end.
+    void beginBulkUpdate() { ++m_bulk; }
+    void endBulkUpdate();
+
     // --- grid operations (all set Modified)
     void InsertRow(int row);
     void DeleteRowAt(int row);  // the row goes; rows below move up
@@ -85,4 +89,5 @@ private:
     std::vector<RowHandle> m_rows;
     int m_colCount = 2;
     int m_fixedRows = 1;
+    int m_bulk = 0;
 };

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "cliplist/ClipRecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class PZGridModel;
+
+// The .clp clip list file: for each clip with text, a metadata line (byte 1,
+// title, TAB, type, TAB, colour, TAB), the text's lines, and a line holding
+// only a form feed. Lines end with CR LF; the text is in the locale's
+// encoding without a byte-order mark.
+
+// The file's bytes for every clip row of the grid whose text is not blank.
+QByteArray EncodeClipList(const PZGridModel &grid);
+
+// One clip as read from a file, before it goes into the grid.
+struct ParsedClip {
+    std::optional<TClipRecord> meta;  // title, type and colour, when a metadata line was seen
+    QString text;
+    bool touched = false;             // any line at all was read for it
+};
+
+// Reads the clips of a file: at most maxClips of them (the free rows that
+// will receive them). Throws SnapholdError for a type or colour field whose
+// number does not fit 32 bits.
+std::vector<ParsedClip> DecodeClipList(const QByteArray &bytes, int maxClips);
+
+// Puts parsed clips into the grid from row `firstRow` on: a row keeps its
+// record (or gets a new one), a metadata line replaces its title, type and
+// colour, and the text is added to what the row holds.
+void ApplyParsedClips(PZGridModel &grid, int firstRow, const std::vector<ParsedClip> &clips);
+
+// The row after the last clip row whose text is not empty (spaces count as
+// text), or the first clip row when every clip row is empty.
+int AppendStartRow(const PZGridModel &grid);
+
+// Field `index` of the text, split at `delimiter` outside double quotes; a
+// doubled quote is one literal quote; enclosing quotes and surrounding
+// characters up to U+0020 are removed.
+QString GetDelimitedField(const QString &text, QChar delimiter, int index);
+// Not empty and every character a number of any script.
+bool IsAllDigits(const QString &text);
+// The first integer written in the text (0 when none); throws SnapholdError
+// when it does not fit 32 bits.
+qint64 ExtractFirstInteger(const QString &text);
+// The trimmed text is exactly the decimal form of its first integer.
+bool IsCanonicalInteger(const QString &text);
+// Every character is U+0020 or below; true for the empty text.
+bool IsBlankText(const QString &text);

@@ -1,0 +1,310 @@
+// The commands on whole clip lists: new, open, save, save as, edit as text,
+// append, the Lists menu and a list named on the command line.
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "cliplist/ClipList.h"
+#include "cliplist/PZStringGrid.h"
+#include "files/ClipListFormat.h"
+#include "files/ListsMenu.h"
+#include "i18n/Localizer.h"
+#include "settings/Config.h"
+#include "shell/Error.h"
+#include "shell/FileDialogs.h"
+#include "shell/FileUtils.h"
+#include "shell/MessageBoxes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+QString clipListFilter()
+{
+    return LocalizeText(QStringLiteral("Snaphold Files")) + QStringLiteral(" (*.clp *.CLP *.Clp)");
+}
+
+QString folderOf(const QString &file)
+{
+    return IncludeTrailingSeparator(QFileInfo(file).absolutePath());
+}
+
+QByteArray readWholeFile(const QString &fileName)
+{
+    if (QFileInfo(fileName).isDir())
+        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". It is a folder.").arg(fileName));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw SnapholdError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    return bytes;
+}
+
+} // namespace
+
+bool TSHMainForm::WriteClipListFile(const QString &fileName)
+{
+    QString error;
+    if (WriteFileAtomically(fileName, EncodeClipList(*StringGrid1->gridModel()), &error))
+        return true;
+    ShowStatus(error);
+    return false;
+}
+
+void TSHMainForm::ReadClipListFile(const QString &fileName, bool append)
+{
+    ShowStatus(fileName);
+    PZGridModel &grid = *StringGrid1->gridModel();
+    // Everything is read and checked before the list changes, so a file that
+    // cannot be read leaves the list as it was.
+    const QByteArray bytes = readWholeFile(fileName);
+    const int start = append ? AppendStartRow(grid) : grid.FixedRows();
+    const std::vector<ParsedClip> clips = DecodeClipList(bytes, grid.RowCount() - start);
+    if (!append)
+        ClearClipRows(grid);
+    ApplyParsedClips(grid, start, clips);
+    StringGrid1->SetModified(false);
+    bListChanged = false;
+    StringGrid1->viewport()->update();
+}
+
+bool TSHMainForm::OpenList(const QString &fileName, bool append)
+{
+    try {
+        ReadClipListFile(fileName, append);
+        return true;
+    } catch (const SnapholdError &e) {
+        ShowStatus(e.message());
+        return false;
+    }
+}
+
+bool TSHMainForm::IsTemporaryList() const
+{
+    return AppConfig->LastUsedClipFile.contains(GetTempFolder());
+}
+
+void TSHMainForm::PromptToSaveChanges()
+{
+    if (bListChanged && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), this))
+        SaveClipList1Click();
+}
+
+bool TSHMainForm::SaveEditedListText(const QString &fileName)
+{
+    QString text = Memo1->toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    QStringEncoder encoder(QStringConverter::System);
+    QString error;
+    if (WriteFileAtomically(fileName, encoder.encode(text), &error))
+        return true;
+    ShowStatus(error);
+    return false;
+}
+
+void TSHMainForm::EndListEditing()
+{
+    Memo1->hide();
+    bEditingList = false;
+}
+
+void TSHMainForm::NewClipList1Click()
+{
+    PromptToSaveChanges();
+    bListChanged = false;
+    ClearClipRows(*StringGrid1->gridModel());
+    StringGrid1->ResetSortIndicator();
+    AppConfig->LastUsedClipFile.clear();
+    ShowStatus(QString());
+}
+
+void TSHMainForm::OpenClipList1Click()
+{
+    PromptToSaveChanges();
+    const QString file = OpenFileDialog(this, m_openFolder, clipListFilter());
+    if (file.isEmpty())
+        return;
+    if (!OpenList(file, false))
+        return;  // the list and its file stay as they were
+    AppConfig->LastUsedClipFile = file;
+    m_openFolder = AppConfig->LastUsedFolder = folderOf(file);
+    SaveSettings();
+    Memo1->document()->setModified(false);
+    StringGrid1->SetModified(false);
+    bListChanged = false;
+}
+
+void TSHMainForm::SaveClipList1Click()
+{
+    TConfig &config = *AppConfig;
+    const bool temporary = IsTemporaryList();
+    QString temporaryFile;
+    if (!bEditingList && (!QFileInfo::exists(config.LastUsedClipFile) || temporary)
+        && (config.LastUsedClipFile.isEmpty() || temporary)) {
+        const QString file = SaveFileDialog(this, m_saveFolder, clipListFilter(), QString(), QStringLiteral("Clp"));
+        if (file.isEmpty())
+            return;
+        if (temporary)
+            temporaryFile = config.LastUsedClipFile;
+        config.LastUsedClipFile = file;
+        config.LastUsedFolder = folderOf(file);
+        SaveSettings();
+    }
+
+    if (bEditingList) {
+        if (!SaveEditedListText(m_editedListFile))
+            return;
+        bListChanged = false;
+        AutoSaveTimer.stop();
+        EndListEditing();
+        ShowStatus(config.LastUsedClipFile);
+        return;
+    }
+    if (!WriteClipListFile(config.LastUsedClipFile))
+        return;  // the reason is in the status panel; the list stays changed
+    // The temporary file goes only once the list is safe under its new name.
+    if (!temporaryFile.isEmpty())
+        QFile::remove(temporaryFile);
+    bListChanged = false;
+    AutoSaveTimer.stop();
+    ShowStatus(config.LastUsedClipFile);
+    RefreshLists();
+}
+
+void TSHMainForm::SaveAs1Click()
+{
+    TConfig &config = *AppConfig;
+    const bool temporary = IsTemporaryList();
+    const QString proposed = !config.LastUsedClipFile.isEmpty() && !temporary
+                                 ? QFileInfo(config.LastUsedClipFile).fileName()
+                                 : QString();
+    const QString file = SaveFileDialog(this, m_saveFolder, clipListFilter(), proposed, QStringLiteral("Clp"));
+    if (file.isEmpty())
+        return;
+    m_saveFolder = config.LastUsedFolder = folderOf(file);
+    SaveSettings();
+    const QString temporaryFile = temporary ? config.LastUsedClipFile : QString();
+    config.LastUsedClipFile = file;
+    if (bEditingList) {
+        if (!SaveEditedListText(file))
+            return;
+        EndListEditing();
+    } else {
+        if (!WriteClipListFile(file))
+            return;
+        bListChanged = false;
+    }
+    if (!temporaryFile.isEmpty())
+        QFile::remove(temporaryFile);
+    ShowStatus(config.LastUsedClipFile);
+    RefreshLists();
+}
+
+void TSHMainForm::EditClipList1Click()
+{
+    if (AppConfig->AlwaysOnTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    const QString file = OpenFileDialog(this, m_openFolder, clipListFilter());
+    ApplyStayOnTop();
+    if (file.isEmpty())
+        return;
+    Memo1->clear();
+    Memo1->show();
+    try {
+        const QByteArray bytes = readWholeFile(file);
+        const auto marked = QStringConverter::encodingForData(bytes);
+        QStringDecoder decoder(marked.value_or(QStringConverter::System));
+        QString text = decoder.decode(bytes);
+        if (marked && text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        Memo1->setPlainText(text);  // CR LF, CR and LF all become line breaks
+    } catch (const SnapholdError &e) {
+        ShowStatus(e.message());
+    }
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->document()->setModified(false);
+    m_editedListFile = file;
+    bEditingList = true;
+}
+
+void TSHMainForm::AppendClipList1Click()
+{
+    const QString file = OpenFileDialog(this, m_openFolder, clipListFilter());
+    if (file.isEmpty())
+        return;
+    if (!OpenList(file, true))
+        return;
+    AppConfig->LastUsedClipFile = file;
+    Memo1->document()->setModified(false);
+    bListChanged = true;
+}
+
+void TSHMainForm::RefreshLists()
+{
+    QMenu *lists = menuBar()->findChild<QMenu *>(QStringLiteral("Lists1"));
+    for (QAction *old : lists->actions())
+        old->deleteLater();
+    lists->clear();
+    // Captions show names as they are ("&" doubled so it is not taken for an
+    // access key); each item carries its file's path.
+    auto caption = [](QString name) { return name.replace(QLatin1Char('&'), QLatin1String("&&")); };
+    auto addItem = [&](QMenu *menu, const ListsMenuEntry &entry) {
+        QAction *item = menu->addAction(caption(entry.caption));
+        item->setObjectName(entry.objectName);
+        item->setData(entry.path);
+        connect(item, &QAction::triggered, this, [this, item] { OpenListFromMenu(item); });
+    };
+    for (const ListsMenuEntry &entry : CollectListsMenu(AppConfig->ClipFolderLocation)) {
+        if (entry.children.isEmpty()) {
+            addItem(lists, entry);
+            continue;
+        }
+        QMenu *folder = lists->addMenu(caption(entry.caption));
+        folder->setObjectName(entry.objectName);
+        for (const ListsMenuEntry &child : entry.children)
+            addItem(folder, child);
+    }
+}
+
+void TSHMainForm::OpenListFromMenu(QAction *item)
+{
+    PromptToSaveChanges();
+    const QString file = item->data().toString();
+    if (!QFileInfo::exists(file))
+        return;
+    StringGrid1->ResetSortIndicator();
+    if (!OpenList(file, false))
+        return;
+    AppConfig->LastUsedClipFile = file;
+    Memo1->document()->setModified(false);
+    StringGrid1->SetModified(false);
+    StringGrid1->SetCurrent(StringGrid1->Col(), StringGrid1->FixedRows());
+    bListChanged = false;
+}
+
+void TSHMainForm::AutoOpenFile(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return;
+    if (OpenList(fileName, false))
+        AppConfig->LastUsedClipFile = fileName;
+    else
+        ShowStatus(LocalizeText(QStringLiteral("Failed to open File")) + QStringLiteral(": ") + fileName);
+}
+
+void TSHMainForm::SaveSettings()
+{
+    try {
+        QString error;
+        if (!AppConfig->SaveOptions(&error))
+            ShowStatus(error);
+    } catch (const SnapholdError &e) {
+        ShowStatus(e.message());
+    }
+}

@@ -1,0 +1,276 @@
+#include "cliplist/ClipList.h"
+#include "cliplist/GridFixture.h"
+#include "files/ClipListFormat.h"
+#include "shell/Error.h"
+
+#include <QTest>
+
+namespace {
+
+// A grid of clip rows: each entry is {title, text, type, colour}.
+struct Clip {
+    QString title, text;
+    int type = 1;
+    qint32 color = clWindow;
+};
+
+void setUp(TPZStringGrid &grid, const QList<Clip> &clips)
+{
+    SetUpClipRows(*grid.gridModel(), int(clips.size()) + 1);
+    for (int i = 0; i < clips.size(); ++i) {
+        TClipRecord &record = EnsureClipRecord(*grid.gridModel(), i + 1);
+        record.ClipType = quint16(clips[i].type);
+        record.ClipColor = clips[i].color;
+        grid.SetCell(0, i + 1, clips[i].title);
+        grid.SetCell(1, i + 1, clips[i].text);
+    }
+}
+
+// Reads bytes into a fresh list of `rows` rows, as opening a list does.
+void load(TPZStringGrid &grid, const QByteArray &bytes, int rows)
+{
+    SetUpClipRows(*grid.gridModel(), rows);
+    ClearClipRows(*grid.gridModel());
+    ApplyParsedClips(*grid.gridModel(), 1, DecodeClipList(bytes, rows - 1));
+}
+
+const QByteArray workedExample = QByteArray::fromHex(
+    "014772656574696e670931092d31363737373231310" "90d0a"
+    "6162630d0a" "0c0d0a"
+    "010931093235350" "90d0a"
+    "6c696e65206f6e650d0a6c696e652074776f0d0a" "0c0d0a");
+
+} // namespace
+
+class TestClipListFormat : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writesTheWorkedExample();
+    void writesTheSmallestList();
+    void blankClipsAreNotWritten();
+    void roundTripClosesUpBlankRows();
+    void readsTheWorkedExample();
+    void lineRules_data();
+    void lineRules();
+    void metadataFields_data();
+    void metadataFields();
+    void overflowingNumbersFailTheWholeRead();
+    void moreClipsThanRows();
+    void appendStartRow();
+    void delimitedFields_data();
+    void delimitedFields();
+    void integers_data();
+    void integers();
+};
+
+void TestClipListFormat::writesTheWorkedExample()
+{
+    TPZStringGrid grid;
+    setUp(grid, {{"Greeting", "abc"}, {"", "line one\r\nline two", 1, 255}});
+    const QByteArray bytes = EncodeClipList(*grid.gridModel());
+    QCOMPARE(bytes.size(), 65);
+    QCOMPARE(bytes, workedExample);
+}
+
+void TestClipListFormat::writesTheSmallestList()
+{
+    TPZStringGrid grid;
+    setUp(grid, {{"", "abc"}, {"", ""}});
+    QCOMPARE(EncodeClipList(*grid.gridModel()),
+             QByteArray::fromHex("010931092d313637373732313109" "0d0a6162630d0a0c0d0a"));
+    TPZStringGrid empty;
+    setUp(empty, {{"", ""}});
+    QCOMPARE(EncodeClipList(*empty.gridModel()), QByteArray());
+}
+
+void TestClipListFormat::blankClipsAreNotWritten()
+{
+    TPZStringGrid grid;
+    setUp(grid, {{"lost title", "   \t"}, {"", "x"}});
+    grid.gridModel()->SetRecord(2, nullptr);  // a row without a record: text only
+    QCOMPARE(EncodeClipList(*grid.gridModel()), QByteArray("x\r\n\x0c\r\n"));
+}
+
+void TestClipListFormat::roundTripClosesUpBlankRows()
+{
+    TPZStringGrid grid;
+    setUp(grid, {{"", ""}, {"first", "one", 7, 0x00FF00}, {"", ""}, {"", "two\r\n", 1, clWindow}, {"third", "3"}});
+    TPZStringGrid back;
+    load(back, EncodeClipList(*grid.gridModel()), 6);
+    QCOMPARE(gridColumn(back, 1), (QStringList{"one", "two\r\n", "3", "", ""}));
+    QCOMPARE(gridColumn(back, 0), (QStringList{"first", "", "third", "", ""}));
+    const PZGridModel &m = *back.gridModel();
+    QCOMPARE(m.Record(1)->ClipType, quint16(7));
+    QCOMPARE(m.Record(1)->ClipColor, 0x00FF00);
+    QCOMPARE(m.Record(1)->ClipName, QString("first"));
+    QCOMPARE(m.Record(2)->ClipColor, clWindow);
+    QVERIFY(m.Record(5));  // every row keeps a record
+}
+
+void TestClipListFormat::readsTheWorkedExample()
+{
+    TPZStringGrid grid;
+    load(grid, workedExample, 25);
+    QCOMPARE(gridColumn(grid, 1).mid(0, 3), (QStringList{"abc", "line one\r\nline two", ""}));
+    QCOMPARE(grid.gridModel()->Record(1)->ClipName, QString("Greeting"));
+    QCOMPARE(grid.Cell(0, 1), QString("Greeting"));
+    QCOMPARE(grid.gridModel()->Record(2)->ClipColor, 255);
+}
+
+void TestClipListFormat::lineRules_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("clips");
+    QTest::newRow("text ending in a line break survives") << QByteArray("a\r\n\r\n\x0c\r\n") << QStringList{"a\r\n", ""};
+    QTest::newRow("leading empty line is lost") << QByteArray("\r\na\r\n\x0c\r\n") << QStringList{"a", ""};
+    QTest::newRow("lone LF becomes CR LF") << QByteArray("a\nb\r\n\x0c\r\n") << QStringList{"a\r\nb", ""};
+    QTest::newRow("lone CR is lost") << QByteArray("a\rb\r\n\x0c\r\n") << QStringList{"ab", ""};
+    QTest::newRow("a form-feed line splits a clip") << QByteArray("a\r\n\x0c\r\nb\r\n\x0c\r\n") << QStringList{"a", "b"};
+    QTest::newRow("no closing separator loses the last line")
+        << QByteArray("a\r\nlast\r\n") << QStringList{"a", ""};
+    QTest::newRow("end-of-file byte at a line start") << QByteArray("a\r\n\x0c\r\n\x1a" "b\r\n\x0c\r\n")
+                                                      << QStringList{"a", ""};
+    QTest::newRow("end-of-file byte inside a line") << QByteArray("ab\x1a" "cd\r\n\x0c\r\n") << QStringList{"ab", ""};
+    QTest::newRow("empty file") << QByteArray() << QStringList{"", ""};
+    QTest::newRow("utf-8 text") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC\r\n\x0c\r\n") << QStringList{QString::fromUtf8("café €"), ""};
+    QTest::newRow("binary garbage does not fail") << QByteArray("\xFF\xFE\x00\x01\x80\n\x00\n", 8)
+                                                  << QStringList{QString::fromUtf8("\uFFFE"), ""};
+}
+
+void TestClipListFormat::lineRules()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, clips);
+    TPZStringGrid grid;
+    load(grid, file, 3);
+    if (QTest::currentDataTag() == QByteArray("binary garbage does not fail")) {
+        QCOMPARE(grid.RowCount(), 3);  // read without failing; what it holds is not specified
+        return;
+    }
+    QCOMPARE(gridColumn(grid, 1), clips);
+}
+
+void TestClipListFormat::metadataFields_data()
+{
+    QTest::addColumn<QString>("metadata");  // after the byte 1
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("color");
+    QTest::newRow("plain") << "T\t1\t255\t" << "T" << 1 << 255;
+    QTest::newRow("title blanks trimmed") << "  T \t1\t255\t" << "T" << 1 << 255;
+    QTest::newRow("quoted title") << "\"T\"\t1\t255\t" << "T" << 1 << 255;
+    QTest::newRow("TAB in the title shifts the fields") << "a\tb\t1\t255\t" << "a" << 0 << 1;
+    QTest::newRow("odd quote swallows the line") << "say \"hi\t1\t255\t" << "say \"hi\t1\t255" << 0 << int(clWindow);
+    QTest::newRow("type +5") << "T\t+5\t255\t" << "T" << 0 << 255;
+    QTest::newRow("type 5a") << "T\t5a\t255\t" << "T" << 0 << 255;
+    QTest::newRow("type empty") << "T\t\t255\t" << "T" << 0 << 255;
+    QTest::newRow("type 70000 keeps 16 bits") << "T\t70000\t255\t" << "T" << 4464 << 255;
+    QTest::newRow("colour 0255") << "T\t1\t0255\t" << "T" << 1 << int(clWindow);
+    QTest::newRow("colour +255") << "T\t1\t+255\t" << "T" << 1 << int(clWindow);
+    QTest::newRow("colour -0") << "T\t1\t-0\t" << "T" << 1 << int(clWindow);
+    QTest::newRow("colour with blanks") << "T\t1\t 255 \t" << "T" << 1 << 255;
+    QTest::newRow("missing fields") << "T" << "T" << 0 << int(clWindow);
+}
+
+void TestClipListFormat::metadataFields()
+{
+    QFETCH(QString, metadata);
+    QFETCH(QString, title);
+    QFETCH(int, type);
+    QFETCH(int, color);
+    const QByteArray file = "\x01" + metadata.toUtf8() + "\r\ntext\r\n\x0c\r\n";
+    const std::vector<ParsedClip> clips = DecodeClipList(file, 5);
+    QVERIFY(!clips.empty());
+    QVERIFY(clips[0].meta.has_value());
+    QCOMPARE(clips[0].meta->ClipName, title);
+    QCOMPARE(int(clips[0].meta->ClipType), type);
+    QCOMPARE(clips[0].meta->ClipColor, color);
+    QCOMPARE(clips[0].text, QString("text"));
+}
+
+void TestClipListFormat::overflowingNumbersFailTheWholeRead()
+{
+    for (const QByteArray &meta : {QByteArray("T\t99999999999\t255\t"), QByteArray("T\t1\t99999999999\t")}) {
+        const QByteArray file = "\x01" "A\t1\t255\t\r\nfine\r\n\x0c\r\n\x01" + meta + "\r\nbad\r\n\x0c\r\n";
+        QVERIFY_THROWS_EXCEPTION(SnapholdError, DecodeClipList(file, 5));
+    }
+}
+
+void TestClipListFormat::moreClipsThanRows()
+{
+    const QByteArray file("a\r\n\x0c\r\nb\r\n\x0c\r\nc\r\n\x0c\r\nd\r\n\x0c\r\n");
+    TPZStringGrid grid;
+    load(grid, file, 3);
+    QCOMPARE(gridColumn(grid, 1), (QStringList{"a", "b"}));
+    QCOMPARE(DecodeClipList(file, 0).size(), size_t(0));
+}
+
+void TestClipListFormat::appendStartRow()
+{
+    TPZStringGrid grid;
+    setUp(grid, {{"", "a"}, {"", " "}, {"", ""}, {"", ""}});
+    QCOMPARE(AppendStartRow(*grid.gridModel()), 3);  // a blank still counts as text
+    ApplyParsedClips(*grid.gridModel(), 3, DecodeClipList("x\r\n\x0c\r\ny\r\n\x0c\r\nz\r\n\x0c\r\n", 2));
+    QCOMPARE(gridColumn(grid, 1), (QStringList{"a", " ", "x", "y"}));
+    QCOMPARE(AppendStartRow(*grid.gridModel()), 5);  // full: nothing more fits
+    TPZStringGrid empty;
+    setUp(empty, {{"", ""}, {"", ""}});
+    QCOMPARE(AppendStartRow(*empty.gridModel()), 1);
+}
+
+void TestClipListFormat::delimitedFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("first") << "a\tb\tc" << 0 << "a";
+    QTest::newRow("last") << "a\tb\tc" << 2 << "c";
+    QTest::newRow("beyond") << "a\tb" << 5 << "";
+    QTest::newRow("doubled quote is literal") << "say \"\"hi\"\"\tx" << 0 << "say \"hi\"";
+    QTest::newRow("quoted delimiter") << "\"a\tb\"\tc" << 0 << "a\tb";
+    QTest::newRow("after quoted delimiter") << "\"a\tb\"\tc" << 1 << "c";
+}
+
+void TestClipListFormat::delimitedFields()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(QString, field);
+    QCOMPARE(GetDelimitedField(text, '\t', index), field);
+}
+
+void TestClipListFormat::integers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<bool>("canonical");
+    QTest::addColumn<bool>("allDigits");
+    QTest::newRow("plain") << "255" << qint64(255) << true << true;
+    QTest::newRow("negative") << "-16777211" << qint64(-16777211) << true << false;
+    QTest::newRow("leading zero") << "0255" << qint64(255) << false << true;
+    QTest::newRow("plus sign") << "+255" << qint64(255) << false << false;
+    QTest::newRow("minus zero") << "-0" << qint64(0) << false << false;
+    QTest::newRow("words around") << "abc 42 def" << qint64(42) << false << false;
+    QTest::newRow("minus apart from its number") << "- 5" << qint64(5) << false << false;
+    QTest::newRow("nothing") << "none" << qint64(0) << false << false;
+    QTest::newRow("empty") << "" << qint64(0) << false << false;
+    QTest::newRow("other scripts' digits") << QString::fromUtf8("\u0661\u0662") << qint64(0) << false << true;
+}
+
+void TestClipListFormat::integers()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, first);
+    QFETCH(bool, canonical);
+    QFETCH(bool, allDigits);
+    QCOMPARE(ExtractFirstInteger(text), first);
+    QCOMPARE(IsCanonicalInteger(text), canonical);
+    QCOMPARE(IsAllDigits(text), allDigits);
+    QVERIFY(IsBlankText(" \t\r\n"));
+    QVERIFY(IsBlankText(""));
+    QVERIFY(!IsBlankText(" x "));
+}
+
+QTEST_MAIN(TestClipListFormat)
+#include "tst_cliplistformat.moc"
