@@ -23,6 +23,11 @@ void FileDialogSeam::setNextFileName(const QString &fileName)
     g_next = fileName;
 }
 
+void FileDialogSeam::reset()
+{
+    g_next.reset();
+}
+
 QString OpenFileDialog(QWidget *parent, const QString &folder, const QString &filter)
 {
     if (const auto answer = takeAnswer())

@@ -13,4 +13,5 @@ QString SaveFileDialog(QWidget *parent, const QString &folder, const QString &fi
 // (empty for Cancel).
 namespace FileDialogSeam {
 void setNextFileName(const QString &fileName);
+void reset();  // forget an answer that was not used
 } // namespace FileDialogSeam

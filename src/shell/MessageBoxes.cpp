@@ -56,6 +56,11 @@ void MessageBoxSeam::setNextAnswer(QMessageBox::StandardButton answer)
     g_nextAnswer = answer;
 }
 
+void MessageBoxSeam::reset()
+{
+    g_nextAnswer.reset();
+}
+
 QString MessageBoxSeam::lastText()
 {
     return g_lastText;

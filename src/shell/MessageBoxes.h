@@ -19,5 +19,6 @@ bool ConfirmBox(const QString &text, QWidget *parent = nullptr);
 // text is kept for the test to read.
 namespace MessageBoxSeam {
 void setNextAnswer(QMessageBox::StandardButton answer);
+void reset();  // forget an answer that was not used
 QString lastText();
 } // namespace MessageBoxSeam

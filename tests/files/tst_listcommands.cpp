@@ -1,0 +1,413 @@
+#include "TestHome.h"
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "cliplist/GridFixture.h"
+#include "files/ListsMenu.h"
+#include "settings/Config.h"
+#include "shell/FileDialogs.h"
+#include "shell/FileUtils.h"
+#include "shell/MessageBoxes.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTest>
+
+#include <sys/mount.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray clipFile(const QStringList &clips)
+{
+    QByteArray bytes;
+    for (const QString &clip : clips)
+        bytes += "\x01\t1\t-16777211\t\r\n" + clip.toUtf8() + "\r\n\x0c\r\n";
+    return bytes;
+}
+
+} // namespace
+
+// The list commands of the main window on real files, with the dialogs and
+// questions answered through their seams.
+class TestListCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void saveNewListAsksForAName();
+    void saveWritesAVanishedFileAgain();
+    void saveOfATemporaryListMovesIt();
+    void openFailuresLeaveTheListAlone_data();
+    void openFailuresLeaveTheListAlone();
+    void openCancelledKeepsTheList();
+    void appendAddsAfterTheLastClip();
+    void listsMenu();
+    void editAsTextAndSave();
+    void autoSaveAndExitFiles();
+    void saveOnCloseChoices_data();
+    void saveOnCloseChoices();
+    void commandLineAndLastListAtStart();
+    void fullDiskKeepsTheOldFile();
+    void hostileFilesOpenWithoutHarm_data();
+    void hostileFilesOpenWithoutHarm();
+
+private:
+    void makeForm(int rows = 6);
+    QStringList clips() const { return gridColumn(*m_form->StringGrid1, 1); }
+    void setClips(const QStringList &texts);
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_appFolder;
+    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<TSHMainForm> m_form;
+    QString m_clips;  // the clip folder
+};
+
+void TestListCommands::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_appFolder = std::make_unique<QTemporaryDir>();
+    m_config = std::make_unique<TConfig>();
+    AppConfig = m_config.get();
+    m_config->Initialize(m_appFolder->path(), QString());
+    m_clips = m_config->ClipFolderLocation;
+    m_config->PromptToSaveChangesOnClose = false;
+}
+
+void TestListCommands::cleanup()
+{
+    FileDialogSeam::reset();
+    MessageBoxSeam::reset();
+    m_form.reset();
+    AppConfig = nullptr;
+    m_config.reset();
+    m_home.reset();
+}
+
+void TestListCommands::makeForm(int rows)
+{
+    m_config->ClipRows = rows;
+    m_form = std::make_unique<TSHMainForm>();
+}
+
+void TestListCommands::setClips(const QStringList &texts)
+{
+    for (int i = 0; i < texts.size(); ++i)
+        m_form->StringGrid1->SetCell(1, i + 1, texts[i]);
+    m_form->bListChanged = true;
+}
+
+void TestListCommands::saveNewListAsksForAName()
+{
+    makeForm();
+    setClips({"one", "two"});
+    const QString target = m_clips + "Saved.clp";
+    FileDialogSeam::setNextFileName(target);
+    m_form->action("SaveClipList1")->trigger();
+    QCOMPARE(readAll(target), clipFile({"one", "two"}));
+    QCOMPARE(m_config->LastUsedClipFile, target);
+    QVERIFY(!m_form->bListChanged);
+    QCOMPARE(m_form->pnlStatus->text(), target);
+    QMenu *lists = m_form->menuBar()->findChild<QMenu *>("Lists1");
+    QCOMPARE(lists->actions().size(), 1);
+    QCOMPARE(lists->actions().first()->text(), QString("Saved.clp"));
+    QVERIFY(readAll(m_config->UserIniFile).contains("LastFile=" + target.toUtf8()));
+}
+
+void TestListCommands::saveWritesAVanishedFileAgain()
+{
+    makeForm();
+    setClips({"kept"});
+    m_config->LastUsedClipFile = m_clips + "gone.clp";
+    FileDialogSeam::setNextFileName(m_clips + "wrong.clp");  // must not be asked
+    m_form->SaveClipList1Click();
+    QCOMPARE(readAll(m_clips + "gone.clp"), clipFile({"kept"}));
+    QVERIFY(!QFile::exists(m_clips + "wrong.clp"));
+}
+
+void TestListCommands::saveOfATemporaryListMovesIt()
+{
+    makeForm();
+    setClips({"captured"});
+    m_form->AutoSaveTimerTimer();
+    const QString temporary = TempFileName("_TC", 1);
+    QCOMPARE(m_config->LastUsedClipFile, temporary);
+    QCOMPARE(readAll(temporary), clipFile({"captured"}));
+    QVERIFY(!m_form->bListChanged);
+
+    const QString target = m_clips + "Named.clp";
+    FileDialogSeam::setNextFileName(target);
+    m_form->SaveClipList1Click();
+    QCOMPARE(readAll(target), clipFile({"captured"}));
+    QVERIFY(!QFile::exists(temporary));
+    QCOMPARE(m_config->LastUsedClipFile, target);
+}
+
+void TestListCommands::openFailuresLeaveTheListAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a folder named like a list") << "folder" << "It is a folder";
+    QTest::newRow("a type that overflows") << "type" << "not a valid clip type";
+    QTest::newRow("a colour that overflows") << "colour" << "not a valid integer";
+    QTest::newRow("missing") << "missing" << "Cannot open file";
+}
+
+void TestListCommands::openFailuresLeaveTheListAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString bad = m_clips + "bad.clp";
+    if (kind == "folder")
+        QDir().mkpath(bad);
+    else if (kind == "type")
+        writeFile(bad, "new\r\n\x0c\r\n\x01T\t99999999999\t255\t\r\nx\r\n\x0c\r\n");
+    else if (kind == "colour")
+        writeFile(bad, "new\r\n\x0c\r\n\x01T\t1\t-99999999999\t\r\nx\r\n\x0c\r\n");
+
+    makeForm();
+    setClips({"mine", "ours"});
+    m_config->LastUsedClipFile = m_clips + "current.clp";
+    MessageBoxSeam::setNextAnswer(QMessageBox::No);  // do not save first
+    FileDialogSeam::setNextFileName(bad);
+    m_form->OpenClipList1Click();
+    QVERIFY2(m_form->pnlStatus->text().contains(message), qPrintable(m_form->pnlStatus->text()));
+    QCOMPARE(clips().mid(0, 2), (QStringList{"mine", "ours"}));
+    QCOMPARE(m_config->LastUsedClipFile, m_clips + "current.clp");
+    QVERIFY(m_form->bListChanged);
+}
+
+void TestListCommands::openCancelledKeepsTheList()
+{
+    makeForm();
+    setClips({"mine"});
+    MessageBoxSeam::setNextAnswer(QMessageBox::No);
+    FileDialogSeam::setNextFileName(QString());
+    m_form->OpenClipList1Click();
+    QCOMPARE(MessageBoxSeam::lastText(), QString("Would you like to save your changes?"));
+    QCOMPARE(clips().first(), QString("mine"));
+    QVERIFY(m_form->bListChanged);
+}
+
+void TestListCommands::appendAddsAfterTheLastClip()
+{
+    writeFile(m_clips + "more.clp", clipFile({"x", "y", "z"}));
+    makeForm(5);  // four clip rows
+    FileDialogSeam::setNextFileName(m_clips + "more.clp");
+    m_form->AppendClipList1Click();  // into an empty list
+    QCOMPARE(clips(), (QStringList{"x", "y", "z", ""}));
+    QVERIFY(m_form->bListChanged);
+    QCOMPARE(m_config->LastUsedClipFile, m_clips + "more.clp");
+
+    FileDialogSeam::setNextFileName(m_clips + "more.clp");
+    m_form->AppendClipList1Click();  // only one row left
+    QCOMPARE(clips(), (QStringList{"x", "y", "z", "x"}));
+    FileDialogSeam::setNextFileName(m_clips + "more.clp");
+    m_form->AppendClipList1Click();  // full: nothing added
+    QCOMPARE(clips(), (QStringList{"x", "y", "z", "x"}));
+}
+
+void TestListCommands::listsMenu()
+{
+    writeFile(m_clips + "a.clp", clipFile({"from a"}));
+    writeFile(m_clips + "B.clp", clipFile({"from B"}));
+    writeFile(m_clips + "Work/x.clp", clipFile({"from x"}));
+    writeFile(m_clips + "My Lists/y.clp", clipFile({"y"}));
+    writeFile(m_clips + "my_lists/z.clp", clipFile({"z"}));
+    QDir().mkpath(m_clips + "Empty");
+    writeFile(m_clips + "R&D.clp", clipFile({"from R&D"}));
+
+    const QList<ListsMenuEntry> entries = CollectListsMenu(m_clips);
+    QStringList captions;
+    for (const ListsMenuEntry &e : entries)
+        captions << e.caption + (e.children.isEmpty() ? "" : "/" + e.children.first().caption);
+    QCOMPARE(captions, (QStringList{"a.clp", "B.clp", "R&D.clp", "Work/x.clp"}));
+    QCOMPARE(entries[3].objectName, QString("SMWork%1").arg(entries[3].objectName.mid(6)));
+
+    makeForm();
+    QMenu *lists = m_form->menuBar()->findChild<QMenu *>("Lists1");
+    QCOMPARE(lists->actions().size(), 4);
+    QCOMPARE(lists->actions()[2]->text(), QString("R&&D.clp"));  // shown as "R&D.clp"
+    lists->actions()[2]->trigger();
+    QCOMPARE(clips().first(), QString("from R&D"));
+    QCOMPARE(m_config->LastUsedClipFile, m_clips + "R&D.clp");
+    QMenu *work = lists->actions()[3]->menu();
+    QVERIFY(work);
+    work->actions().first()->trigger();
+    QCOMPARE(clips().first(), QString("from x"));
+    QVERIFY(!m_form->bListChanged);
+}
+
+void TestListCommands::editAsTextAndSave()
+{
+    // A list saved as UTF-16 by an editor opens as text and is written back
+    // in the list encoding, without a byte-order mark.
+    const QString text = "\x01T\t1\t255\t\r\ncaf\u00e9\r\n\x0c\r\nsecond\r\n\x0c\r\n";
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    const QString file = m_clips + "edited.clp";
+    writeFile(file, utf16);
+
+    makeForm();
+    FileDialogSeam::setNextFileName(file);
+    m_form->EditClipList1Click();
+    QVERIFY(m_form->bEditingList);
+    QVERIFY(m_form->Memo1->isVisible() || !m_form->isVisible());
+    QCOMPARE(m_form->Memo1->toPlainText(), QString(text).replace("\r\n", "\n"));
+    m_form->SaveClipList1Click();  // no dialog while editing as text
+    QVERIFY(!m_form->bEditingList);
+    QCOMPARE(readAll(file), text.toUtf8());
+
+    FileDialogSeam::setNextFileName(file);
+    m_form->OpenClipList1Click();
+    QCOMPARE(clips().mid(0, 2), (QStringList{QString::fromUtf8("café"), "second"}));
+    QCOMPARE(m_form->StringGrid1->gridModel()->Record(1)->ClipColor, 255);
+}
+
+void TestListCommands::autoSaveAndExitFiles()
+{
+    writeFile(m_clips + "snph0001.Clp", "");
+    writeFile(m_clips + "snph0003.Clp", "");
+    makeForm();
+    QCOMPARE(m_form->NewTempClipFileName(), m_clips + "snph0002.Clp");
+    for (int n = 2; n <= 9999; ++n)
+        writeFile(m_clips + QString("snph%1.Clp").arg(n, 4, 10, QChar('0')), "");
+    QCOMPARE(m_form->NewTempClipFileName(), QString());
+    QCOMPARE(m_form->pnlStatus->text(), QString("File Not Saved: too many temp clip lists."));
+}
+
+void TestListCommands::saveOnCloseChoices_data()
+{
+    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<bool>("prompt");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("written");  // file expected in the clip folder
+    QTest::newRow("save silently into an exit file") << true << false << true << "snph0001.Clp";
+    QTest::newRow("ask, answer Yes, name it") << false << true << true << "Asked.clp";
+    QTest::newRow("neither: lost without a question") << false << false << true << "";
+    QTest::newRow("unchanged: nothing") << true << true << false << "";
+}
+
+void TestListCommands::saveOnCloseChoices()
+{
+    QFETCH(bool, autoSave);
+    QFETCH(bool, prompt);
+    QFETCH(bool, changed);
+    QFETCH(QString, written);
+    m_config->AutoSaveOnClose = autoSave;
+    m_config->PromptToSaveChangesOnClose = prompt;
+    m_config->MinimizeToTray = false;
+    makeForm();
+    setClips({"bye"});
+    m_form->bListChanged = changed;
+    MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
+    FileDialogSeam::setNextFileName(m_clips + "Asked.clp");
+    m_form->close();
+    const QStringList files = QDir(m_clips).entryList({"*.clp"}, QDir::Files);
+    QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
+    if (!written.isEmpty())
+        QCOMPARE(readAll(m_clips + written), clipFile({"bye"}));
+    QVERIFY(m_config->LastUsedClipFile != m_clips + "snph0001.Clp");
+}
+
+void TestListCommands::commandLineAndLastListAtStart()
+{
+    writeFile(m_clips + "last.clp", clipFile({"from last"}));
+    m_config->LoadLastClipOnStart = true;
+    m_config->LastUsedClipFile = m_clips + "last.clp";
+    makeForm();
+    QCOMPARE(clips().first(), QString("from last"));
+    QVERIFY(!m_form->bListChanged);
+
+    writeFile(m_clips + "arg.clp", clipFile({"from argument"}));
+    m_form->AutoOpenFile(m_clips + "arg.clp");
+    QCOMPARE(clips().first(), QString("from argument"));
+    QCOMPARE(m_config->LastUsedClipFile, m_clips + "arg.clp");
+
+    QDir().mkpath(m_clips + "locked.clp");  // cannot be read
+    m_form->AutoOpenFile(m_clips + "locked.clp");
+    QCOMPARE(m_form->pnlStatus->text(), "Failed to open File: " + m_clips + "locked.clp");
+    QCOMPARE(clips().first(), QString("from argument"));
+    QCOMPARE(m_config->LastUsedClipFile, m_clips + "arg.clp");
+    m_form->AutoOpenFile(m_clips + "missing.clp");  // silently ignored
+    QCOMPARE(clips().first(), QString("from argument"));
+}
+
+void TestListCommands::fullDiskKeepsTheOldFile()
+{
+    // A small file system of its own that fills up during the save.
+    QTemporaryDir mountPoint;
+    if (::mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("no permission to mount a small file system here");
+    struct Unmount {
+        QString path;
+        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
+    } unmount{mountPoint.path()};
+
+    const QString list = mountPoint.path() + "/list.clp";
+    writeFile(list, clipFile({"old clip"}));
+    writeFile(mountPoint.path() + "/filler", QByteArray(40 * 1024, 'f'));
+    makeForm();
+    setClips({QString(30 * 1024, 'n'), "second"});
+    m_config->LastUsedClipFile = list;
+    m_form->SaveClipList1Click();
+    QCOMPARE(readAll(list), clipFile({"old clip"}));
+    QVERIFY(m_form->bListChanged);
+    QVERIFY(m_form->pnlStatus->text().contains("list.clp"));
+    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files).size(), 2);  // no partial file left
+
+    QFile::remove(mountPoint.path() + "/filler");
+    m_form->SaveClipList1Click();  // the next save succeeds
+    QVERIFY(!m_form->bListChanged);
+    QVERIFY(readAll(list).contains("second"));
+}
+
+void TestListCommands::hostileFilesOpenWithoutHarm_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("firstClipLength");
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("truncated in a character") << QByteArray("abc\r\n\x0c\r\ncaf\xC3", 10) << 3;
+    QTest::newRow("binary garbage") << QByteArray::fromHex("00ff13370a0cfe0d0a1a00") << -1;
+    QTest::newRow("utf-16 without a mark") << QByteArray("a\0b\0\r\0\n\0\x0c\0\r\0\n\0", 14) << -1;
+    QByteArray huge(100 * 1024 * 1024, 'x');
+    huge += "\r\n\x0c\r\n";
+    QTest::newRow("a single 100 MB line") << huge << 100 * 1024 * 1024;
+}
+
+void TestListCommands::hostileFilesOpenWithoutHarm()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, firstClipLength);
+    const QString file = m_clips + "hostile.clp";
+    writeFile(file, bytes);
+    makeForm();
+    FileDialogSeam::setNextFileName(file);
+    m_form->OpenClipList1Click();
+    QCOMPARE(m_config->LastUsedClipFile, file);
+    QCOMPARE(m_form->StringGrid1->RowCount(), 6);
+    if (firstClipLength >= 0)
+        QCOMPARE(m_form->StringGrid1->Cell(1, 1).size(), firstClipLength);
+    QCOMPARE(readAll(file).size(), bytes.size());  // the file itself is never touched by opening
+}
+
+QTEST_MAIN(TestListCommands)
+#include "tst_listcommands.moc"
