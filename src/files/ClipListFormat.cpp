@@ -7,6 +7,10 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <deque>
+
+#include <langinfo.h>
+
 namespace {
 
 constexpr QChar metaMark(0x01);
@@ -21,18 +25,6 @@ QStringView trimControls(QStringView text)
     while (end > begin && text[end - 1].unicode() <= 0x20)
         --end;
     return text.mid(begin, end - begin);
-}
-
-QString decodeFile(const QByteArray &bytes)
-{
-    // Lists are written without a byte-order mark; a file that has one (saved
-    // by an editor) is read in the encoding the mark names.
-    const auto marked = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(marked.value_or(QStringConverter::System));
-    QString text = decoder.decode(bytes);
-    if (marked && text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
 }
 
 TClipRecord parseMetadata(QStringView line)
@@ -54,6 +46,14 @@ TClipRecord parseMetadata(QStringView line)
 }
 
 } // namespace
+
+QStringConverter::Encoding ListFileEncoding()
+{
+    // Qt's own UTF-8 codec is much faster than the general locale path.
+    static const QStringConverter::Encoding encoding
+        = QByteArrayView(nl_langinfo(CODESET)) == "UTF-8" ? QStringConverter::Utf8 : QStringConverter::System;
+    return encoding;
+}
 
 bool IsBlankText(const QString &text)
 {
@@ -147,77 +147,165 @@ QString GetDelimitedField(const QString &text, QChar delimiter, int index)
 QByteArray EncodeClipList(const PZGridModel &grid)
 {
     // Every clip row is written, also rows added by inserting clips beyond
-    // the configured row count, so that saving never drops a clip.
-    QString out;
+    // the configured row count, so that saving never drops a clip. Text is
+    // encoded straight into one buffer sized for the worst case; only the
+    // part written is ever touched.
+    QStringEncoder encoder(ListFileEncoding(), QStringConverter::Flag::Stateless);
+    const QStringView lineEnd(u"\r\n");
+    const QStringView separator(u"\x0c\r\n");
+    qsizetype worst = 0;
+    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+        const TClipRecord *record = grid.Record(row);
+        worst += encoder.requiredSpace(grid.Cell(1, row).size() + (record ? record->ClipName.size() + 40 : 0) + 5);
+    }
+    QByteArray out;
+    out.resize(worst);
+    char *end = out.data();
+    QString meta;
     for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
         const QString &text = grid.Cell(1, row);
         if (IsBlankText(text))
             continue;
         if (const TClipRecord *record = grid.Record(row)) {
-            out += metaMark + record->ClipName + QLatin1Char('\t') + QString::number(record->ClipType)
-                 + QLatin1Char('\t') + QString::number(record->ClipColor) + QLatin1String("\t\r\n");
+            meta.clear();
+            meta.append(metaMark).append(record->ClipName).append(QLatin1Char('\t'));
+            meta.append(QString::number(record->ClipType)).append(QLatin1Char('\t'));
+            meta.append(QString::number(record->ClipColor)).append(QLatin1String("\t\r\n"));
+            end = encoder.appendToBuffer(end, meta);
         }
-        out += text + QLatin1String("\r\n");
-        out += formFeed + QLatin1String("\r\n");
+        end = encoder.appendToBuffer(end, text);
+        end = encoder.appendToBuffer(end, lineEnd);
+        end = encoder.appendToBuffer(end, separator);
     }
-    QStringEncoder encoder(QStringConverter::System);
-    return encoder.encode(out);
+    out.truncate(end - out.data());
+    return out;
 }
+
+namespace {
+
+// The lines of one clip, as spans of the file's bytes, decoded once the clip
+// is complete. Lines that follow each other in the file with CR LF between
+// them are decoded as one piece.
+class ClipText
+{
+public:
+    void addLine(QByteArrayView line)
+    {
+        // A line break is added only once the clip holds text, so leading
+        // empty lines are not kept.
+        if (m_lines.empty() && line.isEmpty())
+            return;
+        m_lines.push_back(line);
+    }
+    QString take(QStringDecoder &decoder)
+    {
+        if (m_lines.empty())
+            return {};
+        bool contiguous = true;
+        for (size_t i = 1; i < m_lines.size() && contiguous; ++i) {
+            const QByteArrayView &prev = m_lines[i - 1];
+            const char *after = prev.data() + prev.size();
+            contiguous = m_lines[i].data() == after + 2 && after[0] == '\r' && after[1] == '\n';
+        }
+        QString text;
+        if (contiguous) {
+            const char *begin = m_lines.front().data();
+            text = decoder.decode(QByteArrayView(begin, m_lines.back().data() + m_lines.back().size() - begin));
+        } else {
+            QByteArray joined;
+            for (size_t i = 0; i < m_lines.size(); ++i) {
+                if (i > 0)
+                    joined += "\r\n";
+                joined += m_lines[i];
+            }
+            text = decoder.decode(joined);
+        }
+        m_lines.clear();
+        return text;
+    }
+
+private:
+    std::vector<QByteArrayView> m_lines;
+};
+
+// The file's bytes in an encoding in which the line structure (CR, LF, the
+// form feed, byte 1 and byte 26) is plain ASCII; a file marked as UTF-16 or
+// UTF-32 by an editor is converted to UTF-8 first.
+QByteArrayView asciiCompatible(const QByteArray &bytes, QByteArray *converted, QStringConverter::Encoding *encoding)
+{
+    const auto marked = QStringConverter::encodingForData(bytes);
+    *encoding = ListFileEncoding();
+    if (!marked)
+        return bytes;
+    *encoding = QStringConverter::Utf8;
+    if (*marked == QStringConverter::Utf8)
+        return QByteArrayView(bytes).sliced(3);
+    QString text = QStringDecoder(*marked).decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    *converted = text.toUtf8();
+    return *converted;
+}
+
+} // namespace
 
 std::vector<ParsedClip> DecodeClipList(const QByteArray &bytes, int maxClips)
 {
     std::vector<ParsedClip> clips;
     if (maxClips <= 0)
         return clips;
-    const QString all = decodeFile(bytes);
-    const QStringView text(all);
+    QByteArray converted;
+    QStringConverter::Encoding encoding;
+    const QByteArrayView data = asciiCompatible(bytes, &converted, &encoding);
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    std::deque<QByteArray> mended;  // lines that had to be changed; the spans point here
 
-    // The lines up to the end of the file or a line that starts with the
-    // end-of-file byte. The last of them is never processed: reading stops as
-    // soon as it has been read (in a saved list it is the final separator).
-    std::vector<QStringView> lines;
-    for (qsizetype pos = 0; pos < text.size();) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
-        if (end < 0)
-            end = text.size();
-        QStringView line = text.mid(pos, end - pos);
-        pos = end + 1;
-        if (line.startsWith(endOfFile))
-            break;
-        lines.push_back(line);
-    }
-    if (lines.empty())
-        return clips;
-    lines.pop_back();
-
+    // Each line is processed once the next one has been found: the last line
+    // of the file (or the line before an end-of-file byte at a line start) is
+    // never processed, as reading stops as soon as it has been read. In a
+    // saved list that line is the final separator.
+    std::optional<QByteArrayView> pending;
+    ClipText current;
     clips.emplace_back();
-    for (QStringView raw : lines) {
+    auto process = [&](QByteArrayView line) {
         // A CR ends a line only before LF; a lone CR is dropped. The
         // end-of-file byte inside a line ends that line.
-        if (const qsizetype eof = raw.indexOf(endOfFile); eof >= 0)
-            raw = raw.left(eof);
-        QString line = raw.toString();
-        line.remove(QLatin1Char('\r'));
-
-        if (line.size() == 1 && line[0] == formFeed) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (const qsizetype eof = line.indexOf('\x1a'); eof >= 0)
+            line = line.first(eof);
+        if (line.contains('\r')) {
+            mended.push_back(line.toByteArray().replace('\r', QByteArrayView()));
+            line = mended.back();
+        }
+        if (line.size() == 1 && line[0] == '\x0c') {
+            clips.back().text = current.take(decoder);
             if (int(clips.size()) >= maxClips)
-                break;
+                return false;
             clips.emplace_back();
-            continue;
+            return true;
         }
         ParsedClip &clip = clips.back();
         clip.touched = true;
-        if (!line.isEmpty() && line[0] == metaMark) {
-            clip.meta = parseMetadata(line);
-            continue;
-        }
-        if (clip.text.isEmpty())
-            clip.text = line;
+        if (!line.isEmpty() && line[0] == '\x01')
+            clip.meta = parseMetadata(QString(decoder.decode(line)));
         else
-            clip.text += QLatin1String("\r\n") + line;
+            current.addLine(line);
+        return true;
+    };
+    for (qsizetype pos = 0; pos < data.size();) {
+        qsizetype end = data.indexOf('\n', pos);
+        if (end < 0)
+            end = data.size();
+        const QByteArrayView line = data.sliced(pos, end - pos);
+        pos = end + 1;
+        if (line.startsWith('\x1a'))
+            break;
+        if (pending && !process(*pending))
+            return clips;  // every free row is filled
+        pending = line;
     }
-    if (int(clips.size()) > maxClips)
-        clips.resize(size_t(maxClips));
+    clips.back().text = current.take(decoder);  // a last clip without its separator
     return clips;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringConverter>
 
 #include <optional>
 #include <vector>
@@ -24,6 +25,9 @@ struct ParsedClip {
     QString text;
     bool touched = false;             // any line at all was read for it
 };
+
+// The encoding of list files: the locale's (UTF-8 on current systems).
+QStringConverter::Encoding ListFileEncoding();
 
 // Reads the clips of a file: at most maxClips of them (the free rows that
 // will receive them). Throws SnapholdError for a type or colour field whose
