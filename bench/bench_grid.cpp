@@ -80,5 +80,28 @@ int main(int argc, char *argv[])
     report("Sort of 100,000 clips of ~100 characters", (sortGrid - refill) / 1000.0, "ms");
     report("std::sort of the same strings, same comparison", (stdSort - copyCost) / 1000.0, "ms");
     report("ratio grid Sort / std::sort", (sortGrid - refill) / (stdSort - copyCost), "x");
+
+    // Duplicate removal: 100,000 clips drawn from 1,000 different texts.
+    std::vector<QString> pool;
+    for (int i = 0; i < 1000; ++i)
+        pool.push_back(randomClipText(rng, 100));
+    auto fillFromPool = [&](auto pick) {
+        model.beginBulkUpdate();
+        for (int r = 1; r <= rows; ++r)
+            model.SetCell(1, r, pick(r));
+        model.endBulkUpdate();
+    };
+    std::vector<double> times;
+    for (int rep = 0; rep < 5; ++rep) {
+        fillFromPool([&](int) { return pool[size_t(rng.bounded(1000))]; });
+        times.push_back(medianMicros(1, [&] { model.RemoveRowsKeepingCount(DuplicateClipRows(model)); }));
+    }
+    std::sort(times.begin(), times.end());
+    const double dedupe = times[2];
+    // Every other row a duplicate: the most separate places to close up.
+    fillFromPool([&](int r) { return r % 2 ? pool[size_t(r / 2 % 1000)] : pool[0]; });
+    const double alternating = medianMicros(1, [&] { model.RemoveRowsKeepingCount(DuplicateClipRows(model)); });
+    report("remove duplicates, every other row a duplicate", alternating / 1000.0, "ms");
+    report("remove duplicates, 100,000 rows of 1,000 texts", dedupe / 1000.0, "ms");
     return 0;
 }

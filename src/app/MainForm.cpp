@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/AppGlobals.h"
+#include "app/Icons.h"
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/PZStringGrid.h"
@@ -29,9 +30,9 @@ TSHMainForm::TSHMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("SHMainForm"));
     setWindowTitle(QStringLiteral("Snaphold"));
-    m_iconNormal = QIcon(QStringLiteral(":/icons/snaphold.svg"));
-    m_iconSuspended = QIcon(QStringLiteral(":/icons/snaphold-suspended.svg"));
-    m_iconAppend = QIcon(QStringLiteral(":/icons/snaphold-append.svg"));
+    m_iconNormal = TrayIconImage(TrayImage::Normal);
+    m_iconSuspended = TrayIconImage(TrayImage::Suspended);
+    m_iconAppend = TrayIconImage(TrayImage::Append);
     setWindowIcon(m_iconNormal);
     CreateControls();
     CreateMenus();
@@ -80,7 +81,13 @@ void TSHMainForm::CreateControls()
     StringGrid1->viewport()->installEventFilter(this);
     connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
         if (section == 0)
-            FitClipColumn();
+            StringGrid1ColWidthsChanged();
+    });
+    connect(StringGrid1, &TPZStringGrid::KeyDown, this, &TSHMainForm::StringGrid1KeyDown);
+    connect(StringGrid1, &TPZStringGrid::Exit, this, &TSHMainForm::StringGrid1Exit);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        popupClipList->popup(StringGrid1->viewport()->mapToGlobal(pos));
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationInactive)
@@ -129,6 +136,7 @@ void TSHMainForm::FormCreate()
     if (QFileInfo(AppConfig->LastUsedClipFile).isFile())
         OpenList(AppConfig->LastUsedClipFile, false);
     Memo1->document()->setModified(false);
+    grid.clearSelection();
     grid.SetModified(false);
     bListChanged = false;
     bChangeClipboard = false;

@@ -95,6 +95,18 @@ public:
     void SelectAll1Click();
     void HotkeyActivated(int id);
     GlobalHotkeys *Hotkeys() const { return m_hotkeys.get(); }
+    // cliplist/
+    void InsertClip1Click();
+    void Delete1Click();
+    void RemoveDuplicates1Click();
+    void MoveDown1Click();
+    void MoveUp1Click();
+    void SortClips1Click();
+    void SortDescending1Click();
+    void ClearClipList1Click();
+    void StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void StringGrid1Exit();
+    void StringGrid1ColWidthsChanged();
     // files/
     // Writes the list; false (with the reason in the status panel) when the
     // file could not be written whole. The old file is kept then.

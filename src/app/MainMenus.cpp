@@ -1,6 +1,7 @@
 // The main menu, the tray menu, the grid's pop-up menu and the toolbar.
 // Every item exists from the start; an item whose command is not available
 // yet stays disabled.
+#include "app/Icons.h"
 #include "app/MainForm.h"
 
 #include <QMenu>
@@ -12,8 +13,9 @@ namespace {
 
 struct MenuItem {
     const char *name;      // objectName; "-" is a separator
-    const char *caption;
+    const char *caption;   // for toolbar buttons: the hint
     const char *shortcut;  // empty for none
+    int image = -1;        // toolbar picture
 };
 
 using Handler = void (TSHMainForm::*)();
@@ -37,6 +39,18 @@ const QHash<QString, Handler> &handlers()
         {"SaveAs1", &TSHMainForm::SaveAs1Click},
         {"EditClipList1", &TSHMainForm::EditClipList1Click},
         {"AppendClipList1", &TSHMainForm::AppendClipList1Click},
+        {"InsertClip1", &TSHMainForm::InsertClip1Click},
+        {"InsertClip2", &TSHMainForm::InsertClip1Click},
+        {"btnInsert", &TSHMainForm::InsertClip1Click},
+        {"Delete1", &TSHMainForm::Delete1Click},
+        {"Delete2", &TSHMainForm::Delete1Click},
+        {"btnDelete", &TSHMainForm::Delete1Click},
+        {"RemoveDuplicates1", &TSHMainForm::RemoveDuplicates1Click},
+        {"MoveDown1", &TSHMainForm::MoveDown1Click},
+        {"MoveUp1", &TSHMainForm::MoveUp1Click},
+        {"SortClips1", &TSHMainForm::SortClips1Click},
+        {"SortDescending1", &TSHMainForm::SortDescending1Click},
+        {"ClearClipList1", &TSHMainForm::ClearClipList1Click},
         {"btnNew", &TSHMainForm::NewClipList1Click},
         {"btnOpen", &TSHMainForm::OpenClipList1Click},
         {"btnSave", &TSHMainForm::SaveClipList1Click},
@@ -139,19 +153,19 @@ const MenuItem trayPopup[] = {
 };
 
 const MenuItem toolButtons[] = {
-    {"btnNew", "New Clip List", ""},
-    {"btnOpen", "Open Clip List", ""},
-    {"btnSave", "Save Clip List", ""},
-    {"btnExportClip", "Export Current Clip to a Text File", ""},
+    {"btnNew", "New Clip List", "", 0},
+    {"btnOpen", "Open Clip List", "", 1},
+    {"btnSave", "Save Clip List", "", 2},
+    {"btnExportClip", "Export Current Clip to a Text File", "", 12},
     {"-", "", ""},
-    {"btnZoom", "Expand Clip Contents", ""},
+    {"btnZoom", "Expand Clip Contents", "", 3},
     {"-", "", ""},
-    {"btnInsert", "Insert Clip", ""},
-    {"btnDelete", "Delete Clip", ""},
+    {"btnInsert", "Insert Clip", "", 6},
+    {"btnDelete", "Delete Clip", "", 5},
     {"-", "", ""},
-    {"btnOptions", "Configure Program", ""},
-    {"btnSuspendArchiving", "Suspend Clip Archiving", ""},
-    {"btnAppendMode", "Set or Unset Clip Append Mode", ""},
+    {"btnOptions", "Configure Program", "", 7},
+    {"btnSuspendArchiving", "Suspend Clip Archiving", "", 8},
+    {"btnAppendMode", "Set or Unset Clip Append Mode", "", 11},
 };
 
 } // namespace
@@ -227,6 +241,7 @@ void TSHMainForm::CreateMenus()
         }
         QAction *button = makeAction(item, ToolBar1);
         button->setToolTip(button->text());
+        button->setIcon(ToolbarImage(item.image));
         ToolBar1->addAction(button);
     }
 }

@@ -1,5 +1,6 @@
 // Turning new clipboard text into clips, and the commands that steer it.
 #include "app/AppGlobals.h"
+#include "app/Icons.h"
 #include "app/MainForm.h"
 #include "capture/CapturePlacement.h"
 #include "cliplist/PZStringGrid.h"
@@ -69,13 +70,13 @@ void TSHMainForm::SuspendClipArchiving1Click()
         TrayIcon1->setIcon(m_iconSuspended);
         action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("Re&sume Clip Archiving")));
         action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("Res&ume Clip Archiving")));
-        button->setIcon(m_iconNormal);
+        button->setIcon(ToolbarImage(9));
         button->setToolTip(LocalizeText(QStringLiteral("Resume Clip Archiving")));
     } else {
         TrayIcon1->setIcon(m_iconNormal);
         action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("&Suspend Clip Archiving")));
         action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("S&uspend Clip Archiving")));
-        button->setIcon(m_iconSuspended);
+        button->setIcon(ToolbarImage(8));
         button->setToolTip(LocalizeText(QStringLiteral("Suspend Clip Archiving")));
     }
     action(QStringLiteral("btnAppendMode"))->setEnabled(!suspended);
@@ -89,7 +90,7 @@ void TSHMainForm::AppendMode1Click()
     m_appendMode = !m_appendMode;
     const bool on = m_appendMode;
     action(QStringLiteral("AppendMode1"))->setChecked(on);
-    action(QStringLiteral("btnAppendMode"))->setIcon(on ? m_iconAppend : m_iconNormal);
+    action(QStringLiteral("btnAppendMode"))->setIcon(ToolbarImage(on ? 10 : 11));
     if (on)
         TrayIcon1->setIcon(m_iconAppend);
     else

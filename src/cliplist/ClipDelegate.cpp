@@ -1,6 +1,7 @@
 #include "cliplist/ClipDelegate.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace {
@@ -25,13 +26,31 @@ QWidget *ClipDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
 
 void ClipDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    const QString value = index.data(Qt::EditRole).toString();
+    // The caret goes to the end of the text without its trailing blanks and
+    // line breaks, once the view has finished opening the editor (it selects
+    // the whole text first).
+    qsizetype caret = value.size();
+    while (caret > 0 && value[caret - 1].unicode() <= 0x20)
+        --caret;
     if (auto *text = qobject_cast<QPlainTextEdit *>(editor)) {
         // The editor works with LF; the clip's own line breaks come back on save.
-        text->setPlainText(index.data(Qt::EditRole).toString());
-        text->moveCursor(QTextCursor::End);
+        text->setPlainText(value);
+        const int position = int(QStringView(value).first(caret).count(QLatin1String("\r\n")));
+        QMetaObject::invokeMethod(text, [text, caret, position] {
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(int(caret) - position);
+            text->setTextCursor(cursor);
+        }, Qt::QueuedConnection);
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        QMetaObject::invokeMethod(line, [line, caret] {
+            line->deselect();
+            line->setCursorPosition(int(caret));
+        }, Qt::QueuedConnection);
+    }
 }
 
 void ClipDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

@@ -3,6 +3,7 @@
 #include "cliplist/PZStringGrid.h"
 
 #include <QHeaderView>
+#include <QSet>
 
 int SaneClipRows(qint64 rows)
 {
@@ -59,4 +60,23 @@ void ApplyClipRows(PZGridModel &grid, int clipRows)
     grid.SetRowCount(clipRows);
     for (int row = old; row < clipRows; ++row)
         grid.SetRecord(row, NewClipRecord());
+}
+
+std::vector<int> DuplicateClipRows(const PZGridModel &grid)
+{
+    // One pass with a set of the texts seen: the same result as comparing
+    // every row with every row above it, in near-linear time.
+    QSet<QString> seen;
+    seen.reserve(grid.RowCount());
+    std::vector<int> duplicates;
+    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+        const QString &text = grid.Cell(1, row);
+        if (text.isEmpty())
+            continue;
+        const qsizetype before = seen.size();
+        seen.insert(text);
+        if (seen.size() == before)
+            duplicates.push_back(row);
+    }
+    return duplicates;
 }

@@ -2,6 +2,8 @@
 
 #include "cliplist/ClipRecord.h"
 
+#include <vector>
+
 class PZGridModel;
 class TPZStringGrid;
 
@@ -34,3 +36,7 @@ void ClearClipRows(PZGridModel &grid);
 // Brings the row count to clipRows (title row included). Rows that go take
 // their clips and records with them; new rows get fresh records.
 void ApplyClipRows(PZGridModel &grid, int clipRows);
+
+// The rows whose non-empty text already stands in a row above them: of each
+// group of equal texts (exact, case-sensitive) all but the uppermost.
+std::vector<int> DuplicateClipRows(const PZGridModel &grid);

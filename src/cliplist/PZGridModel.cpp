@@ -243,6 +243,36 @@ void PZGridModel::DeleteRowAt(int row)
     Modified = true;
 }
 
+void PZGridModel::RemoveRowsKeepingCount(const std::vector<int> &rows)
+{
+    std::vector<bool> removed(m_rows.size(), false);
+    int count = 0;
+    for (int r : rows) {
+        if (r >= m_fixedRows && r < RowCount() && !removed[size_t(r)]) {
+            removed[size_t(r)] = true;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return;
+    // The row count stays, so this is a new order of the rows: the kept ones
+    // close up in their order, the removed ones become empty rows without
+    // records at the bottom. One pass, however many rows go.
+    emit layoutAboutToBeChanged();
+    size_t kept = size_t(m_fixedRows);
+    for (size_t r = size_t(m_fixedRows); r < m_rows.size(); ++r) {
+        if (!removed[r])
+            std::swap(m_rows[kept++], m_rows[r]);
+    }
+    for (size_t r = kept; r < m_rows.size(); ++r) {
+        for (QString &cell : m_rows[r]->cells)
+            cell.clear();
+        m_rows[r]->record.reset();
+    }
+    emit layoutChanged();
+    Modified = true;
+}
+
 void PZGridModel::ExchangeRows(int from, int to)
 {
     Modified = true;

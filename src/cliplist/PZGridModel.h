@@ -60,6 +60,9 @@ public:
     // --- grid operations (all set Modified)
     void InsertRow(int row);
     void DeleteRowAt(int row);  // the row goes; rows below move up
+    // Removes the rows (with their records); as many empty rows without
+    // records are added at the bottom, so the row count stays.
+    void RemoveRowsKeepingCount(const std::vector<int> &rows);
     void ExchangeRows(int from, int to);  // a move: row `from` lands at `to`
     void AddRow();
     void Sort(int byColumn, bool ascending);

@@ -60,6 +60,11 @@ TPZStringGrid::TPZStringGrid(QWidget *parent) : QTableView(parent), m_model(new 
     connect(m_model, &QAbstractItemModel::modelReset, this, &TPZStringGrid::updateSortIndicator);
     updateSortIndicator();
     setCurrentIndex(m_model->index(0, 0));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        auto inGrid = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
+        if (inGrid(old) && !inGrid(now))
+            emit Exit();
+    });
 }
 
 int TPZStringGrid::Row() const
@@ -319,6 +324,7 @@ void TPZStringGrid::keyPressEvent(QKeyEvent *event)
             || (NewRowOnKeyDown == kdLastRowNotEmpty && m_model->RowText(RowCount() - 1) != emptyRow))
             AddRow();
     }
+    emit KeyDown(event->key(), event->modifiers());
     QTableView::keyPressEvent(event);
 }
 

@@ -80,6 +80,10 @@ signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int col, int row);
     // Any column width changed.
     void OnColWidthsChanged(TPZStringGrid *sender);
+    // A key pressed in the grid, before the grid's own handling.
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The input focus left the grid (and its in-place editor).
+    void Exit();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,0 +1,327 @@
+#include "TestHome.h"
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "cliplist/GridFixture.h"
+#include "settings/Config.h"
+#include "shell/FileDialogs.h"
+#include "shell/MessageBoxes.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolBar>
+
+// The main window's layout, option display and clip editing commands.
+class TestEditCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void toolbarButtons_data();
+    void toolbarButtons();
+    void everyCommandIsThereAndOnlyWorkingOnesAreEnabled();
+    void titleColumnAndClipColumnFit();
+    void gridEditsOffSelectsWholeRows();
+    void insertClip();
+    void deleteSelectedClips();
+    void removeDuplicates();
+    void movesAtBothEnds();
+    void sortKeepsRecordsWithTheirTexts();
+    void clearList();
+    void changesReachTheListWhenTheGridIsLeft();
+    void inPlaceTitleEditIsSaved();
+    void caretGoesBeforeTrailingBlanks();
+
+private:
+    void makeForm(const QStringList &texts, const QStringList &titles = {});
+    QStringList clips() const { return gridColumn(*m_form->StringGrid1, 1); }
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_appFolder;
+    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<TSHMainForm> m_form;
+};
+
+void TestEditCommands::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_appFolder = std::make_unique<QTemporaryDir>();
+    m_config = std::make_unique<TConfig>();
+    AppConfig = m_config.get();
+    m_config->Initialize(m_appFolder->path(), QString());
+}
+
+void TestEditCommands::cleanup()
+{
+    m_form.reset();
+    FileDialogSeam::reset();
+    MessageBoxSeam::reset();
+    AppConfig = nullptr;
+    m_config.reset();
+    m_home.reset();
+}
+
+void TestEditCommands::makeForm(const QStringList &texts, const QStringList &titles)
+{
+    if (!texts.isEmpty())
+        m_config->ClipRows = int(texts.size()) + 1;
+    m_form = std::make_unique<TSHMainForm>();
+    PZGridModel &model = *m_form->StringGrid1->gridModel();
+    for (int i = 0; i < texts.size(); ++i) {
+        model.Record(i + 1)->ClipType = quint16(100 + i);  // a tag that follows the row
+        model.SetCell(1, i + 1, texts[i]);
+        if (i < titles.size())
+            model.SetCell(0, i + 1, titles[i]);
+    }
+    m_form->StringGrid1->SetModified(false);
+}
+
+void TestEditCommands::toolbarButtons_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QStringList>("visible");
+    const QStringList all{"btnNew",    "btnOpen",   "btnSave",    "btnExportClip",       "btnZoom",
+                          "btnInsert", "btnDelete", "btnOptions", "btnSuspendArchiving", "btnAppendMode"};
+    QTest::newRow("2") << 2 << QStringList{"btnNew"};
+    QTest::newRow("2046") << 2046 << all;
+    QTest::newRow("0") << 0 << QStringList{};
+    QTest::newRow("1006")
+        << 1006
+        << QStringList{"btnNew", "btnOpen", "btnSave", "btnZoom", "btnInsert", "btnDelete", "btnOptions", "btnSuspendArchiving"};
+}
+
+void TestEditCommands::toolbarButtons()
+{
+    QFETCH(int, mask);
+    QFETCH(QStringList, visible);
+    m_config->VisibleToolBarButtons = quint16(mask);
+    makeForm({});
+    QStringList shown;
+    for (QAction *a : m_form->ToolBar1->actions())
+        if (!a->isSeparator() && a->isVisible())
+            shown << a->objectName();
+    QCOMPARE(shown, visible);
+    QCOMPARE(m_form->action("btnInsert")->toolTip(), QString("Insert Clip"));
+    QVERIFY(!m_form->action("btnSave")->icon().isNull());
+}
+
+void TestEditCommands::everyCommandIsThereAndOnlyWorkingOnesAreEnabled()
+{
+    makeForm({});
+    const QStringList working{"NewClipList1", "OpenClipList1", "SaveClipList1", "SaveAs1", "EditClipList1",
+                              "AppendClipList1", "Exit1", "InsertClip1", "Delete1", "RemoveDuplicates1",
+                              "SelectClip1", "SelectAll1", "MoveDown1", "MoveUp1", "SortClips1",
+                              "SortDescending1", "AppendMode1", "SuspendClipArchiving1", "Minimize1"};
+    const QStringList later{"ImportTextFile1", "ExportCliptoFile1", "BackupClipLists1", "Find1",
+                            "FindandReplace1", "Options1", "Expand1", "Contents1", "About1", "CheckforNewVersion1"};
+    for (const QString &name : working) {
+        QVERIFY2(m_form->action(name), qPrintable(name));
+        QVERIFY2(m_form->action(name)->isEnabled(), qPrintable(name));
+    }
+    for (const QString &name : later) {
+        QVERIFY2(m_form->action(name), qPrintable(name));
+        QVERIFY2(!m_form->action(name)->isEnabled(), qPrintable(name));
+    }
+    QCOMPARE(m_form->action("SelectAll1")->text(), QString("Copy &All Clips to Clipboard"));
+    QCOMPARE(m_form->action("SelectAll1")->shortcut(), QKeySequence("Ctrl+Shift+A"));
+    QCOMPARE(m_form->action("MoveUp1")->shortcut(), QKeySequence("Ctrl+Shift+U"));
+    QVERIFY(!m_form->action("ClearClipList1")->isVisible());
+    QCOMPARE(m_form->popupTray->defaultAction(), m_form->action("Restore2"));
+}
+
+void TestEditCommands::titleColumnAndClipColumnFit()
+{
+    m_config->ShowClipTitles = true;
+    m_config->ClipTitleLength = 100;
+    makeForm({"a"});
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    QCOMPARE(grid.columnWidth(0), 100);
+    QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - 100);
+    m_form->resize(m_form->width() + 80, m_form->height());
+    QTRY_COMPARE(grid.columnWidth(1), grid.viewport()->width() - 100);
+
+    grid.setColumnWidth(0, 140);  // the user drags the border
+    QCOMPARE(m_config->ClipTitleLength, quint16(140));
+    grid.setColumnWidth(0, 0);  // dragged shut: the stored width stays
+    QCOMPARE(m_config->ClipTitleLength, quint16(140));
+    QCOMPARE(grid.columnWidth(1), grid.viewport()->width());
+}
+
+void TestEditCommands::gridEditsOffSelectsWholeRows()
+{
+    makeForm({"a", "b", "c"});
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 2));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(grid.selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(grid.selectionModel()->selectedIndexes().size(), 2);  // both columns
+    const QRect other = grid.visualRect(grid.gridModel()->viewIndex(1, 3));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, other.center());
+    QCOMPARE(grid.selectionModel()->selectedRows().size(), 2);
+
+    m_config->GridEdits = true;
+    m_form->RefreshOptions();
+    QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectItems);
+    QVERIFY(grid.editTriggers() & QAbstractItemView::DoubleClicked);
+    m_config->GridEdits = false;
+    m_form->RefreshOptions();
+    QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestEditCommands::insertClip()
+{
+    makeForm({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
+    m_form->intR = 3;
+    m_form->action("InsertClip1")->trigger();
+    QCOMPARE(m_form->StringGrid1->RowCount(), 12);  // 11 clip rows
+    QCOMPARE(clips().mid(0, 5), (QStringList{"1", "2", "", "3", "4"}));
+    const TClipRecord *record = m_form->StringGrid1->gridModel()->Record(3);
+    QVERIFY(record);
+    QCOMPARE(record->ClipType, quint16(1));
+    QCOMPARE(record->ClipColor, clWindow);
+    QCOMPARE(m_form->StringGrid1->gridModel()->Record(4)->ClipType, quint16(102));
+    QCOMPARE(m_form->intR, 3);
+    QVERIFY(!m_form->bListChanged);
+    QVERIFY(m_form->StringGrid1->Modified());
+
+    for (int r : {-1, 0}) {
+        m_form->intR = r;
+        m_form->InsertClip1Click();
+        QCOMPARE(m_form->StringGrid1->RowCount(), 12);
+    }
+}
+
+void TestEditCommands::deleteSelectedClips()
+{
+    makeForm({"1", "2", "3", "4", "5", "6"});
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    grid.selectionModel()->select(QItemSelection(grid.gridModel()->viewIndex(0, 2), grid.gridModel()->viewIndex(1, 4)),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_form->intR = 1;
+    m_form->action("Delete1")->trigger();
+    QCOMPARE(clips(), (QStringList{"1", "5", "6", "", "", ""}));
+    QCOMPARE(gridTags(grid), (QList<int>{100, 104, 105, -1, -1, -1}));
+    QVERIFY(m_form->bListChanged);
+    QCOMPARE(m_form->intR, 1);
+
+    m_form->intR = -1;  // no current clip: nothing is deleted
+    grid.selectRow(0);
+    m_form->Delete1Click();
+    QCOMPARE(clips().first(), QString("1"));
+}
+
+void TestEditCommands::removeDuplicates()
+{
+    makeForm({"a", "A", "a", "", ""});
+    m_form->action("RemoveDuplicates1")->trigger();
+    QCOMPARE(clips(), (QStringList{"a", "A", "", "", ""}));
+    QCOMPARE(gridTags(*m_form->StringGrid1), (QList<int>{100, 101, 103, 104, -1}));
+    QVERIFY(!m_form->bListChanged);
+    QVERIFY(m_form->StringGrid1->Modified());
+}
+
+void TestEditCommands::movesAtBothEnds()
+{
+    makeForm({"1", "2", "3"});
+    m_form->intR = 1;
+    m_form->action("MoveUp1")->trigger();  // the first row cannot go up
+    QCOMPARE(clips(), (QStringList{"1", "2", "3"}));
+    m_form->action("MoveDown1")->trigger();
+    QCOMPARE(clips(), (QStringList{"2", "1", "3"}));
+    QCOMPARE(m_form->intR, 2);
+    m_form->intR = 3;
+    m_form->action("MoveDown1")->trigger();  // the last row cannot go down
+    QCOMPARE(clips(), (QStringList{"2", "1", "3"}));
+    m_form->action("MoveUp1")->trigger();
+    QCOMPARE(clips(), (QStringList{"2", "3", "1"}));
+    QCOMPARE(gridTags(*m_form->StringGrid1), (QList<int>{101, 102, 100}));
+    m_form->intR = 0;  // the title row
+    m_form->action("MoveDown1")->trigger();
+    QCOMPARE(clips(), (QStringList{"2", "3", "1"}));
+}
+
+void TestEditCommands::sortKeepsRecordsWithTheirTexts()
+{
+    makeForm({"pear", "apple", "fig"}, {"p", "a", "f"});
+    m_form->StringGrid1->gridModel()->Record(2)->ClipColor = 0x0000FF;
+    m_form->action("SortClips1")->trigger();
+    QCOMPARE(clips(), (QStringList{"apple", "fig", "pear"}));
+    QCOMPARE(gridColumn(*m_form->StringGrid1, 0), (QStringList{"a", "f", "p"}));
+    QCOMPARE(gridTags(*m_form->StringGrid1), (QList<int>{101, 102, 100}));
+    QCOMPARE(m_form->StringGrid1->gridModel()->Record(1)->ClipColor, 0x0000FF);
+    QCOMPARE(m_form->StringGrid1->SortColumn(), -1);  // the indicator is not moved
+    m_form->action("SortDescending1")->trigger();
+    QCOMPARE(clips(), (QStringList{"pear", "fig", "apple"}));
+}
+
+void TestEditCommands::clearList()
+{
+    makeForm({"1", "2"});
+    m_config->LastUsedClipFile = "/somewhere/list.clp";
+    MessageBoxSeam::setNextAnswer(QMessageBox::No);
+    m_form->ClearClipList1Click();
+    QCOMPARE(clips(), (QStringList{"1", "2"}));
+    QCOMPARE(MessageBoxSeam::lastText(), QString("Are you sure you want to clear the clip list?"));
+    MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
+    m_form->ClearClipList1Click();
+    QCOMPARE(clips(), (QStringList{"", ""}));
+    QVERIFY(m_config->LastUsedClipFile.isEmpty());
+    QVERIFY(!m_form->bListChanged);
+}
+
+void TestEditCommands::changesReachTheListWhenTheGridIsLeft()
+{
+    makeForm({"b", "a"});
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->StringGrid1->setFocus();
+    QTRY_VERIFY(m_form->StringGrid1->hasFocus());
+    m_form->intR = 1;
+    QTest::keyClick(m_form->StringGrid1, Qt::Key_Insert);  // the Insert key inserts
+    QCOMPARE(clips(), (QStringList{"", "b", "a"}));
+    QVERIFY(!m_form->bListChanged);
+    m_form->Memo1->show();
+    m_form->Memo1->setFocus();  // the grid loses the focus
+    QTRY_VERIFY(m_form->bListChanged);
+}
+
+void TestEditCommands::inPlaceTitleEditIsSaved()
+{
+    m_config->GridEdits = true;
+    makeForm({"text"});
+    PZGridModel &model = *m_form->StringGrid1->gridModel();
+    model.setData(model.viewIndex(0, 1), QString("My title"), Qt::EditRole);  // what the editor stores
+    QCOMPARE(model.Record(1)->ClipName, QString("My title"));
+    const QString file = m_config->ClipFolderLocation + "titled.clp";
+    FileDialogSeam::setNextFileName(file);
+    m_form->SaveClipList1Click();
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("\x01My title\t100\t-16777211\t\r\ntext\r\n"));
+}
+
+void TestEditCommands::caretGoesBeforeTrailingBlanks()
+{
+    m_config->GridEdits = true;
+    makeForm({"abc  "});
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    grid.edit(grid.gridModel()->viewIndex(1, 1));
+    QLineEdit *editor = grid.findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTRY_COMPARE(editor->cursorPosition(), 3);
+    QVERIFY(!editor->hasSelectedText());
+}
+
+QTEST_MAIN(TestEditCommands)
+#include "tst_editcommands.moc"
