@@ -7,7 +7,9 @@ inline char16_t foldAscii(char16_t c)
     return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
 }
 
-QStringView stripControls(QStringView text)
+} // namespace
+
+QStringView TrimControls(QStringView text)
 {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin].unicode() <= 0x20)
@@ -16,8 +18,6 @@ QStringView stripControls(QStringView text)
         --end;
     return text.mid(begin, end - begin);
 }
-
-} // namespace
 
 int CompareGridText(QStringView a, QStringView b)
 {
@@ -35,7 +35,7 @@ int CompareGridText(QStringView a, QStringView b)
 
 bool IsBlankGridText(QStringView text)
 {
-    return stripControls(text).isEmpty();
+    return TrimControls(text).isEmpty();
 }
 
 QString GetGridField(QStringView line, int n, QChar delimiter)
@@ -65,7 +65,7 @@ QString GetGridField(QStringView line, int n, QChar delimiter)
     QStringView field = line.mid(start, i - start);
     if (field.size() >= 2 && field.front() == QLatin1Char('"') && field.back() == QLatin1Char('"'))
         field = field.mid(1, field.size() - 2);
-    return stripControls(field).toString();
+    return TrimControls(field).toString();
 }
 
 QStringList SplitTabbedRow(QStringView text)

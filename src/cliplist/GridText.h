@@ -10,6 +10,9 @@
 // are folded to A-Z; a prefix sorts before the longer text. <0, 0 or >0.
 int CompareGridText(QStringView a, QStringView b);
 
+// The text without the characters up to U+0020 at both ends.
+QStringView TrimControls(QStringView text);
+
 // True when the text holds nothing but characters up to U+0020.
 bool IsBlankGridText(QStringView text);
 

@@ -1,6 +1,7 @@
 #include "files/ClipListFormat.h"
 
 #include "cliplist/ClipList.h"
+#include "cliplist/GridText.h"
 #include "cliplist/PZGridModel.h"
 #include "shell/Error.h"
 
@@ -16,16 +17,6 @@ namespace {
 constexpr QChar metaMark(0x01);
 constexpr QChar formFeed(0x0C);
 constexpr QChar endOfFile(0x1A);
-
-QStringView trimControls(QStringView text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 TClipRecord parseMetadata(QStringView line)
 {
@@ -57,7 +48,7 @@ QStringConverter::Encoding ListFileEncoding()
 
 bool IsBlankText(const QString &text)
 {
-    return trimControls(text).isEmpty();
+    return TrimControls(text).isEmpty();
 }
 
 bool IsAllDigits(const QString &text)
@@ -100,7 +91,7 @@ qint64 ExtractFirstInteger(const QString &text)
 
 bool IsCanonicalInteger(const QString &text)
 {
-    return trimControls(text) == QString::number(ExtractFirstInteger(text));
+    return TrimControls(text) == QString::number(ExtractFirstInteger(text));
 }
 
 QString GetDelimitedField(const QString &text, QChar delimiter, int index)
@@ -141,7 +132,7 @@ QString GetDelimitedField(const QString &text, QChar delimiter, int index)
     }
     if (field.size() >= 2 && field.startsWith(quote) && field.endsWith(quote))
         field = field.mid(1, field.size() - 2);
-    return trimControls(field).toString();
+    return TrimControls(field).toString();
 }
 
 QByteArray EncodeClipList(const PZGridModel &grid)

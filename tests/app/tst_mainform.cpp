@@ -1,4 +1,4 @@
-#include "TestHome.h"
+#include "AppFixture.h"
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "cliplist/PZStringGrid.h"
@@ -24,37 +24,29 @@ private slots:
     void offScreenBoundsAreCentred();
 
 private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<QTemporaryDir> m_appFolder;
-    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<AppFixture> m_app;
 };
 
 void TestMainForm::init()
 {
-    m_home = std::make_unique<TestHome>();
-    m_appFolder = std::make_unique<QTemporaryDir>();
-    m_config = std::make_unique<TConfig>();
-    AppConfig = m_config.get();
-    m_config->Initialize(m_appFolder->path(), QString());
+    m_app = std::make_unique<AppFixture>();
 }
 
 void TestMainForm::cleanup()
 {
-    AppConfig = nullptr;
-    m_config.reset();
-    m_home.reset();
+    m_app.reset();
 }
 
 void TestMainForm::setUpFollowsTheSettings()
 {
-    m_config->ClipRows = 0;  // unusable: brought into range
-    m_config->ShowClipTitles = true;
-    m_config->ClipTitleLength = 100;
-    m_config->ShowToolbar = false;
-    m_config->VisibleToolBarButtons = 2;
+    m_app->config.ClipRows = 0;  // unusable: brought into range
+    m_app->config.ShowClipTitles = true;
+    m_app->config.ClipTitleLength = 100;
+    m_app->config.ShowToolbar = false;
+    m_app->config.VisibleToolBarButtons = 2;
     TSHMainForm form;
     QCOMPARE(form.StringGrid1->RowCount(), 2);
-    QCOMPARE(m_config->ClipRows, 2);
+    QCOMPARE(m_app->config.ClipRows, 2);
     for (int r = 1; r < form.StringGrid1->RowCount(); ++r)
         QVERIFY(form.StringGrid1->gridModel()->Record(r));
     QCOMPARE(form.StringGrid1->columnWidth(0), 100);
@@ -87,7 +79,7 @@ void TestMainForm::closeRules()
     QFETCH(bool, trayOption);
     QFETCH(QString, how);
     QFETCH(bool, ends);
-    m_config->MinimizeToTray = trayOption;
+    m_app->config.MinimizeToTray = trayOption;
     TSHMainForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -100,7 +92,7 @@ void TestMainForm::closeRules()
     else
         form.action(how)->trigger();
     QCOMPARE(closed.size(), ends ? 1 : 0);
-    const QString ini = m_config->UserIniFile;
+    const QString ini = m_app->config.UserIniFile;
     if (ends) {
         QFile f(ini);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -118,19 +110,19 @@ void TestMainForm::closeRules()
 
 void TestMainForm::stayOnTopFollowsTheTrayItem()
 {
-    m_config->AlwaysOnTop = true;
+    m_app->config.AlwaysOnTop = true;
     TSHMainForm form;
     QVERIFY(form.action("StayOnTop1")->isChecked());
     QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
     form.action("StayOnTop1")->trigger();
-    QVERIFY(!m_config->AlwaysOnTop);
+    QVERIFY(!m_app->config.AlwaysOnTop);
     QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
 void TestMainForm::offScreenBoundsAreCentred()
 {
-    m_config->FormLeft = -5000;
-    m_config->FormTop = 9000;
+    m_app->config.FormLeft = -5000;
+    m_app->config.FormTop = 9000;
     TSHMainForm form;
     QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(form.geometry().center()));
 }

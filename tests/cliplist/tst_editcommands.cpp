@@ -1,4 +1,4 @@
-#include "TestHome.h"
+#include "AppFixture.h"
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "cliplist/GridFixture.h"
@@ -40,35 +40,25 @@ private:
     void makeForm(const QStringList &texts, const QStringList &titles = {});
     QStringList clips() const { return gridColumn(*m_form->StringGrid1, 1); }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<QTemporaryDir> m_appFolder;
-    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<TSHMainForm> m_form;
 };
 
 void TestEditCommands::init()
 {
-    m_home = std::make_unique<TestHome>();
-    m_appFolder = std::make_unique<QTemporaryDir>();
-    m_config = std::make_unique<TConfig>();
-    AppConfig = m_config.get();
-    m_config->Initialize(m_appFolder->path(), QString());
+    m_app = std::make_unique<AppFixture>();
 }
 
 void TestEditCommands::cleanup()
 {
     m_form.reset();
-    FileDialogSeam::reset();
-    MessageBoxSeam::reset();
-    AppConfig = nullptr;
-    m_config.reset();
-    m_home.reset();
+    m_app.reset();
 }
 
 void TestEditCommands::makeForm(const QStringList &texts, const QStringList &titles)
 {
     if (!texts.isEmpty())
-        m_config->ClipRows = int(texts.size()) + 1;
+        m_app->config.ClipRows = int(texts.size()) + 1;
     m_form = std::make_unique<TSHMainForm>();
     PZGridModel &model = *m_form->StringGrid1->gridModel();
     for (int i = 0; i < texts.size(); ++i) {
@@ -98,7 +88,7 @@ void TestEditCommands::toolbarButtons()
 {
     QFETCH(int, mask);
     QFETCH(QStringList, visible);
-    m_config->VisibleToolBarButtons = quint16(mask);
+    m_app->config.VisibleToolBarButtons = quint16(mask);
     makeForm({});
     QStringList shown;
     for (QAction *a : m_form->ToolBar1->actions())
@@ -135,8 +125,8 @@ void TestEditCommands::everyCommandIsThereAndOnlyWorkingOnesAreEnabled()
 
 void TestEditCommands::titleColumnAndClipColumnFit()
 {
-    m_config->ShowClipTitles = true;
-    m_config->ClipTitleLength = 100;
+    m_app->config.ShowClipTitles = true;
+    m_app->config.ClipTitleLength = 100;
     makeForm({"a"});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -147,9 +137,9 @@ void TestEditCommands::titleColumnAndClipColumnFit()
     QTRY_COMPARE(grid.columnWidth(1), grid.viewport()->width() - 100);
 
     grid.setColumnWidth(0, 140);  // the user drags the border
-    QCOMPARE(m_config->ClipTitleLength, quint16(140));
+    QCOMPARE(m_app->config.ClipTitleLength, quint16(140));
     grid.setColumnWidth(0, 0);  // dragged shut: the stored width stays
-    QCOMPARE(m_config->ClipTitleLength, quint16(140));
+    QCOMPARE(m_app->config.ClipTitleLength, quint16(140));
     QCOMPARE(grid.columnWidth(1), grid.viewport()->width());
 }
 
@@ -167,11 +157,11 @@ void TestEditCommands::gridEditsOffSelectsWholeRows()
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, other.center());
     QCOMPARE(grid.selectionModel()->selectedRows().size(), 2);
 
-    m_config->GridEdits = true;
+    m_app->config.GridEdits = true;
     m_form->RefreshOptions();
     QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectItems);
     QVERIFY(grid.editTriggers() & QAbstractItemView::DoubleClicked);
-    m_config->GridEdits = false;
+    m_app->config.GridEdits = false;
     m_form->RefreshOptions();
     QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -266,7 +256,7 @@ void TestEditCommands::sortKeepsRecordsWithTheirTexts()
 void TestEditCommands::clearList()
 {
     makeForm({"1", "2"});
-    m_config->LastUsedClipFile = "/somewhere/list.clp";
+    m_app->config.LastUsedClipFile = "/somewhere/list.clp";
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     m_form->ClearClipList1Click();
     QCOMPARE(clips(), (QStringList{"1", "2"}));
@@ -274,7 +264,7 @@ void TestEditCommands::clearList()
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     m_form->ClearClipList1Click();
     QCOMPARE(clips(), (QStringList{"", ""}));
-    QVERIFY(m_config->LastUsedClipFile.isEmpty());
+    QVERIFY(m_app->config.LastUsedClipFile.isEmpty());
     QVERIFY(!m_form->bListChanged);
 }
 
@@ -296,12 +286,12 @@ void TestEditCommands::changesReachTheListWhenTheGridIsLeft()
 
 void TestEditCommands::inPlaceTitleEditIsSaved()
 {
-    m_config->GridEdits = true;
+    m_app->config.GridEdits = true;
     makeForm({"text"});
     PZGridModel &model = *m_form->StringGrid1->gridModel();
     model.setData(model.viewIndex(0, 1), QString("My title"), Qt::EditRole);  // what the editor stores
     QCOMPARE(model.Record(1)->ClipName, QString("My title"));
-    const QString file = m_config->ClipFolderLocation + "titled.clp";
+    const QString file = m_app->config.ClipFolderLocation + "titled.clp";
     FileDialogSeam::setNextFileName(file);
     m_form->SaveClipList1Click();
     QFile f(file);
@@ -311,7 +301,7 @@ void TestEditCommands::inPlaceTitleEditIsSaved()
 
 void TestEditCommands::caretGoesBeforeTrailingBlanks()
 {
-    m_config->GridEdits = true;
+    m_app->config.GridEdits = true;
     makeForm({"abc  "});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

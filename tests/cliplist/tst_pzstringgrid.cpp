@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "cliplist/GridFixture.h"
 #include "cliplist/PZStringGrid.h"
 
@@ -19,11 +20,6 @@ void clickTitle(TPZStringGrid &grid, int col, Qt::MouseButton button = Qt::LeftB
     QTest::mouseClick(header->viewport(), button, {}, QPoint(x, header->height() / 2));
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray utf16le(const QString &text)
 {

@@ -1,4 +1,4 @@
-#include "TestHome.h"
+#include "AppFixture.h"
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "capture/CapturePlacement.h"
@@ -31,29 +31,21 @@ private:
     void syncWithMarker(const QString &marker);
     QStringList clips() const { return gridColumn(*m_form->StringGrid1, 1); }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<QTemporaryDir> m_appFolder;
-    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<TSHMainForm> m_form;
 };
 
 void TestCapture::init()
 {
     qputenv("SNAPHOLD_CAPTURE_SETTLE_MS", "50");
-    m_home = std::make_unique<TestHome>();
-    m_appFolder = std::make_unique<QTemporaryDir>();
-    m_config = std::make_unique<TConfig>();
-    AppConfig = m_config.get();
-    m_config->Initialize(m_appFolder->path(), QString());
-    m_config->ClipRows = 5;
+    m_app = std::make_unique<AppFixture>();
+    m_app->config.ClipRows = 5;
 }
 
 void TestCapture::cleanup()
 {
     m_form.reset();
-    AppConfig = nullptr;
-    m_config.reset();
-    m_home.reset();
+    m_app.reset();
 }
 
 void TestCapture::syncWithMarker(const QString &marker)
@@ -78,7 +70,7 @@ void TestCapture::copiesBecomeClipsInOrder()
     ExternalClipboard::copyText("a");
     QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"a", "A", "B", "A"}), 10000);
     QVERIFY(m_form->bListChanged);
-    QCOMPARE(m_config->LastText, QString("a"));
+    QCOMPARE(m_app->config.LastText, QString("a"));
     QCOMPARE(m_form->intR, 1);
 }
 
@@ -101,7 +93,7 @@ void TestCapture::marksImagesAndOwnWritesAreNotCaptured()
     // A secret changes nothing that can be seen: no clip, no hint, no LastText.
     others.offer({"text/plain=topsecret", "x-kde-passwordManagerHint=secret"});
     QTest::qWait(300);
-    QCOMPARE(m_config->LastText, QString("after image"));
+    QCOMPARE(m_app->config.LastText, QString("after image"));
     QCOMPARE(m_form->TrayIcon1->toolTip(), QString("Snaphold - 11 bytes"));
     QVERIFY(hint != m_form->TrayIcon1->toolTip());
 
@@ -113,10 +105,10 @@ void TestCapture::marksImagesAndOwnWritesAreNotCaptured()
 
 void TestCapture::suspendStopsCaptureUntilResumed()
 {
-    m_config->SuspendArchiving = true;  // suspended at start
+    m_app->config.SuspendArchiving = true;  // suspended at start
     m_form = std::make_unique<TSHMainForm>();
     m_form->show();
-    QVERIFY(m_config->SuspendArchiving);
+    QVERIFY(m_app->config.SuspendArchiving);
     QCOMPARE(m_form->action("SuspendClipArchiving1")->text(), QString("Res&ume Clip Archiving"));
     QCOMPARE(m_form->action("SuspendClipArchiving2")->text(), QString("Re&sume Clip Archiving"));
     QVERIFY(!m_form->action("AppendMode1")->isEnabled());
@@ -124,7 +116,7 @@ void TestCapture::suspendStopsCaptureUntilResumed()
     ExternalClipboard::copyText("while suspended");
     QTest::qWait(300);
     m_form->SuspendClipArchiving1Click();
-    QVERIFY(!m_config->SuspendArchiving);
+    QVERIFY(!m_app->config.SuspendArchiving);
     QCOMPARE(m_form->action("SuspendClipArchiving1")->text(), QString("S&uspend Clip Archiving"));
     QVERIFY(m_form->action("AppendMode1")->isEnabled());
     syncWithMarker("resumed");
@@ -134,7 +126,7 @@ void TestCapture::suspendStopsCaptureUntilResumed()
 void TestCapture::topInsertionAndBottomFillingOnAFullList()
 {
     // Bottom filling keeps the order of capture; row 1 is the oldest.
-    m_config->CopyFromBottom = true;
+    m_app->config.CopyFromBottom = true;
     m_form = std::make_unique<TSHMainForm>();
     m_form->show();
     QLabel *status = m_form->pnlStatus;
@@ -148,8 +140,8 @@ void TestCapture::topInsertionAndBottomFillingOnAFullList()
     QCOMPARE(status->text(), QString(msgLastRowOverwritten));
 
     // Top insertion: the oldest clip drops off the bottom.
-    m_config->CopyFromBottom = false;
-    m_config->LastText.clear();
+    m_app->config.CopyFromBottom = false;
+    m_app->config.LastText.clear();
     m_form = std::make_unique<TSHMainForm>();
     m_form->show();
     status = m_form->pnlStatus;

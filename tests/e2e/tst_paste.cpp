@@ -1,4 +1,4 @@
-#include "TestHome.h"
+#include "AppFixture.h"
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "cliplist/GridFixture.h"
@@ -88,9 +88,7 @@ private:
     void pasteAndExpect(const QStringList &keys, const QString &expected);
     QString readClipboardFromOutside();
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<QTemporaryDir> m_appFolder;
-    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<TSHMainForm> m_form;
     std::unique_ptr<Receiver> m_receiver;
 };
@@ -98,25 +96,19 @@ private:
 void TestPaste::init()
 {
     qputenv("SNAPHOLD_CAPTURE_SETTLE_MS", "50");
-    m_home = std::make_unique<TestHome>();
-    m_appFolder = std::make_unique<QTemporaryDir>();
-    m_config = std::make_unique<TConfig>();
-    AppConfig = m_config.get();
-    m_config->Initialize(m_appFolder->path(), QString());
+    m_app = std::make_unique<AppFixture>();
 }
 
 void TestPaste::cleanup()
 {
     m_receiver.reset();
     m_form.reset();
-    AppConfig = nullptr;
-    m_config.reset();
-    m_home.reset();
+    m_app.reset();
 }
 
 void TestPaste::makeForm(const QStringList &clips)
 {
-    m_config->ClipRows = int(clips.size()) + 1;
+    m_app->config.ClipRows = int(clips.size()) + 1;
     m_form = std::make_unique<TSHMainForm>();
     for (int i = 0; i < clips.size(); ++i)
         m_form->StringGrid1->SetCell(1, i + 1, clips[i]);
@@ -158,12 +150,12 @@ void TestPaste::rowPasteHotkeys()
     QCOMPARE(m_receiver->text(), QString("twonineonethree"));
     // The list gained no clip, and capture kept its last text.
     QCOMPARE(gridColumn(*m_form->StringGrid1, 1), before);
-    QVERIFY(m_config->LastText.isEmpty());
+    QVERIFY(m_app->config.LastText.isEmpty());
 }
 
 void TestPaste::rowPasteCountsFromTheCurrentRow()
 {
-    m_config->RowPaste = true;
+    m_app->config.RowPaste = true;
     makeForm({"r1", "r2", "r3", "r4"});
     m_form->intR = 3;
     pasteAndExpect({"key", "ctrl+shift+0"}, "r3");
@@ -192,7 +184,7 @@ void TestPaste::seriesPasteDownAndUp()
     QFETCH(int, powerPaste);
     QFETCH(int, start);
     QFETCH(QStringList, pasted);
-    m_config->PowerPaste = quint16(powerPaste);
+    m_app->config.PowerPaste = quint16(powerPaste);
     makeForm({"a", "b", "c"});
     m_form->intR = start;
     QString expected;
@@ -221,8 +213,8 @@ void TestPaste::aKeyHeldByAnotherProgramIsReported()
 void TestPaste::altShiftRowPastePastes()
 {
     // Alt and Shift still held when the paste is sent must not spoil it.
-    m_config->RowPasteKey1 = 1;
-    m_config->RowPasteKey2 = 3;
+    m_app->config.RowPasteKey1 = 1;
+    m_app->config.RowPasteKey2 = 3;
     makeForm({"one", "two"});
     QVERIFY(!xdo({"keydown", "alt+shift+2"}).isNull());
     QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), QString("two"), 10000);
@@ -234,7 +226,7 @@ void TestPaste::altShiftRowPastePastes()
 
 void TestPaste::restoreHotkeyHidesAndRestores()
 {
-    m_config->MinimizeToTray = false;  // the hotkey hides into the tray anyway
+    m_app->config.MinimizeToTray = false;  // the hotkey hides into the tray anyway
     makeForm({"one"});
     QVERIFY(!m_form->bMinimized);
     QVERIFY(!xdo({"key", "ctrl+shift+r"}).isNull());
@@ -274,7 +266,7 @@ void TestPaste::pressingAClipCopiesIt()
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(3));
     QCOMPARE(readClipboardFromOutside(), QString());  // an empty row copies an empty text
     QCOMPARE(gridColumn(grid, 1), (QStringList{"first", "second", ""}));
-    QVERIFY(m_config->LastText.isEmpty());
+    QVERIFY(m_app->config.LastText.isEmpty());
 }
 
 QTEST_MAIN(TestPaste)

@@ -1,4 +1,5 @@
-#include "TestHome.h"
+#include "TestFiles.h"
+#include "AppFixture.h"
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "cliplist/GridFixture.h"
@@ -19,20 +20,6 @@
 #include <sys/mount.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray clipFile(const QStringList &clips)
 {
@@ -74,37 +61,27 @@ private:
     QStringList clips() const { return gridColumn(*m_form->StringGrid1, 1); }
     void setClips(const QStringList &texts);
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<QTemporaryDir> m_appFolder;
-    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<TSHMainForm> m_form;
     QString m_clips;  // the clip folder
 };
 
 void TestListCommands::init()
 {
-    m_home = std::make_unique<TestHome>();
-    m_appFolder = std::make_unique<QTemporaryDir>();
-    m_config = std::make_unique<TConfig>();
-    AppConfig = m_config.get();
-    m_config->Initialize(m_appFolder->path(), QString());
-    m_clips = m_config->ClipFolderLocation;
-    m_config->PromptToSaveChangesOnClose = false;
+    m_app = std::make_unique<AppFixture>();
+    m_clips = m_app->config.ClipFolderLocation;
+    m_app->config.PromptToSaveChangesOnClose = false;
 }
 
 void TestListCommands::cleanup()
 {
-    FileDialogSeam::reset();
-    MessageBoxSeam::reset();
     m_form.reset();
-    AppConfig = nullptr;
-    m_config.reset();
-    m_home.reset();
+    m_app.reset();
 }
 
 void TestListCommands::makeForm(int rows)
 {
-    m_config->ClipRows = rows;
+    m_app->config.ClipRows = rows;
     m_form = std::make_unique<TSHMainForm>();
 }
 
@@ -123,20 +100,20 @@ void TestListCommands::saveNewListAsksForAName()
     FileDialogSeam::setNextFileName(target);
     m_form->action("SaveClipList1")->trigger();
     QCOMPARE(readAll(target), clipFile({"one", "two"}));
-    QCOMPARE(m_config->LastUsedClipFile, target);
+    QCOMPARE(m_app->config.LastUsedClipFile, target);
     QVERIFY(!m_form->bListChanged);
     QCOMPARE(m_form->pnlStatus->text(), target);
     QMenu *lists = m_form->menuBar()->findChild<QMenu *>("Lists1");
     QCOMPARE(lists->actions().size(), 1);
     QCOMPARE(lists->actions().first()->text(), QString("Saved.clp"));
-    QVERIFY(readAll(m_config->UserIniFile).contains("LastFile=" + target.toUtf8()));
+    QVERIFY(readAll(m_app->config.UserIniFile).contains("LastFile=" + target.toUtf8()));
 }
 
 void TestListCommands::saveWritesAVanishedFileAgain()
 {
     makeForm();
     setClips({"kept"});
-    m_config->LastUsedClipFile = m_clips + "gone.clp";
+    m_app->config.LastUsedClipFile = m_clips + "gone.clp";
     FileDialogSeam::setNextFileName(m_clips + "wrong.clp");  // must not be asked
     m_form->SaveClipList1Click();
     QCOMPARE(readAll(m_clips + "gone.clp"), clipFile({"kept"}));
@@ -149,7 +126,7 @@ void TestListCommands::saveOfATemporaryListMovesIt()
     setClips({"captured"});
     m_form->AutoSaveTimerTimer();
     const QString temporary = TempFileName("_TC", 1);
-    QCOMPARE(m_config->LastUsedClipFile, temporary);
+    QCOMPARE(m_app->config.LastUsedClipFile, temporary);
     QCOMPARE(readAll(temporary), clipFile({"captured"}));
     QVERIFY(!m_form->bListChanged);
 
@@ -158,7 +135,7 @@ void TestListCommands::saveOfATemporaryListMovesIt()
     m_form->SaveClipList1Click();
     QCOMPARE(readAll(target), clipFile({"captured"}));
     QVERIFY(!QFile::exists(temporary));
-    QCOMPARE(m_config->LastUsedClipFile, target);
+    QCOMPARE(m_app->config.LastUsedClipFile, target);
 }
 
 void TestListCommands::openFailuresLeaveTheListAlone_data()
@@ -185,13 +162,13 @@ void TestListCommands::openFailuresLeaveTheListAlone()
 
     makeForm();
     setClips({"mine", "ours"});
-    m_config->LastUsedClipFile = m_clips + "current.clp";
+    m_app->config.LastUsedClipFile = m_clips + "current.clp";
     MessageBoxSeam::setNextAnswer(QMessageBox::No);  // do not save first
     FileDialogSeam::setNextFileName(bad);
     m_form->OpenClipList1Click();
     QVERIFY2(m_form->pnlStatus->text().contains(message), qPrintable(m_form->pnlStatus->text()));
     QCOMPARE(clips().mid(0, 2), (QStringList{"mine", "ours"}));
-    QCOMPARE(m_config->LastUsedClipFile, m_clips + "current.clp");
+    QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "current.clp");
     QVERIFY(m_form->bListChanged);
 }
 
@@ -215,7 +192,7 @@ void TestListCommands::appendAddsAfterTheLastClip()
     m_form->AppendClipList1Click();  // into an empty list
     QCOMPARE(clips(), (QStringList{"x", "y", "z", ""}));
     QVERIFY(m_form->bListChanged);
-    QCOMPARE(m_config->LastUsedClipFile, m_clips + "more.clp");
+    QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "more.clp");
 
     FileDialogSeam::setNextFileName(m_clips + "more.clp");
     m_form->AppendClipList1Click();  // only one row left
@@ -248,7 +225,7 @@ void TestListCommands::listsMenu()
     QCOMPARE(lists->actions()[2]->text(), QString("R&&D.clp"));  // shown as "R&D.clp"
     lists->actions()[2]->trigger();
     QCOMPARE(clips().first(), QString("from R&D"));
-    QCOMPARE(m_config->LastUsedClipFile, m_clips + "R&D.clp");
+    QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "R&D.clp");
     QMenu *work = lists->actions()[3]->menu();
     QVERIFY(work);
     work->actions().first()->trigger();
@@ -312,9 +289,9 @@ void TestListCommands::saveOnCloseChoices()
     QFETCH(bool, prompt);
     QFETCH(bool, changed);
     QFETCH(QString, written);
-    m_config->AutoSaveOnClose = autoSave;
-    m_config->PromptToSaveChangesOnClose = prompt;
-    m_config->MinimizeToTray = false;
+    m_app->config.AutoSaveOnClose = autoSave;
+    m_app->config.PromptToSaveChangesOnClose = prompt;
+    m_app->config.MinimizeToTray = false;
     makeForm();
     setClips({"bye"});
     m_form->bListChanged = changed;
@@ -325,14 +302,14 @@ void TestListCommands::saveOnCloseChoices()
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
     if (!written.isEmpty())
         QCOMPARE(readAll(m_clips + written), clipFile({"bye"}));
-    QVERIFY(m_config->LastUsedClipFile != m_clips + "snph0001.Clp");
+    QVERIFY(m_app->config.LastUsedClipFile != m_clips + "snph0001.Clp");
 }
 
 void TestListCommands::commandLineAndLastListAtStart()
 {
     writeFile(m_clips + "last.clp", clipFile({"from last"}));
-    m_config->LoadLastClipOnStart = true;
-    m_config->LastUsedClipFile = m_clips + "last.clp";
+    m_app->config.LoadLastClipOnStart = true;
+    m_app->config.LastUsedClipFile = m_clips + "last.clp";
     makeForm();
     QCOMPARE(clips().first(), QString("from last"));
     QVERIFY(!m_form->bListChanged);
@@ -340,13 +317,13 @@ void TestListCommands::commandLineAndLastListAtStart()
     writeFile(m_clips + "arg.clp", clipFile({"from argument"}));
     m_form->AutoOpenFile(m_clips + "arg.clp");
     QCOMPARE(clips().first(), QString("from argument"));
-    QCOMPARE(m_config->LastUsedClipFile, m_clips + "arg.clp");
+    QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "arg.clp");
 
     QDir().mkpath(m_clips + "locked.clp");  // cannot be read
     m_form->AutoOpenFile(m_clips + "locked.clp");
     QCOMPARE(m_form->pnlStatus->text(), "Failed to open File: " + m_clips + "locked.clp");
     QCOMPARE(clips().first(), QString("from argument"));
-    QCOMPARE(m_config->LastUsedClipFile, m_clips + "arg.clp");
+    QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "arg.clp");
     m_form->AutoOpenFile(m_clips + "missing.clp");  // silently ignored
     QCOMPARE(clips().first(), QString("from argument"));
 }
@@ -367,7 +344,7 @@ void TestListCommands::fullDiskKeepsTheOldFile()
     writeFile(mountPoint.path() + "/filler", QByteArray(40 * 1024, 'f'));
     makeForm();
     setClips({QString(30 * 1024, 'n'), "second"});
-    m_config->LastUsedClipFile = list;
+    m_app->config.LastUsedClipFile = list;
     m_form->SaveClipList1Click();
     QCOMPARE(readAll(list), clipFile({"old clip"}));
     QVERIFY(m_form->bListChanged);
@@ -402,7 +379,7 @@ void TestListCommands::hostileFilesOpenWithoutHarm()
     makeForm();
     FileDialogSeam::setNextFileName(file);
     m_form->OpenClipList1Click();
-    QCOMPARE(m_config->LastUsedClipFile, file);
+    QCOMPARE(m_app->config.LastUsedClipFile, file);
     QCOMPARE(m_form->StringGrid1->RowCount(), 6);
     if (firstClipLength >= 0)
         QCOMPARE(m_form->StringGrid1->Cell(1, 1).size(), firstClipLength);

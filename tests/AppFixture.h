@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TestHome.h"
+#include "app/AppGlobals.h"
+#include "settings/Config.h"
+#include "shell/FileDialogs.h"
+#include "shell/MessageBoxes.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// What a main window needs around it in a test: a private home, a program
+// folder and the settings object, loaded as at a first start. Unused answers
+// for dialogs and questions are forgotten when it ends.
+class AppFixture
+{
+public:
+    AppFixture()
+    {
+        config.Initialize(appFolder.path(), QString());
+        AppConfig = &config;
+    }
+    ~AppFixture()
+    {
+        AppConfig = nullptr;
+        FileDialogSeam::reset();
+        MessageBoxSeam::reset();
+    }
+    AppFixture(const AppFixture &) = delete;
+    AppFixture &operator=(const AppFixture &) = delete;
+
+    TestHome home;
+    QTemporaryDir appFolder;
+    TConfig config;
+};
