@@ -10,8 +10,6 @@
 
 #include <deque>
 
-#include <langinfo.h>
-
 namespace {
 
 constexpr QChar metaMark(0x01);
@@ -40,10 +38,9 @@ TClipRecord parseMetadata(QStringView line)
 
 QStringConverter::Encoding ListFileEncoding()
 {
-    // Qt's own UTF-8 codec is much faster than the general locale path.
-    static const QStringConverter::Encoding encoding
-        = QByteArrayView(nl_langinfo(CODESET)) == "UTF-8" ? QStringConverter::Utf8 : QStringConverter::System;
-    return encoding;
+    // The locale's 8-bit encoding, which Qt takes to be UTF-8 on Linux; its
+    // UTF-8 codec is much faster than the general locale path.
+    return QStringConverter::Utf8;
 }
 
 bool IsBlankText(const QString &text)
