@@ -72,6 +72,9 @@ void TSHMainForm::CreateControls()
             TrayIcon1Click();
     });
 
+    TrimMemoryTimer.setObjectName(QStringLiteral("TrimMemoryTimer"));
+    AutoSaveTimer.setObjectName(QStringLiteral("AutoSaveTimer"));
+    HintTimer.setObjectName(QStringLiteral("HintTimer"));
     TrimMemoryTimer.setInterval(600000);
     connect(&TrimMemoryTimer, &QTimer::timeout, this, &TSHMainForm::TrimMemoryTimerTimer);
     AutoSaveTimer.setInterval(300000);

@@ -25,7 +25,7 @@ namespace {
 
 QString clipListFilter()
 {
-    return LocalizeText(QStringLiteral("Snaphold Files")) + QStringLiteral(" (*.clp *.CLP *.Clp)");
+    return LocalizeText(QStringLiteral("Snaphold Files")) + QStringLiteral(" (*.clp)");
 }
 
 QString folderOf(const QString &file)

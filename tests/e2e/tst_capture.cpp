@@ -24,6 +24,7 @@ private slots:
     void suspendStopsCaptureUntilResumed();
     void topInsertionAndBottomFillingOnAFullList();
     void appendModeAddsToTheCurrentClip();
+    void clearingTheClipboardKeepsTheList();
 
 private:
     // Copies a marker text and waits until it is the top clip, so that
@@ -168,6 +169,21 @@ void TestCapture::appendModeAddsToTheCurrentClip()
     QVERIFY(!m_form->action("AppendMode1")->isChecked());
     syncWithMarker("C");
     QCOMPARE(clips(), (QStringList{"C", "A\r\nB", "", ""}));
+}
+
+void TestCapture::clearingTheClipboardKeepsTheList()
+{
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    syncWithMarker("kept");
+    m_form->ClearClipboard1Click();
+    QCOMPARE(m_form->TrayIcon1->toolTip(), QString("Snaphold - 0 bytes"));
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-o"});
+    QVERIFY(xclip.waitForFinished(10000));
+    QVERIFY(xclip.readAllStandardOutput().isEmpty());  // nobody holds text now
+    QTest::qWait(200);
+    QCOMPARE(clips(), (QStringList{"kept", "", "", ""}));
 }
 
 QTEST_MAIN(TestCapture)

@@ -82,6 +82,7 @@ private slots:
     void restoreHotkeyHidesAndRestores();
     void copyAllGivesTheExactText();
     void pressingAClipCopiesIt();
+    void copyClipAndMinimizeOnCopy();
 
 private:
     void makeForm(const QStringList &clips);
@@ -267,6 +268,23 @@ void TestPaste::pressingAClipCopiesIt()
     QCOMPARE(readClipboardFromOutside(), QString());  // an empty row copies an empty text
     QCOMPARE(gridColumn(grid, 1), (QStringList{"first", "second", ""}));
     QVERIFY(m_app->config.LastText.isEmpty());
+}
+
+void TestPaste::copyClipAndMinimizeOnCopy()
+{
+    makeForm({"first", "second"});
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    grid.selectRow(1);  // grid row 2
+    m_form->action("SelectClip1")->trigger();
+    QCOMPARE(m_form->intR, 2);
+    QCOMPARE(readClipboardFromOutside(), QString("second"));
+    QVERIFY(!m_form->bMinimized);
+
+    m_app->config.MinimizeOnCopy = true;
+    const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(readClipboardFromOutside(), QString("first"));
+    QVERIFY(m_form->bMinimized);  // a click copies, then hides
 }
 
 QTEST_MAIN(TestPaste)
