@@ -99,7 +99,9 @@ void TSHMainForm::CreateControls()
     connect(StringGrid1, &TPZStringGrid::MouseDown, this, &TSHMainForm::StringGrid1MouseDown);
     connect(StringGrid1, &QAbstractItemView::clicked, this, &TSHMainForm::StringGrid1Click);
     m_hotkeys = GlobalHotkeys::create();
-    connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &TSHMainForm::HotkeyActivated);
+    // Queued, as the desktop queues hotkey messages: the action runs from the
+    // event loop, not inside the handling of the X event.
+    connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &TSHMainForm::HotkeyActivated, Qt::QueuedConnection);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
 }
 
