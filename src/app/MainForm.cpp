@@ -49,7 +49,7 @@ void TSHMainForm::CreateControls()
     layout->setSpacing(0);
     StringGrid1 = new TPZStringGrid(central);
     ConfigureClipGrid(*StringGrid1);
-    StringGrid1->setToolTip(QString());
+    StringGrid1->setToolTip(QStringLiteral("List of Clipboard Items"));
     StringGrid1->setFrameShape(QFrame::NoFrame);
     Memo1 = new QPlainTextEdit(central);
     Memo1->setObjectName(QStringLiteral("Memo1"));
