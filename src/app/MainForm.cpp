@@ -271,8 +271,7 @@ void TSHMainForm::FormClose()
     HintTimer.stop();
     try {
         UnregisterHotkeys();
-        if (AppConfig->AlwaysOnTop)
-            setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        SetStaysOnTop(false);  // the save question must not hide behind the window
         SaveListOnClose();
         AppConfig->FormLeft = pos().x();
         AppConfig->FormTop = pos().y();

@@ -60,6 +60,9 @@ public:
     void MinimizeToTaskbar();
     void RestoreFromTray();
     void ApplyStayOnTop();
+    // Puts the window into the stay-on-top layer or takes it out, keeping it
+    // shown or hidden as it was.
+    void SetStaysOnTop(bool onTop);
     void RefreshOptions();
     void FitClipColumn();
     void ShowStatus(const QString &text);

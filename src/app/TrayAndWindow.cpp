@@ -73,12 +73,19 @@ void TSHMainForm::Minimize1Click()
         MinimizeToTaskbar();
 }
 
-void TSHMainForm::ApplyStayOnTop()
+void TSHMainForm::SetStaysOnTop(bool onTop)
 {
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop)
+        return;
     const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, AppConfig->AlwaysOnTop);
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (visible)
         show();  // changing the flag hides a visible window
+}
+
+void TSHMainForm::ApplyStayOnTop()
+{
+    SetStaysOnTop(AppConfig->AlwaysOnTop);
 }
 
 void TSHMainForm::StayOnTop1Click()

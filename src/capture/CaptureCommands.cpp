@@ -37,7 +37,7 @@ void TSHMainForm::ArchiveClipboardText()
     const CaptureOutcome outcome = PlaceCapturedText(*StringGrid1->gridModel(), text, mode);
     if (!outcome.message.isEmpty())
         ShowStatus(LocalizeText(outcome.message));
-    if (outcome.row != intR || !mode.append) {
+    if (!mode.append || outcome.row != mode.currentRow) {
         // The new clip's row is selected (row 1 also when filling from the
         // bottom); the current row stays.
         PZGridModel &model = *StringGrid1->gridModel();

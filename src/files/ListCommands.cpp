@@ -208,8 +208,7 @@ void TSHMainForm::SaveAs1Click()
 
 void TSHMainForm::EditClipList1Click()
 {
-    if (AppConfig->AlwaysOnTop)
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    SetStaysOnTop(false);  // the dialog must not hide behind the window
     const QString file = OpenFileDialog(this, m_openFolder, clipListFilter());
     ApplyStayOnTop();
     if (file.isEmpty())

@@ -243,9 +243,13 @@ void TestListCommands::editAsTextAndSave()
     const QString file = m_clips + "edited.clp";
     writeFile(file, utf16);
 
+    m_app->config.AlwaysOnTop = true;
     makeForm();
+    m_form->show();
     FileDialogSeam::setNextFileName(file);
     m_form->EditClipList1Click();
+    QVERIFY(m_form->isVisible());  // back on top, and still shown
+    QVERIFY(m_form->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(m_form->bEditingList);
     QVERIFY(m_form->Memo1->isVisible() || !m_form->isVisible());
     QCOMPARE(m_form->Memo1->toPlainText(), QString(text).replace("\r\n", "\n"));
