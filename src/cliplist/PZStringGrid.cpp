@@ -51,7 +51,9 @@ TPZStringGrid::TPZStringGrid(QWidget *parent) : QTableView(parent), m_model(new 
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     QHeaderView *header = horizontalHeader();
-    header->setSectionsClickable(true);
+    // Title presses are handled by the grid itself (sorting); the header must
+    // not select a whole column on its own.
+    header->setSectionsClickable(false);
     header->setHighlightSections(false);
     header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, [this] { emit OnColWidthsChanged(this); });

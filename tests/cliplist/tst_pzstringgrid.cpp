@@ -110,8 +110,10 @@ void TestPZStringGrid::titleClicksSortBothWays()
     fillGrid(grid, {"b", "c", "a"}, {"2", "1", "3"});
     QVERIFY(!grid.horizontalHeader()->isSortIndicatorShown());
 
+    grid.clearSelection();
     clickTitle(grid, 1);  // text column, ascending
     QCOMPARE(gridColumn(grid, 1), (QStringList{"a", "b", "c"}));
+    QVERIFY(grid.selectionModel()->selectedIndexes().isEmpty());  // a title press selects nothing
     QCOMPARE(grid.SortColumn(), 1);
     QVERIFY(grid.horizontalHeader()->isSortIndicatorShown());
     QCOMPARE(grid.horizontalHeader()->sortIndicatorSection(), 1);
