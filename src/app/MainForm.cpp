@@ -295,14 +295,12 @@ void TSHMainForm::EndSession()
 
 void TSHMainForm::Exit1Click()
 {
-    bCanClose = true;
-    close();
+    EndSession();
 }
 
 void TSHMainForm::Close1Click()
 {
-    bCanClose = true;
-    close();
+    EndSession();
 }
 
 void TSHMainForm::TrimMemoryTimerTimer()

@@ -97,7 +97,6 @@ public:
     void SelectClip1Click();
     void SelectAll1Click();
     void HotkeyActivated(int id);
-    GlobalHotkeys *Hotkeys() const { return m_hotkeys.get(); }
     // cliplist/
     void InsertClip1Click();
     void Delete1Click();

@@ -42,14 +42,8 @@ void TSHMainForm::RestoreFromTray()
 
 void TSHMainForm::RestoreRequested()
 {
-    if (bMinimized) {
-        RestoreFromTray();
-        return;
-    }
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    // Hidden in the tray or not, the window comes back the same way.
+    RestoreFromTray();
 }
 
 void TSHMainForm::TrayIcon1Click()

@@ -123,18 +123,6 @@ void PZGridModel::SetColCount(int cols)
         endRemoveColumns();
 }
 
-void PZGridModel::SetFixedRows(int rows)
-{
-    beginResetModel();
-    m_fixedRows = std::max(0, rows);
-    while (RowCount() < m_fixedRows + 1) {
-        auto row = std::make_unique<Row>();
-        row->cells.resize(m_colCount);
-        m_rows.push_back(std::move(row));
-    }
-    endResetModel();
-}
-
 const QString &PZGridModel::Cell(int col, int row) const
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)

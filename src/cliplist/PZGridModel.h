@@ -37,7 +37,6 @@ public:
     int FixedRows() const { return m_fixedRows; }
     void SetRowCount(int rows);  // new rows are empty and have no record
     void SetColCount(int cols);
-    void SetFixedRows(int rows);
     int gridRow(const QModelIndex &index) const { return index.row() + m_fixedRows; }
     QModelIndex viewIndex(int col, int row) const { return index(row - m_fixedRows, col); }
 

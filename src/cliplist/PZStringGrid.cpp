@@ -5,6 +5,7 @@
 #include "settings/IniFile.h"
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
+#include "shell/TextUtils.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,23 +14,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QStringDecoder>
 
 namespace {
 
-// Decodes a text file: a byte-order mark selects UTF-8 or UTF-16, otherwise
-// the locale's encoding.
+// The lines of a text file, whatever its line ends.
 QStringList readTextLines(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    auto encoding = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::System));
-    QString text = decoder.decode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QString text = DecodeMarkedText(ReadWholeFile(fileName));
     if (text.isEmpty())
         return {};
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -117,8 +108,7 @@ int TPZStringGrid::SelectionBottom() const
 
 TPZStringGrid::View TPZStringGrid::saveView() const
 {
-    return {horizontalScrollBar()->value(), verticalScrollBar()->value(), selectionModel()->selection(),
-            currentIndex()};
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value(), selectionModel()->selection()};
 }
 
 void TPZStringGrid::restoreView(const View &view)

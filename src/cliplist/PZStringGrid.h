@@ -94,7 +94,6 @@ private:
     struct View {
         int hScroll, vScroll;
         QItemSelection selection;
-        QModelIndex current;
     };
     View saveView() const;
     void restoreView(const View &view);

@@ -4,6 +4,7 @@
 #include "cliplist/GridText.h"
 #include "cliplist/PZGridModel.h"
 #include "shell/Error.h"
+#include "shell/TextUtils.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -228,10 +229,7 @@ QByteArrayView asciiCompatible(const QByteArray &bytes, QByteArray *converted, Q
     *encoding = QStringConverter::Utf8;
     if (*marked == QStringConverter::Utf8)
         return QByteArrayView(bytes).sliced(3);
-    QString text = QStringDecoder(*marked).decode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    *converted = text.toUtf8();
+    *converted = DecodeMarkedText(bytes).toUtf8();
     return *converted;
 }
 

@@ -12,13 +12,13 @@
 #include "shell/FileDialogs.h"
 #include "shell/FileUtils.h"
 #include "shell/MessageBoxes.h"
+#include "shell/TextUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace {
@@ -31,19 +31,6 @@ QString clipListFilter()
 QString folderOf(const QString &file)
 {
     return IncludeTrailingSeparator(QFileInfo(file).absolutePath());
-}
-
-QByteArray readWholeFile(const QString &fileName)
-{
-    if (QFileInfo(fileName).isDir())
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". It is a folder.").arg(fileName));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw SnapholdError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    return bytes;
 }
 
 } // namespace
@@ -63,7 +50,7 @@ void TSHMainForm::ReadClipListFile(const QString &fileName, bool append)
     PZGridModel &grid = *StringGrid1->gridModel();
     // Everything is read and checked before the list changes, so a file that
     // cannot be read leaves the list as it was.
-    const QByteArray bytes = readWholeFile(fileName);
+    const QByteArray bytes = ReadWholeFile(fileName);
     const int start = append ? AppendStartRow(grid) : grid.FixedRows();
     const std::vector<ParsedClip> clips = DecodeClipList(bytes, grid.RowCount() - start);
     if (!append)
@@ -216,13 +203,8 @@ void TSHMainForm::EditClipList1Click()
     Memo1->clear();
     Memo1->show();
     try {
-        const QByteArray bytes = readWholeFile(file);
-        const auto marked = QStringConverter::encodingForData(bytes);
-        QStringDecoder decoder(marked.value_or(QStringConverter::System));
-        QString text = decoder.decode(bytes);
-        if (marked && text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        Memo1->setPlainText(text);  // CR LF, CR and LF all become line breaks
+        // CR LF, CR and LF all become line breaks.
+        Memo1->setPlainText(DecodeMarkedText(ReadWholeFile(file)));
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());
     }

@@ -48,6 +48,10 @@ bool FilesExist(const QString &pattern);
 // Adds a trailing '/' unless the path already ends with one.
 QString IncludeTrailingSeparator(const QString &path);
 
+// The whole file; throws SnapholdError, naming the file, when it cannot be
+// read (missing, a folder, no permission).
+QByteArray ReadWholeFile(const QString &path);
+
 // Replaces the file with the bytes atomically: a temporary file beside it,
 // flushed and checked, renamed over the old one, the folder synced. The old
 // file is untouched when anything fails; the reason goes to *error.

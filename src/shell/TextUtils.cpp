@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringDecoder>
 
 QString FileNameWithoutExt(const QString &fileName)
 {
@@ -28,6 +29,16 @@ double StrToFloatDot(const QString &text)
     if (!ok)
         throw SnapholdError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return value;
+}
+
+QString DecodeMarkedText(const QByteArray &bytes)
+{
+    const auto marked = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(marked.value_or(QStringConverter::System));
+    QString text = decoder.decode(bytes);
+    if (marked && text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
 }
 
 QString FirstChars(const QString &text, int n)
