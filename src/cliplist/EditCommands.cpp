@@ -25,15 +25,11 @@ void TSHMainForm::Delete1Click()
 {
     if (intR < 0)
         return;
-    // Every selected row goes (its record with it); the list keeps its length.
+    // Every row with a selected cell goes (its record with it); the list
+    // keeps its length.
     std::vector<int> rows;
-    for (const QModelIndex &index : StringGrid1->selectionModel()->selectedRows())
+    for (const QModelIndex &index : StringGrid1->selectionModel()->selectedIndexes())
         rows.push_back(StringGrid1->gridModel()->gridRow(index));
-    if (rows.empty()) {
-        const int top = StringGrid1->SelectionTop();
-        for (int r = top; r >= 0 && r <= StringGrid1->SelectionBottom(); ++r)
-            rows.push_back(r);
-    }
     StringGrid1->gridModel()->RemoveRowsKeepingCount(rows);
     bListChanged = true;
 }

@@ -95,17 +95,6 @@ int TPZStringGrid::SelectionTop() const
     return top + FixedRows();
 }
 
-int TPZStringGrid::SelectionBottom() const
-{
-    const QModelIndexList rows = selectionModel()->selectedIndexes();
-    if (rows.isEmpty())
-        return -1;
-    int bottom = -1;
-    for (const QModelIndex &i : rows)
-        bottom = std::max(bottom, i.row());
-    return bottom + FixedRows();
-}
-
 TPZStringGrid::View TPZStringGrid::saveView() const
 {
     return {horizontalScrollBar()->value(), verticalScrollBar()->value(), selectionModel()->selection()};

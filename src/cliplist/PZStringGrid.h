@@ -33,9 +33,8 @@ public:
     void SetCurrent(int col, int row);
     // The cell under a point of the viewport; row 0 for the title row, -1 outside.
     void MouseToCell(const QPoint &pos, int *col, int *row) const;
-    // The top and bottom grid rows of the selection; -1 when nothing is selected.
+    // The top grid row of the selection; -1 when nothing is selected.
     int SelectionTop() const;
-    int SelectionBottom() const;
 
     // --- operations
     void Sort(int byColumn, bool ascending);
