@@ -16,6 +16,7 @@ class QSystemTrayIcon;
 class QToolBar;
 class QToolButton;
 class TPZStringGrid;
+struct RemoteRequest;
 
 // The main window: the clip list, the tray icon, the timers, and the life
 // cycle of the program. Its command handlers live beside the logic they use
@@ -97,6 +98,15 @@ public:
     void SelectClip1Click();
     void SelectAll1Click();
     void HotkeyActivated(int id);
+    // What a hotkey does; an empty text when done, NothingToPaste when there
+    // is no current clip, otherwise why it failed.
+    QString RunHotkeyAction(int id);
+    static inline const QString NothingToPaste = QStringLiteral("There is no current clip to paste");
+    // Puts the clip of a row on the clipboard, as a press on it does.
+    QString CopyClipOfRow(int row);
+    // app/: a request of the command-line remote control; an empty text when
+    // done, otherwise why not.
+    QString RunRemoteRequest(const RemoteRequest &request);
     // cliplist/
     void InsertClip1Click();
     void Delete1Click();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -15,8 +16,10 @@
 
 namespace {
 
-constexpr char restoreRequest[] = "restore\n";
-constexpr qint64 maxRequest = 16;
+// A request line and the wait for its answer; a paste may take a moment
+// while the clipboard is written.
+constexpr int connectTimeoutMs = 2000;
+constexpr int answerTimeoutMs = 10000;
 
 QString socketPath()
 {
@@ -88,34 +91,82 @@ void SingleInstance::acceptConnection()
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
         // A client that never finishes its request is dropped.
-        QTimer::singleShot(2000, socket, [socket] { socket->abort(); });
+        QTimer::singleShot(connectTimeoutMs, socket, [socket] {
+            if (!socket->property("answered").toBool())
+                socket->abort();
+        });
     }
 }
 
 void SingleInstance::readRequest(QLocalSocket *socket)
 {
-    if (socket->bytesAvailable() > maxRequest) {
+    if (socket->property("answered").toBool())
+        return;
+    if (socket->bytesAvailable() > MaxRemoteRequestLength) {
         socket->abort();
         return;
     }
-    const QByteArray data = socket->peek(maxRequest);
+    const QByteArray data = socket->peek(MaxRemoteRequestLength);
     if (!data.contains('\n'))
         return;
-    if (data == restoreRequest)
+    socket->setProperty("answered", true);
+    const std::optional<RemoteRequest> request = ParseRemoteRequest(data);
+    QByteArray answer;
+    if (!request) {
+        answer = RemoteReplyError(QStringLiteral("unknown request"));
+    } else if (request->kind == RemoteRequest::Kind::Show) {
         emit restoreRequested();
-    socket->abort();
+        answer = RemoteReplyOk();
+    } else if (!m_handler) {
+        answer = RemoteReplyError(QStringLiteral("not ready"));
+    } else {
+        // The handler may run the event loop (writing the clipboard), and the
+        // client may go away meanwhile.
+        QPointer<QLocalSocket> guard(socket);
+        const QString reason = m_handler(*request);
+        if (!guard)
+            return;
+        answer = reason.isEmpty() ? RemoteReplyOk() : RemoteReplyError(reason);
+    }
+    socket->write(answer);
+    socket->disconnectFromServer();
 }
 
-bool SingleInstance::requestRestore()
+namespace {
+
+SingleInstance::SendResult send(const QByteArray &line, QString *reason)
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(2000))
-        return false;
-    socket.write(restoreRequest);
-    const bool sent = socket.waitForBytesWritten(2000);
+    if (!socket.waitForConnected(connectTimeoutMs))
+        return SingleInstance::SendResult::NotRunning;
+    socket.write(line);
+    if (!socket.waitForBytesWritten(connectTimeoutMs))
+        return SingleInstance::SendResult::NotRunning;
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() < 256) {
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(answerTimeoutMs))
+            break;
+        answer += socket.read(256);
+    }
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(1000);
-    return sent;
+    if (answer.startsWith("ok\n"))
+        return SingleInstance::SendResult::Done;
+    if (reason) {
+        const QByteArray text = answer.startsWith("error ") ? answer.mid(6) : QByteArrayLiteral("no answer");
+        *reason = QString::fromUtf8(text.left(text.indexOf('\n'))).trimmed();
+    }
+    return SingleInstance::SendResult::Refused;
+}
+
+} // namespace
+
+bool SingleInstance::requestRestore()
+{
+    return send(RemoteRequestLine({RemoteRequest::Kind::Show, 0}), nullptr) == SendResult::Done;
+}
+
+SingleInstance::SendResult SingleInstance::sendRequest(const RemoteRequest &request, QString *reason)
+{
+    return send(RemoteRequestLine(request), reason);
 }

@@ -1,6 +1,10 @@
 #include "app/AppGlobals.h"
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/SingleInstance.h"
+#include "i18n/Localizer.h"
+#include "platform/SessionType.h"
 #include "platform/TerminationSignals.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
@@ -8,13 +12,69 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+constexpr char versionText[] = "Snaphold 5.05";
+
+QStringList rawArguments(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+// The forms that print, or talk to the running copy, and end: no window and
+// no display are needed.
+int runWithoutWindow(int argc, char *argv[], const CommandLine &commandLine)
+{
+    QCoreApplication app(argc, argv);
+    switch (commandLine.mode) {
+    case CommandLine::Mode::Help:
+        std::fputs(qPrintable(CommandLineUsage(AppDataFolder())), stdout);
+        return ExitOk;
+    case CommandLine::Mode::Version:
+        std::printf("%s\n", versionText);
+        return ExitOk;
+    case CommandLine::Mode::Invalid:
+        std::fprintf(stderr, "snaphold: %s\nTry 'snaphold --help' for more information.\n",
+                     qPrintable(commandLine.error));
+        return ExitUsage;
+    case CommandLine::Mode::Remote: {
+        QString reason;
+        switch (SingleInstance::sendRequest(commandLine.request, &reason)) {
+        case SingleInstance::SendResult::Done:
+            return ExitOk;
+        case SingleInstance::SendResult::Refused:
+            std::fprintf(stderr, "snaphold: %s\n", qPrintable(reason));
+            return ExitRefused;
+        case SingleInstance::SendResult::NotRunning:
+            std::fprintf(stderr, "snaphold: Snaphold is not running\n");
+            return ExitNotRunning;
+        }
+        break;
+    }
+    case CommandLine::Mode::Run:
+        break;
+    }
+    return ExitOk;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    const CommandLine commandLine = ParseCommandLine(rawArguments(argc, argv));
+    if (commandLine.mode != CommandLine::Mode::Run)
+        return runWithoutWindow(argc, argv, commandLine);
+
+    SessionType::PreferXWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Snaphold"));
-    QApplication::setDesktopFileName(QStringLiteral("snaphold"));
+    QApplication::setDesktopFileName(QStringLiteral("com.tarnwell.snaphold"));
     // Only the main window's close ends the run: hiding it into the tray, or
     // closing a dialog while it is hidden, does not.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -27,8 +87,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    const QStringList args = QApplication::arguments();
-    const QString firstArgument = args.size() > 1 ? args.at(1) : QString();
+    const QString firstArgument = commandLine.firstArgument;
     AppFolder = QApplication::applicationDirPath() + QLatin1Char('/');
     auto config = std::make_unique<TConfig>();
     AppConfig = config.get();
@@ -43,7 +102,13 @@ int main(int argc, char *argv[])
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &mainForm,
                          &TSHMainForm::EndSession);
         QObject::connect(&instance, &SingleInstance::restoreRequested, &mainForm, &TSHMainForm::RestoreRequested);
+        instance.setRequestHandler([&mainForm](const RemoteRequest &request) { return mainForm.RunRemoteRequest(request); });
         QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+        if (SessionType::IsWayland() && QGuiApplication::platformName() == QLatin1String("xcb"))
+            mainForm.ShowStatus(LocalizeText(QStringLiteral(
+                "Wayland session: Snaphold runs through XWayland. Capture, hotkeys and paste work with programs "
+                "that run through XWayland; bind \"snaphold --paste-row N\" in your desktop's shortcut settings "
+                "where the hotkeys do not reach.")));
         // A list named on the command line (not a settings file) opens now.
         if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
             mainForm.AutoOpenFile(firstArgument);
@@ -54,6 +119,7 @@ int main(int argc, char *argv[])
         AppMessageBox(e.message(), QMessageBox::Critical);
         result = 1;
     }
+    instance.setRequestHandler({});
     AppConfig = nullptr;
     return result;
 }

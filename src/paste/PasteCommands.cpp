@@ -120,11 +120,18 @@ void TSHMainForm::UnregisterHotkeys()
 
 void TSHMainForm::HotkeyActivated(int id)
 {
+    const QString failure = RunHotkeyAction(id);
+    if (!failure.isEmpty() && failure != NothingToPaste)
+        ReportError(failure);
+}
+
+QString TSHMainForm::RunHotkeyAction(int id)
+{
     try {
         if (id >= FirstRowPasteHotkey && id <= LastRowPasteHotkey) {
             const int row = RowPasteRow(id, AppConfig->RowPaste, intR, StringGrid1->RowCount());
             if (row < 0)
-                return;  // no current clip to count from
+                return NothingToPaste;  // no current clip to count from
             PutTextOnClipboard(StringGrid1->Cell(1, row));
             m_hotkeys->sendPasteKeystrokes();
         } else if (id == RestoreHotkey) {
@@ -134,12 +141,28 @@ void TSHMainForm::HotkeyActivated(int id)
                 MinimizeToTray();
         } else if (id == SeriesPasteHotkey) {
             if (intR < 0)
-                return;
+                return NothingToPaste;
             PutTextOnClipboard(StringGrid1->Cell(1, intR));
             m_hotkeys->sendPasteKeystrokes();
             intR = SeriesPasteNext(intR, AppConfig->PowerPaste, StringGrid1->RowCount());
         }
     } catch (const SnapholdError &e) {
-        ReportError(e.message());
+        return e.message();
     }
+    return {};
+}
+
+QString TSHMainForm::CopyClipOfRow(int row)
+{
+    if (row < 1 || row >= StringGrid1->RowCount())
+        return LocalizeText(QStringLiteral("There is no clip in row")) + QLatin1Char(' ') + QString::number(row);
+    intC = 1;
+    intR = row;
+    try {
+        PutTextOnClipboard(StringGrid1->Cell(1, row));
+    } catch (const SnapholdError &e) {
+        return e.message();
+    }
+    SetTrayHint(QStringLiteral("Snaphold - %1 ").arg(StringGrid1->Cell(1, row).size()) + LocalizeText(QStringLiteral("bytes")));
+    return {};
 }
