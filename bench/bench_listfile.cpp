@@ -56,29 +56,33 @@ int main(int argc, char *argv[])
     const double held = residentMegabytes() - idle;
     const double peak = peakResidentMegabytes() - idle;
 
-    const double read = medianMicros(3, [&] { form.ReadClipListFile(file, false); }) / 1000.0;
-    const double readReference = medianMicros(3, [&] {
-        QFile in(file);
-        in.open(QIODevice::ReadOnly);
-        const QString text = QString::fromUtf8(in.readAll());
-    }) / 1000.0;
-
+    // Each operation and its reference by turns, so that both meet the same
+    // load on a shared machine; the fastest of five runs counts.
     const QString copy = home.path() + "/copy.clp";
-    const double write = medianMicros(3, [&] { form.WriteClipListFile(copy); }) / 1000.0;
+    const QString plain = home.path() + "/plain.clp";
     QString whole;
     {
         QFile in(file);
         in.open(QIODevice::ReadOnly);
         whole = QString::fromUtf8(in.readAll());
     }
-    const QString plain = home.path() + "/plain.clp";
-    const double writeReference = medianMicros(3, [&] {
-        QFile out(plain);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        out.write(whole.toUtf8());
-        out.flush();
-        fsync(out.handle());
-    }) / 1000.0;
+    double read = 1e18, readReference = 1e18, write = 1e18, writeReference = 1e18;
+    for (int round = 0; round < 5; ++round) {
+        read = std::min(read, medianMicros(1, [&] { form.ReadClipListFile(file, false); }) / 1000.0);
+        readReference = std::min(readReference, medianMicros(1, [&] {
+            QFile in(file);
+            in.open(QIODevice::ReadOnly);
+            const QString text = QString::fromUtf8(in.readAll());
+        }) / 1000.0);
+        write = std::min(write, medianMicros(1, [&] { form.WriteClipListFile(copy); }) / 1000.0);
+        writeReference = std::min(writeReference, medianMicros(1, [&] {
+            QFile out(plain);
+            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            out.write(whole.toUtf8());
+            out.flush();
+            fsync(out.handle());
+        }) / 1000.0);
+    }
     whole.clear();
     bool same = false;
     {
@@ -90,10 +94,10 @@ int main(int argc, char *argv[])
     std::printf("written back: %s\n", same ? "the same bytes" : "DIFFERENT BYTES");
 
     report("read into the grid, first (empty list)", firstRead, "ms");
-    report("read into the grid, replacing the list (median of 3)", read, "ms");
+    report("read into the grid, replacing the list (best of 5)", read, "ms");
     report("reference: read the file and decode it into one string", readReference, "ms");
     report("ratio read / reference", read / readReference, "x");
-    report("write back (median of 3)", write, "ms");
+    report("write back (best of 5)", write, "ms");
     report("reference: encode the same text and write it with a sync", writeReference, "ms");
     report("ratio write / reference", write / writeReference, "x");
     report("memory held after reading, above idle", held, "MB");
