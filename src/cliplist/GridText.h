@@ -31,8 +31,8 @@ QStringList SplitTabbedRow(QStringView text);
 // when nothing but delimiters and blanks would be written.
 QString ExportGridLine(const QStringList &fields, QChar delimiter);
 
-// How many characters of a clip the grid shows at most: more than a row of
-// the widest grid can hold, so that nothing visible is lost.
+// How many characters of a clip the grid shows at most: more than a
+// screen-wide row holds in the usual fonts, so that nothing visible is lost.
 inline constexpr qsizetype GridDisplayLength = 256;
 inline constexpr char16_t GridLineBreakSymbol = 0x21B5;
 inline constexpr char16_t GridEllipsis = 0x2026;

@@ -192,9 +192,11 @@ public:
     // The spans' bytes are about to go: keep the lines in own memory.
     void detach()
     {
-        if (m_lines.empty())
-            return;
-        m_kept = joined();
+        for (const QByteArrayView &line : m_lines) {
+            if (!m_kept.isNull())
+                m_kept += "\r\n";
+            m_kept += line;
+        }
         m_lines.clear();
     }
     QString take(QStringDecoder &decoder)
@@ -206,7 +208,8 @@ public:
                 text = decoder.decode(QByteArrayView(begin, m_lines.back().data() + m_lines.back().size() - begin));
             }
         } else {
-            text = decoder.decode(joined());
+            detach();
+            text = decoder.decode(m_kept);
         }
         m_lines.clear();
         m_kept = QByteArray();
@@ -223,16 +226,6 @@ private:
                 return false;
         }
         return true;
-    }
-    QByteArray joined() const
-    {
-        QByteArray text = m_kept;
-        for (size_t i = 0; i < m_lines.size(); ++i) {
-            if (i > 0 || !m_kept.isNull())
-                text += "\r\n";
-            text += m_lines[i];
-        }
-        return text;
     }
 
     std::vector<QByteArrayView> m_lines;
@@ -399,7 +392,7 @@ std::vector<ParsedClip> DecodeClipList(QIODevice &in, int maxClips)
             break;
         parser.detach();
         carried = piece.size() - cut;
-        if (carried > 0)
+        if (carried > 0 && cut > 0)
             std::memmove(piece.data(), piece.data() + cut, size_t(carried));
     }
     return parser.finish();
