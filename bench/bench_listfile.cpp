@@ -1,5 +1,8 @@
 // A 100 MB clip list of 100,000 clips: reading it into the grid and writing it
-// back, against the time `wc -l` takes to read and split the same file.
+// back, against reading and decoding the same file into one string, and
+// encoding that string and writing it with a sync, in the same run; and the
+// memory the list holds after reading and at the peak during reading.
+#include "BenchMemory.h"
 #include "BenchUtil.h"
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
@@ -7,38 +10,16 @@
 #include "settings/Config.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
-namespace {
-
-long peakMegabytes()
-{
-    struct rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-double wcMilliseconds(const QString &file)
-{
-    return medianMicros(5, [&] {
-        QProcess wc;
-        wc.start("wc", {"-l", file});
-        wc.waitForFinished(-1);
-    }) / 1000.0;
-}
-
-} // namespace
+#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    for (const char *var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    for (const char *var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(var, home.path().toLocal8Bit());
     QApplication app(argc, argv);
     TConfig config;
@@ -48,6 +29,7 @@ int main(int argc, char *argv[])
 
     // 100,000 clips of about 1,000 bytes in lines of about 80 characters.
     const QString file = home.path() + "/big.clp";
+    qint64 fileSize = 0;
     {
         QRandomGenerator rng(3);
         QByteArray bytes;
@@ -61,31 +43,67 @@ int main(int argc, char *argv[])
         QFile out(file);
         out.open(QIODevice::WriteOnly);
         out.write(bytes);
-        std::printf("list file: %.1f MB\n", bytes.size() / 1048576.0);
+        fileSize = bytes.size();
+        std::printf("list file: %.1f MB\n", double(fileSize) / 1e6);
     }
-    const long baseline = peakMegabytes();
+    const double fileMegabytes = double(fileSize) / 1048576.0;
+
     TSHMainForm form;
-    const double wc = wcMilliseconds(file);
-    const double read = medianMicros(3, [&] { form.ReadClipListFile(file, false); }) / 1000.0;
-    const long afterRead = peakMegabytes();
+    // The first read into an empty list: what it holds and its peak.
+    const double idle = residentMegabytes();
+    resetPeakResident();
+    const double firstRead = medianMicros(1, [&] { form.ReadClipListFile(file, false); }) / 1000.0;
+    const double held = residentMegabytes() - idle;
+    const double peak = peakResidentMegabytes() - idle;
+
+    // Each operation and its reference by turns, so that both meet the same
+    // load on a shared machine; the fastest of five runs counts.
     const QString copy = home.path() + "/copy.clp";
-    const double write = medianMicros(3, [&] { form.WriteClipListFile(copy); }) / 1000.0;
-    std::printf("written back: %s\n", QFile(copy).size() == QFile(file).size() ? "same size" : "DIFFERENT SIZE");
-    // What it costs only to read the file and decode it into fresh memory.
-    const double plainDecode = medianMicros(3, [&] {
+    const QString plain = home.path() + "/plain.clp";
+    QString whole;
+    {
         QFile in(file);
         in.open(QIODevice::ReadOnly);
-        const QString text = QString::fromUtf8(in.readAll());
-    }) / 1000.0;
-    report("reference: readAll + decode into one new QString", plainDecode, "ms");
-    report("wc -l on the same file (warm cache)", wc, "ms");
-    report("read into the grid", read, "ms");
-    report("write back", write, "ms");
-    report("ratio read / wc -l", read / wc, "x");
-    report("ratio write / wc -l", write / wc, "x");
-    report("peak memory before the list was read", double(baseline), "MB");
-    report("peak memory after reading (list in memory)", double(afterRead), "MB");
-    report("peak memory at the end", double(peakMegabytes()), "MB");
+        whole = QString::fromUtf8(in.readAll());
+    }
+    double read = 1e18, readReference = 1e18, write = 1e18, writeReference = 1e18;
+    for (int round = 0; round < 5; ++round) {
+        read = std::min(read, medianMicros(1, [&] { form.ReadClipListFile(file, false); }) / 1000.0);
+        readReference = std::min(readReference, medianMicros(1, [&] {
+            QFile in(file);
+            in.open(QIODevice::ReadOnly);
+            const QString text = QString::fromUtf8(in.readAll());
+        }) / 1000.0);
+        write = std::min(write, medianMicros(1, [&] { form.WriteClipListFile(copy); }) / 1000.0);
+        writeReference = std::min(writeReference, medianMicros(1, [&] {
+            QFile out(plain);
+            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            out.write(whole.toUtf8());
+            out.flush();
+            fsync(out.handle());
+        }) / 1000.0);
+    }
+    whole.clear();
+    bool same = false;
+    {
+        QFile a(file), b(copy);
+        a.open(QIODevice::ReadOnly);
+        b.open(QIODevice::ReadOnly);
+        same = a.readAll() == b.readAll();
+    }
+    std::printf("written back: %s\n", same ? "the same bytes" : "DIFFERENT BYTES");
+
+    report("read into the grid, first (empty list)", firstRead, "ms");
+    report("read into the grid, replacing the list (best of 5)", read, "ms");
+    report("reference: read the file and decode it into one string", readReference, "ms");
+    report("ratio read / reference", read / readReference, "x");
+    report("write back (best of 5)", write, "ms");
+    report("reference: encode the same text and write it with a sync", writeReference, "ms");
+    report("ratio write / reference", write / writeReference, "x");
+    report("memory held after reading, above idle", held, "MB");
+    report("  as a multiple of the file size", held / fileMegabytes, "x");
+    report("peak memory during reading, above idle", peak, "MB");
+    report("  as a multiple of the file size", peak / fileMegabytes, "x");
     AppConfig = nullptr;
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "cliplist/GridText.h"
 
+#include <algorithm>
+
 namespace {
 
 inline char16_t foldAscii(char16_t c)
@@ -121,11 +123,33 @@ QString ExportGridLine(const QStringList &fields, QChar delimiter)
 
 QString DisplayGridText(const QString &text)
 {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+    const qsizetype size = text.size();
+    const QChar *chars = text.constData();
+    qsizetype i = 0;
+    // A short text on one line is shown as it is, without a copy.
+    const qsizetype scan = std::min(size, GridDisplayLength);
+    while (i < scan && chars[i] != QLatin1Char('\n') && chars[i] != QLatin1Char('\r'))
+        ++i;
+    if (i == size)
         return text;
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QStringLiteral("\u21B5"));
-    shown.replace(QLatin1Char('\n'), QChar(0x21B5));
-    shown.replace(QLatin1Char('\r'), QChar(0x21B5));
+    if (i == GridDisplayLength && chars[i - 1].isHighSurrogate())
+        --i;  // the pair does not fit whole
+    QString shown;
+    shown.reserve(GridDisplayLength + 1);
+    shown.append(chars, i);
+    while (i < size && shown.size() < GridDisplayLength) {
+        const QChar c = chars[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            shown.append(QChar(GridLineBreakSymbol));
+            i += (c == QLatin1Char('\r') && i + 1 < size && chars[i + 1] == QLatin1Char('\n')) ? 2 : 1;
+            continue;
+        }
+        if (c.isHighSurrogate() && shown.size() == GridDisplayLength - 1 && i + 1 < size)
+            break;  // the pair does not fit whole
+        shown.append(c);
+        ++i;
+    }
+    if (i < size)
+        shown.append(QChar(GridEllipsis));
     return shown;
 }

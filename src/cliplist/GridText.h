@@ -31,5 +31,14 @@ QStringList SplitTabbedRow(QStringView text);
 // when nothing but delimiters and blanks would be written.
 QString ExportGridLine(const QStringList &fields, QChar delimiter);
 
-// How the grid shows a cell: one line, each line break shown as a symbol.
+// How many characters of a clip the grid shows at most: more than a
+// screen-wide row holds in the usual fonts, so that nothing visible is lost.
+inline constexpr qsizetype GridDisplayLength = 256;
+inline constexpr char16_t GridLineBreakSymbol = 0x21B5;
+inline constexpr char16_t GridEllipsis = 0x2026;
+
+// How the grid shows a cell: one line of at most GridDisplayLength
+// characters, each line break (CR LF, LF or CR) shown as one symbol, a
+// surrogate pair never split; a text cut short ends with an ellipsis. Only
+// the part shown is read, so a huge clip costs no more than a short one.
 QString DisplayGridText(const QString &text);

@@ -45,7 +45,7 @@ QVariant PZGridModel::data(const QModelIndex &index, int role) const
         return {};
     const int row = gridRow(index);
     switch (role) {
-    case Qt::DisplayRole: return DisplayGridText(Cell(index.column(), row));
+    case Qt::DisplayRole: return ShownCell(index.column(), row);
     case Qt::EditRole: return Cell(index.column(), row);
     case Qt::BackgroundRole: return rowBackground(Record(row));
     default: return {};
@@ -127,14 +127,24 @@ const QString &PZGridModel::Cell(int col, int row) const
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
         return emptyString;
-    return m_rows[size_t(row)]->cells[col];
+    return m_rows[size_t(row)]->cells[col].text;
+}
+
+const QString &PZGridModel::ShownCell(int col, int row) const
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
+        return emptyString;
+    const GridCell &cell = m_rows[size_t(row)]->cells[col];
+    if (cell.shown.isNull())
+        cell.shown = DisplayGridText(cell.text);
+    return cell.shown;
 }
 
 void PZGridModel::SetCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
         return;
-    m_rows[size_t(row)]->cells[col] = text;
+    m_rows[size_t(row)]->cells[col] = GridCell{text, {}};
     syncRecord(row);
     if (m_bulk > 0)
         return;
@@ -151,8 +161,8 @@ void PZGridModel::syncRecord(int row)
     Row &r = *m_rows[size_t(row)];
     if (!r.record)
         return;
-    r.record->ClipName = m_colCount > 0 ? r.cells[0] : QString();
-    r.record->ClipText = m_colCount > 1 ? r.cells[1] : QString();
+    r.record->ClipName = m_colCount > 0 ? r.cells[0].text : QString();
+    r.record->ClipText = m_colCount > 1 ? r.cells[1].text : QString();
 }
 
 TClipRecord *PZGridModel::Record(int row) const
@@ -194,8 +204,8 @@ void PZGridModel::ClearRow(int row)
     if (row < 0 || row >= RowCount())
         return;
     Row &r = *m_rows[size_t(row)];
-    for (QString &cell : r.cells)
-        cell.clear();
+    for (GridCell &cell : r.cells)
+        cell = {};
     r.record.reset();
     if (row >= m_fixedRows && m_bulk == 0)
         emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row));
@@ -253,8 +263,8 @@ void PZGridModel::RemoveRowsKeepingCount(const std::vector<int> &rows)
             std::swap(m_rows[kept++], m_rows[r]);
     }
     for (size_t r = kept; r < m_rows.size(); ++r) {
-        for (QString &cell : m_rows[r]->cells)
-            cell.clear();
+        for (GridCell &cell : m_rows[r]->cells)
+            cell = {};
         m_rows[r]->record.reset();
     }
     emit layoutChanged();
@@ -293,11 +303,11 @@ void PZGridModel::sortRange(int lo, int hi, int byColumn)
     while (lo < hi) {
         int i = lo;
         int j = hi;
-        const QString pivot = m_rows[size_t((lo + hi) / 2)]->cells[byColumn];
+        const QString pivot = m_rows[size_t((lo + hi) / 2)]->cells[byColumn].text;
         do {
-            while (CompareGridText(m_rows[size_t(i)]->cells[byColumn], pivot) < 0)
+            while (CompareGridText(m_rows[size_t(i)]->cells[byColumn].text, pivot) < 0)
                 ++i;
-            while (CompareGridText(m_rows[size_t(j)]->cells[byColumn], pivot) > 0)
+            while (CompareGridText(m_rows[size_t(j)]->cells[byColumn].text, pivot) > 0)
                 --j;
             if (i <= j) {
                 if (i != j)
@@ -352,7 +362,7 @@ void PZGridModel::InsertColumn(int column)
     column = std::clamp(column, 0, m_colCount);
     beginInsertColumns({}, column, column);
     for (auto &row : m_rows)
-        row->cells.insert(column, QString());
+        row->cells.insert(column, GridCell{});
     ++m_colCount;
     endInsertColumns();
     Modified = true;
@@ -363,7 +373,7 @@ void PZGridModel::ClearColumn(int column)
     if (column < 0 || column >= m_colCount)
         return;
     for (int r = 0; r < RowCount(); ++r) {
-        m_rows[size_t(r)]->cells[column].clear();
+        m_rows[size_t(r)]->cells[column] = {};
         syncRecord(r);
     }
     if (RowCount() > m_fixedRows)

@@ -42,6 +42,9 @@ public:
 
     // --- cells and records
     const QString &Cell(int col, int row) const;
+    // The cell as the grid shows it (DisplayGridText), made once after each
+    // change of the cell: what painting, hints and fitting measure.
+    const QString &ShownCell(int col, int row) const;
     // Writes a cell; the row's record (if any) keeps the same title and text.
     void SetCell(int col, int row, const QString &text);
     TClipRecord *Record(int row) const;
@@ -78,8 +81,14 @@ signals:
     void cellEdited(int col, int row);
 
 private:
+    // A cell's text and the text the grid shows for it, made on first use
+    // after each change (null until then).
+    struct GridCell {
+        QString text;
+        mutable QString shown;
+    };
     struct Row {
-        QStringList cells;
+        QList<GridCell> cells;
         std::unique_ptr<TClipRecord> record;
     };
     using RowHandle = std::unique_ptr<Row>;

@@ -6,9 +6,11 @@
 #include "shell/Error.h"
 #include "shell/TextUtils.h"
 
+#include <QFileDevice>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstring>
 #include <deque>
 
 namespace {
@@ -174,7 +176,8 @@ namespace {
 
 // The lines of one clip, as spans of the file's bytes, decoded once the clip
 // is complete. Lines that follow each other in the file with CR LF between
-// them are decoded as one piece.
+// them are decoded as one piece. A clip whose lines began in an earlier piece
+// of the file keeps those lines in its own memory.
 class ClipText
 {
 public:
@@ -182,39 +185,144 @@ public:
     {
         // A line break is added only once the clip holds text, so leading
         // empty lines are not kept.
-        if (m_lines.empty() && line.isEmpty())
+        if (m_lines.empty() && m_kept.isNull() && line.isEmpty())
             return;
         m_lines.push_back(line);
     }
-    QString take(QStringDecoder &decoder)
+    // The spans' bytes are about to go: keep the lines in own memory.
+    void detach()
     {
-        if (m_lines.empty())
-            return {};
-        bool contiguous = true;
-        for (size_t i = 1; i < m_lines.size() && contiguous; ++i) {
-            const QByteArrayView &prev = m_lines[i - 1];
-            const char *after = prev.data() + prev.size();
-            contiguous = m_lines[i].data() == after + 2 && after[0] == '\r' && after[1] == '\n';
-        }
-        QString text;
-        if (contiguous) {
-            const char *begin = m_lines.front().data();
-            text = decoder.decode(QByteArrayView(begin, m_lines.back().data() + m_lines.back().size() - begin));
-        } else {
-            QByteArray joined;
-            for (size_t i = 0; i < m_lines.size(); ++i) {
-                if (i > 0)
-                    joined += "\r\n";
-                joined += m_lines[i];
-            }
-            text = decoder.decode(joined);
+        for (const QByteArrayView &line : m_lines) {
+            if (!m_kept.isNull())
+                m_kept += "\r\n";
+            m_kept += line;
         }
         m_lines.clear();
+    }
+    QString take(QStringDecoder &decoder)
+    {
+        QString text;
+        if (m_kept.isNull() && contiguous()) {
+            if (!m_lines.empty()) {
+                const char *begin = m_lines.front().data();
+                text = decoder.decode(QByteArrayView(begin, m_lines.back().data() + m_lines.back().size() - begin));
+            }
+        } else {
+            detach();
+            text = decoder.decode(m_kept);
+        }
+        m_lines.clear();
+        m_kept = QByteArray();
         return text;
     }
 
 private:
+    bool contiguous() const
+    {
+        for (size_t i = 1; i < m_lines.size(); ++i) {
+            const QByteArrayView &prev = m_lines[i - 1];
+            const char *after = prev.data() + prev.size();
+            if (m_lines[i].data() != after + 2 || after[0] != '\r' || after[1] != '\n')
+                return false;
+        }
+        return true;
+    }
+
     std::vector<QByteArrayView> m_lines;
+    QByteArray m_kept;
+};
+
+// Reads the clips from the file's bytes, given in pieces that each end at a
+// line end. Each line is processed once the next one has been found: the
+// last line of the file (or the line before an end-of-file byte at a line
+// start) is never processed, as reading stops as soon as it has been read.
+// In a saved list that line is the final separator.
+class ClipListParser
+{
+public:
+    ClipListParser(QStringConverter::Encoding encoding, int maxClips)
+        : m_decoder(encoding, QStringConverter::Flag::Stateless), m_maxClips(maxClips)
+    {
+        m_clips.emplace_back();
+    }
+
+    // False once reading is over: every free row is filled, or an
+    // end-of-file byte began a line.
+    bool feed(QByteArrayView data)
+    {
+        for (qsizetype pos = 0; pos < data.size() && !m_over;) {
+            qsizetype end = data.indexOf('\n', pos);
+            if (end < 0)
+                end = data.size();
+            const QByteArrayView line = data.sliced(pos, end - pos);
+            pos = end + 1;
+            if (line.startsWith('\x1a')) {
+                m_over = true;
+                break;
+            }
+            if (m_pending && !process(*m_pending))
+                m_over = m_full = true;  // every free row is filled
+            m_pending = line;
+        }
+        return !m_over;
+    }
+
+    // The bytes given to feed are about to go.
+    void detach()
+    {
+        if (m_pending) {
+            m_pendingCopy = m_pending->toByteArray();
+            m_pending = m_pendingCopy;
+        }
+        m_current.detach();
+        m_mended.clear();
+    }
+
+    std::vector<ParsedClip> finish()
+    {
+        if (!m_full)
+            m_clips.back().text = m_current.take(m_decoder);  // a last clip without its separator
+        return std::move(m_clips);
+    }
+
+private:
+    bool process(QByteArrayView line)
+    {
+        // A CR ends a line only before LF; a lone CR is dropped. The
+        // end-of-file byte inside a line ends that line.
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (const qsizetype eof = line.indexOf('\x1a'); eof >= 0)
+            line = line.first(eof);
+        if (line.contains('\r')) {
+            m_mended.push_back(line.toByteArray().replace('\r', QByteArrayView()));
+            line = m_mended.back();
+        }
+        if (line.size() == 1 && line[0] == '\x0c') {
+            m_clips.back().text = m_current.take(m_decoder);
+            if (int(m_clips.size()) >= m_maxClips)
+                return false;
+            m_clips.emplace_back();
+            return true;
+        }
+        ParsedClip &clip = m_clips.back();
+        clip.touched = true;
+        if (!line.isEmpty() && line[0] == '\x01')
+            clip.meta = parseMetadata(QString(m_decoder.decode(line)));
+        else
+            m_current.addLine(line);
+        return true;
+    }
+
+    QStringDecoder m_decoder;
+    const int m_maxClips;
+    std::vector<ParsedClip> m_clips;
+    ClipText m_current;
+    std::optional<QByteArrayView> m_pending;
+    QByteArray m_pendingCopy;
+    std::deque<QByteArray> m_mended;  // lines that had to be changed; spans point here
+    bool m_over = false;
+    bool m_full = false;
 };
 
 // The file's bytes in an encoding in which the line structure (CR, LF, the
@@ -237,62 +345,57 @@ QByteArrayView asciiCompatible(const QByteArray &bytes, QByteArray *converted, Q
 
 std::vector<ParsedClip> DecodeClipList(const QByteArray &bytes, int maxClips)
 {
-    std::vector<ParsedClip> clips;
     if (maxClips <= 0)
-        return clips;
+        return {};
     QByteArray converted;
     QStringConverter::Encoding encoding;
     const QByteArrayView data = asciiCompatible(bytes, &converted, &encoding);
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    std::deque<QByteArray> mended;  // lines that had to be changed; the spans point here
+    ClipListParser parser(encoding, maxClips);
+    parser.feed(data);
+    return parser.finish();
+}
 
-    // Each line is processed once the next one has been found: the last line
-    // of the file (or the line before an end-of-file byte at a line start) is
-    // never processed, as reading stops as soon as it has been read. In a
-    // saved list that line is the final separator.
-    std::optional<QByteArrayView> pending;
-    ClipText current;
-    clips.emplace_back();
-    auto process = [&](QByteArrayView line) {
-        // A CR ends a line only before LF; a lone CR is dropped. The
-        // end-of-file byte inside a line ends that line.
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (const qsizetype eof = line.indexOf('\x1a'); eof >= 0)
-            line = line.first(eof);
-        if (line.contains('\r')) {
-            mended.push_back(line.toByteArray().replace('\r', QByteArrayView()));
-            line = mended.back();
-        }
-        if (line.size() == 1 && line[0] == '\x0c') {
-            clips.back().text = current.take(decoder);
-            if (int(clips.size()) >= maxClips)
-                return false;
-            clips.emplace_back();
-            return true;
-        }
-        ParsedClip &clip = clips.back();
-        clip.touched = true;
-        if (!line.isEmpty() && line[0] == '\x01')
-            clip.meta = parseMetadata(QString(decoder.decode(line)));
-        else
-            current.addLine(line);
-        return true;
+std::vector<ParsedClip> DecodeClipList(QIODevice &in, int maxClips)
+{
+    if (maxClips <= 0)
+        return {};
+    const auto readError = [&in] {
+        const auto *file = qobject_cast<QFileDevice *>(&in);
+        return SnapholdError(QStringLiteral("Cannot read file \"%1\". %2")
+                                 .arg(file ? file->fileName() : QString(), in.errorString()));
     };
-    for (qsizetype pos = 0; pos < data.size();) {
-        qsizetype end = data.indexOf('\n', pos);
-        if (end < 0)
-            end = data.size();
-        const QByteArrayView line = data.sliced(pos, end - pos);
-        pos = end + 1;
-        if (line.startsWith('\x1a'))
-            break;
-        if (pending && !process(*pending))
-            return clips;  // every free row is filled
-        pending = line;
+    // A file marked as UTF-16 or UTF-32 is rare and converted whole.
+    const auto marked = QStringConverter::encodingForData(in.peek(4));
+    if (marked && *marked != QStringConverter::Utf8) {
+        const QByteArray bytes = in.readAll();
+        if (const auto *file = qobject_cast<QFileDevice *>(&in); file && file->error() != QFileDevice::NoError)
+            throw readError();
+        return DecodeClipList(bytes, maxClips);
     }
-    clips.back().text = current.take(decoder);  // a last clip without its separator
-    return clips;
+    if (marked)
+        in.skip(3);
+    // The file is read in pieces cut at line ends, so that only the clips
+    // and one piece of the file are in memory at a time.
+    constexpr qsizetype pieceSize = 1 << 20;
+    ClipListParser parser(marked ? QStringConverter::Utf8 : ListFileEncoding(), maxClips);
+    QByteArray piece;
+    qsizetype carried = 0;  // the start of a line that the last piece cut
+    while (true) {
+        piece.resize(carried + pieceSize);
+        const qint64 got = in.read(piece.data() + carried, pieceSize);
+        if (got < 0)
+            throw readError();
+        piece.truncate(carried + got);
+        const bool atEnd = got == 0;
+        const qsizetype cut = atEnd ? piece.size() : piece.lastIndexOf('\n') + 1;
+        if (!parser.feed(QByteArrayView(piece).first(cut)) || atEnd)
+            break;
+        parser.detach();
+        carried = piece.size() - cut;
+        if (carried > 0 && cut > 0)
+            std::memmove(piece.data(), piece.data() + cut, size_t(carried));
+    }
+    return parser.finish();
 }
 
 void ApplyParsedClips(PZGridModel &grid, int firstRow, const std::vector<ParsedClip> &clips)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class PZGridModel;
+class QIODevice;
 
 // The .clp clip list file: for each clip with text, a metadata line (byte 1,
 // title, TAB, type, TAB, colour, TAB), the text's lines, and a line holding
@@ -33,6 +34,10 @@ QStringConverter::Encoding ListFileEncoding();
 // will receive them). Throws SnapholdError for a type or colour field whose
 // number does not fit 32 bits.
 std::vector<ParsedClip> DecodeClipList(const QByteArray &bytes, int maxClips);
+// The same, read from an open file piece by piece, so that the whole file is
+// never in memory beside its clips; throws SnapholdError also when reading
+// fails.
+std::vector<ParsedClip> DecodeClipList(QIODevice &in, int maxClips);
 
 // Puts parsed clips into the grid from row `firstRow` on: a row keeps its
 // record (or gets a new one), a metadata line replaces its title, type and

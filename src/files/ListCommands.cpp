@@ -50,9 +50,11 @@ void TSHMainForm::ReadClipListFile(const QString &fileName, bool append)
     PZGridModel &grid = *StringGrid1->gridModel();
     // Everything is read and checked before the list changes, so a file that
     // cannot be read leaves the list as it was.
-    const QByteArray bytes = ReadWholeFile(fileName);
+    QFile file(fileName);
+    OpenFileForReading(file);
     const int start = append ? AppendStartRow(grid) : grid.FixedRows();
-    const std::vector<ParsedClip> clips = DecodeClipList(bytes, grid.RowCount() - start);
+    const std::vector<ParsedClip> clips = DecodeClipList(file, grid.RowCount() - start);
+    file.close();
     if (!append)
         ClearClipRows(grid);
     ApplyParsedClips(grid, start, clips);

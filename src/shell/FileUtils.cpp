@@ -163,13 +163,19 @@ bool FilesExist(const QString &pattern)
     return !matchingEntries(pattern, &folder).isEmpty();
 }
 
-QByteArray ReadWholeFile(const QString &path)
+void OpenFileForReading(QFile &file)
 {
+    const QString path = file.fileName();
     if (QFileInfo(path).isDir())
         throw SnapholdError(QStringLiteral("Cannot open file \"%1\". It is a folder.").arg(path));
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+}
+
+QByteArray ReadWholeFile(const QString &path)
+{
+    QFile file(path);
+    OpenFileForReading(file);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw SnapholdError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QUuid>
 
@@ -47,6 +48,10 @@ bool FilesExist(const QString &pattern);
 
 // Adds a trailing '/' unless the path already ends with one.
 QString IncludeTrailingSeparator(const QString &path);
+
+// Opens the file for reading; throws SnapholdError, naming the file, when it
+// cannot be opened (missing, a folder, no permission).
+void OpenFileForReading(QFile &file);
 
 // The whole file; throws SnapholdError, naming the file, when it cannot be
 // read (missing, a folder, no permission).

@@ -14,6 +14,7 @@ private slots:
     void tabbedRow();
     void exportLine_data();
     void exportLine();
+    void display_data();
     void display();
 };
 
@@ -103,10 +104,47 @@ void TestGridText::exportLine()
     QCOMPARE(ExportGridLine(fields, ','), line);
 }
 
+void TestGridText::display_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString arrow{QChar(GridLineBreakSymbol)};
+    const QString more{QChar(GridEllipsis)};
+    const QString emoji = QString::fromUtf8("\U0001F600");  // one surrogate pair
+    const auto x = [](qsizetype n) { return QString(n, QLatin1Char('x')); };
+    const qsizetype n = GridDisplayLength;
+
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("one line") << "one line" << "one line";
+    QTest::newRow("many lines, every kind of break") << "a\r\nb\nc\rd\n\ne" << "a" + arrow + "b" + arrow + "c" + arrow + "d" + arrow + arrow + "e";
+    QTest::newRow("ends with a break") << "abc\r\n" << "abc" + arrow;
+    QTest::newRow("exactly the length") << x(n) << x(n);
+    QTest::newRow("one more than the length") << x(n + 1) << x(n) + more;
+    QTest::newRow("CR LF at the cut is one symbol") << x(n - 1) + "\r\nrest" << x(n - 1) + arrow + more;
+    QTest::newRow("CR LF at the cut ends the text") << x(n - 1) + "\r\n" << x(n - 1) + arrow;
+    QTest::newRow("lines fill the length exactly") << x(n - 2) + "\r\nab" << x(n - 2) + arrow + "a" + more;
+    QTest::newRow("pair straddles the cut") << x(n - 1) + emoji + "z" << x(n - 1) + more;
+    QTest::newRow("pair straddles the cut after breaks") << "a\r\n" + x(n - 3) + emoji << "a" + arrow + x(n - 3) + more;
+    QTest::newRow("pair ends at the cut") << x(n - 2) + emoji + "z" << x(n - 2) + emoji + more;
+    QTest::newRow("pair is the whole rest") << x(n - 2) + emoji << x(n - 2) + emoji;
+
+    // 10 MB of log lines: the shown text is the full text's start with its
+    // breaks as symbols.
+    QString huge;
+    huge.reserve(10 * 1024 * 1024);
+    for (int line = 0; huge.size() < 10 * 1024 * 1024; ++line)
+        huge += QStringLiteral("line %1 of a large log file\r\n").arg(line);
+    QString start = huge.left(2 * n);
+    start.replace(QLatin1String("\r\n"), arrow);
+    QTest::newRow("10 MB") << huge << start.left(n) + more;
+}
+
 void TestGridText::display()
 {
-    QCOMPARE(DisplayGridText("one line"), QString("one line"));
-    QCOMPARE(DisplayGridText("a\r\nb\nc\rd"), QString::fromUtf8("a↵b↵c↵d"));
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(DisplayGridText(text), shown);
+    QVERIFY(DisplayGridText(text).size() <= GridDisplayLength + 1);
 }
 
 QTEST_GUILESS_MAIN(TestGridText)

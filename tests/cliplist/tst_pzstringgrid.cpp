@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 #include "cliplist/GridFixture.h"
+#include "cliplist/GridText.h"
 #include "cliplist/PZStringGrid.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ private slots:
     void eolToSpaceAfterEdit_data();
     void eolToSpaceAfterEdit();
     void multiLineEditKeepsLineBreaks();
+    void shownTextFollowsEveryChange();
     void exportWritesUtf16WithQuotedFields();
     void importReadsDelimitedText();
     void copyAndPasteRow();
@@ -296,6 +298,38 @@ void TestPZStringGrid::multiLineEditKeepsLineBreaks()
     editor->insertPlainText("\nthird");
     grid.itemDelegate()->setModelData(editor, grid.gridModel(), index);
     QCOMPARE(grid.Cell(1, 1), QString("first\r\nsecond\r\nthird"));
+}
+
+void TestPZStringGrid::shownTextFollowsEveryChange()
+{
+    // The grid shows a cached short form of each cell; every way a cell
+    // changes must make it anew, and it must travel with its row.
+    TPZStringGrid grid;
+    fillGrid(grid, {"b\r\nsecond", "a"});
+    PZGridModel &model = *grid.gridModel();
+    const auto shown = [&](int col, int row) { return model.viewIndex(col, row).data(Qt::DisplayRole).toString(); };
+    QCOMPARE(shown(1, 1), QString::fromUtf8("b↵second"));
+    QCOMPARE(shown(1, 2), QString("a"));
+    grid.Sort(1, true);
+    QCOMPARE(shown(1, 1), QString("a"));
+    QCOMPARE(shown(1, 2), QString::fromUtf8("b↵second"));
+    grid.SetCell(1, 1, "x\ny");
+    QCOMPARE(shown(1, 1), QString::fromUtf8("x↵y"));
+    model.ClearRow(1);
+    QCOMPARE(shown(1, 1), QString());
+    grid.SetCell(0, 2, "title");
+    grid.InsertColumn(0);
+    QCOMPARE(shown(1, 2), QString("title"));
+    QCOMPARE(shown(0, 2), QString());
+    grid.DeleteColumn(0);
+    QCOMPARE(shown(0, 2), QString("title"));
+    model.setData(model.viewIndex(1, 2), QString("edited\r\ntext"), Qt::EditRole);
+    QCOMPARE(shown(1, 2), QString::fromUtf8("edited text"));
+    // A 10 MB clip is shown by its start only.
+    const QString huge = QString(10 * 1024 * 1024, QLatin1Char('z'));
+    grid.SetCell(1, 2, huge);
+    QCOMPARE(shown(1, 2), QString(GridDisplayLength, QLatin1Char('z')) + QChar(GridEllipsis));
+    QCOMPARE(grid.Cell(1, 2), huge);
 }
 
 void TestPZStringGrid::exportWritesUtf16WithQuotedFields()

@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QSystemTrayIcon>
 
 // Capture from the real X clipboard: other processes copy, the main window
@@ -25,6 +28,7 @@ private slots:
     void topInsertionAndBottomFillingOnAFullList();
     void appendModeAddsToTheCurrentClip();
     void clearingTheClipboardKeepsTheList();
+    void hugeClipComesBackOutExactly();
 
 private:
     // Copies a marker text and waits until it is the top clip, so that
@@ -184,6 +188,37 @@ void TestCapture::clearingTheClipboardKeepsTheList()
     QVERIFY(xclip.readAllStandardOutput().isEmpty());  // nobody holds text now
     QTest::qWait(200);
     QCOMPARE(clips(), (QStringList{"kept", "", "", ""}));
+}
+
+void TestCapture::hugeClipComesBackOutExactly()
+{
+    // A 10 MB log with characters beyond ASCII: captured whole, put back on
+    // the clipboard for another program, and saved, always the same bytes.
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    QByteArray bytes;
+    bytes.reserve(10 * 1024 * 1024 + 100);
+    for (int line = 0; bytes.size() < 10 * 1024 * 1024; ++line)
+        bytes += "2026-12-13 line " + QByteArray::number(line) + " caf\xC3\xA9 \xF0\x9F\x98\x80 data\n";
+    const QString text = QString::fromUtf8(bytes);
+    ExternalClipboard::copyText(text);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1).size(), text.size(), 30000);
+    QVERIFY(m_form->StringGrid1->Cell(1, 1) == text);
+
+    m_form->PutTextOnClipboard(m_form->StringGrid1->Cell(1, 1));
+    QProcess reader;  // read while our event loop serves the clipboard
+    reader.start("xclip", {"-selection", "clipboard", "-o"});
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += reader.readAllStandardOutput(), reader.state() == QProcess::NotRunning), 30000);
+    out += reader.readAllStandardOutput();
+    QVERIFY(out == bytes);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("huge.clp");
+    QVERIFY(m_form->WriteClipListFile(file));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll() == "\x01\t1\t-16777211\t\r\n" + bytes + "\r\n\x0c\r\n");
 }
 
 QTEST_MAIN(TestCapture)

@@ -3,6 +3,7 @@
 #include "files/ClipListFormat.h"
 #include "shell/Error.h"
 
+#include <QBuffer>
 #include <QTest>
 
 namespace {
@@ -31,7 +32,10 @@ void load(TPZStringGrid &grid, const QByteArray &bytes, int rows)
 {
     SetUpClipRows(*grid.gridModel(), rows);
     ClearClipRows(*grid.gridModel());
-    ApplyParsedClips(*grid.gridModel(), 1, DecodeClipList(bytes, rows - 1));
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    ApplyParsedClips(*grid.gridModel(), 1, DecodeClipList(file, rows - 1));
 }
 
 const QByteArray workedExample = QByteArray::fromHex(
@@ -57,6 +61,8 @@ private slots:
     void metadataFields();
     void overflowingNumbersFailTheWholeRead();
     void moreClipsThanRows();
+    void readingInPiecesMatchesReadingWhole_data();
+    void readingInPiecesMatchesReadingWhole();
     void appendStartRow();
     void delimitedFields_data();
     void delimitedFields();
@@ -204,6 +210,54 @@ void TestClipListFormat::moreClipsThanRows()
     load(grid, file, 3);
     QCOMPARE(gridColumn(grid, 1), (QStringList{"a", "b"}));
     QCOMPARE(DecodeClipList(file, 0).size(), size_t(0));
+}
+
+void TestClipListFormat::readingInPiecesMatchesReadingWhole_data()
+{
+    // Files of several MB, read from a file in pieces of about 1 MB: clips
+    // and their lines cross the cuts between pieces.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("maxClips");
+    QByteArray mixed;
+    for (int i = 0; mixed.size() < 3 * 1024 * 1024; ++i) {
+        mixed += "\x01title " + QByteArray::number(i) + "\t1\t" + QByteArray::number(i % 300) + "\t\r\n";
+        if (i % 7 == 0)
+            mixed += "\r\n";  // a leading empty line
+        for (int line = 0; line < i % 50; ++line)
+            mixed += "line " + QByteArray::number(line) + (line % 9 == 0 ? " lone\rCR" : "") + (line % 11 == 0 ? "\n" : "\r\n");
+        if (i % 500 == 0)
+            mixed += QByteArray(1500 * 1024, 'w') + "\r\n";  // longer than a piece
+        mixed += "\x0c\r\n";
+    }
+    QTest::newRow("mixed clips") << mixed << 1000000;
+    QTest::newRow("stops when the rows are full") << mixed << 3000;
+    QTest::newRow("last clip without a separator") << mixed + "unfinished\r\nlast line" << 1000000;
+    QTest::newRow("end-of-file byte beyond the first piece") << mixed + "after\r\n\x1a ignored\r\nmore\r\n" << 1000000;
+    QTest::newRow("UTF-8 mark") << "\xEF\xBB\xBF" + mixed << 1000000;
+    const QString text = QString::fromUtf8(mixed.left(2 * 1024 * 1024));
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    QTest::newRow("UTF-16 mark") << utf16 << 1000000;
+}
+
+void TestClipListFormat::readingInPiecesMatchesReadingWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, maxClips);
+    const std::vector<ParsedClip> whole = DecodeClipList(bytes, maxClips);
+    QBuffer file;
+    file.setData(bytes);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::vector<ParsedClip> pieces = DecodeClipList(file, maxClips);
+    QVERIFY(whole.size() > 100);
+    QCOMPARE(pieces.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i) {
+        QCOMPARE(pieces[i].text, whole[i].text);
+        QCOMPARE(pieces[i].touched, whole[i].touched);
+        QCOMPARE(pieces[i].meta.has_value(), whole[i].meta.has_value());
+        if (whole[i].meta)
+            QCOMPARE(pieces[i].meta->ClipName, whole[i].meta->ClipName);
+    }
 }
 
 void TestClipListFormat::appendStartRow()
