@@ -5,10 +5,12 @@
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/PZStringGrid.h"
+#include "files/TemporaryLists.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
+#include "shell/FileUtils.h"
 #include "shell/FormPlacement.h"
 #include "shell/MessageBoxes.h"
 
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QToolBar>
@@ -39,7 +42,16 @@ TSHMainForm::TSHMainForm(QWidget *parent) : QMainWindow(parent)
     FormCreate();
 }
 
-TSHMainForm::~TSHMainForm() = default;
+TSHMainForm::~TSHMainForm()
+{
+    // The parts of the window are destroyed after this object has stopped
+    // being a main window: none of their signals may reach it on the way
+    // (the grid reports losing the focus as its editor goes, for one).
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QObject *part : findChildren<QObject *>())
+        disconnect(part, nullptr, this, nullptr);
+}
 
 void TSHMainForm::CreateControls()
 {
@@ -88,6 +100,10 @@ void TSHMainForm::CreateControls()
     });
     connect(StringGrid1, &TPZStringGrid::KeyDown, this, &TSHMainForm::StringGrid1KeyDown);
     connect(StringGrid1, &TPZStringGrid::Exit, this, &TSHMainForm::StringGrid1Exit);
+    // A cell edited in place keeps its record equal to it; a row without a
+    // record (appended by Delete, say) gets one first.
+    connect(StringGrid1->gridModel(), &PZGridModel::cellEdited, this,
+            [this](int, int row) { EnsureClipRecord(*StringGrid1->gridModel(), row); });
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         popupClipList->popup(StringGrid1->viewport()->mapToGlobal(pos));
@@ -102,7 +118,11 @@ void TSHMainForm::CreateControls()
     // Queued, as the desktop queues hotkey messages: the action runs from the
     // event loop, not inside the handling of the X event.
     connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &TSHMainForm::HotkeyActivated, Qt::QueuedConnection);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager &manager) { CommitSessionData(&manager); });
+    // The session's end asks the application to quit; the window then closes
+    // for good, tray option or not.
+    qApp->installEventFilter(this);
 }
 
 void TSHMainForm::FormCreate()
@@ -138,6 +158,8 @@ void TSHMainForm::FormCreate()
     bCanClose = false;
     intR = 1;
     intC = 1;
+    // A list auto-saved where older versions kept it moves to its place first.
+    MoveOldTemporaryLists(OldTemporaryListFolder(), GetTempFolder(), AppConfig->LastUsedClipFile);
     if (QFileInfo(AppConfig->LastUsedClipFile).isFile())
         OpenList(AppConfig->LastUsedClipFile, false);
     Memo1->document()->setModified(false);
@@ -187,6 +209,10 @@ bool TSHMainForm::eventFilter(QObject *watched, QEvent *event)
     // The grid's visible area, not the window, decides the clip column's width.
     if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize && bResize)
         FitClipColumn();
+    if (event->type() == QEvent::Quit && watched == qApp) {
+        m_quitting = true;
+        bCanClose = true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -272,19 +298,44 @@ void TSHMainForm::FormClose()
     try {
         UnregisterHotkeys();
         SetStaysOnTop(false);  // the save question must not hide behind the window
-        SaveListOnClose();
-        AppConfig->FormLeft = pos().x();
-        AppConfig->FormTop = pos().y();
-        AppConfig->FormWidth = width();
-        AppConfig->FormHeight = height();
-        QString error;
-        if (!AppConfig->SaveOptions(&error))
-            ShowStatus(error);
+        // When the whole application quits (the session's end), the question
+        // was put when the desktop asked for the data.
+        SaveListOnClose([this] { return !m_quitting; });
+        SaveWindowSettings();
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());
     }
     if (m_watcher)
         m_watcher->stop();  // last: the list keeps capturing until the end
+}
+
+void TSHMainForm::SaveWindowSettings()
+{
+    AppConfig->FormLeft = pos().x();
+    AppConfig->FormTop = pos().y();
+    AppConfig->FormWidth = width();
+    AppConfig->FormHeight = height();
+    QString error;
+    if (!AppConfig->SaveOptions(&error))
+        ShowStatus(error);
+}
+
+void TSHMainForm::CommitSessionData(QSessionManager *manager)
+{
+    // Desktops send this also for checkpoints of a session that goes on, so
+    // the program must not end here.
+    bool interacting = false;
+    try {
+        SaveListOnClose([&] {
+            interacting = !manager || manager->allowsInteraction();
+            return interacting;
+        });
+        SaveWindowSettings();
+    } catch (const SnapholdError &e) {
+        ShowStatus(e.message());
+    }
+    if (interacting && manager)
+        manager->release();
 }
 
 void TSHMainForm::EndSession()

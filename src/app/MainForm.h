@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class ClipboardWatcher;
@@ -12,6 +13,7 @@ class GlobalHotkeys;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QSessionManager;
 class QSystemTrayIcon;
 class QToolBar;
 class QToolButton;
@@ -68,9 +70,14 @@ public:
     void FitClipColumn();
     void ShowStatus(const QString &text);
 
-    // Log-off, shut-down or a termination signal: closes in order, whatever
-    // the tray option says.
+    // Exit, the tray's Close or a termination signal: closes in order,
+    // whatever the tray option says.
     void EndSession();
+    // The desktop asks the program to save its data, at log-off and at the
+    // checkpoints of a session that goes on: the list is saved or the user
+    // asked as on exit, and the settings are written; the program goes on.
+    // A null manager lets the question be asked.
+    void CommitSessionData(QSessionManager *manager);
     // Another start of the program asked for the window.
     void RestoreRequested();
 
@@ -139,7 +146,8 @@ public:
     void EditClipList1Click();
     void AppendClipList1Click();
     QString NewTempClipFileName();
-    void SaveListOnClose();
+    // mayAsk, when given, is asked before the save question is put.
+    void SaveListOnClose(const std::function<bool()> &mayAsk = {});
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -163,7 +171,10 @@ private:
     bool OpenList(const QString &fileName, bool append);
     bool IsTemporaryList() const;
     void EndListEditing();
+    // The list and the grid count as unchanged: it was saved or replaced.
+    void MarkListSaved();
     void SaveSettings();
+    void SaveWindowSettings();
     void UnregisterHotkeys();
 
     QHash<QString, QAction *> m_actions;
@@ -176,4 +187,5 @@ private:
     QString m_saveFolder;      // where the save dialog starts
     QString m_editedListFile;  // the list file open as text in Memo1
     bool m_closed = false;
+    bool m_quitting = false;   // the application as a whole is ending
 };
