@@ -5,6 +5,7 @@
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/PZStringGrid.h"
+#include "dialogs/TipOfTheDayDlg.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"
@@ -80,6 +81,8 @@ void TSHMainForm::CreateControls()
     AutoSaveTimer.setInterval(300000);
     connect(&AutoSaveTimer, &QTimer::timeout, this, &TSHMainForm::AutoSaveTimerTimer);
     HintTimer.setInterval(1000);
+    TipOfTheDayDlg1 = new TTipOfTheDayDlg(this);
+    TipOfTheDayDlg1->Tips = TTipOfTheDayDlg::BuiltInTips();
 
     StringGrid1->viewport()->installEventFilter(this);
     connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
@@ -148,6 +151,22 @@ void TSHMainForm::FormCreate()
     bEditingList = false;
     TrimMemoryTimer.start();
     JoinClipboardWatch();
+}
+
+void TSHMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // After the window is on the screen, so that the tip opens over it.
+    QTimer::singleShot(0, this, &TSHMainForm::FormShow);
+}
+
+void TSHMainForm::FormShow()
+{
+    if (AppConfig->ShowTips)
+        TipoftheDay1Click();
 }
 
 void TSHMainForm::JoinClipboardWatch()

@@ -16,6 +16,7 @@ class QSystemTrayIcon;
 class QToolBar;
 class QToolButton;
 class TPZStringGrid;
+class TTipOfTheDayDlg;
 
 // The main window: the clip list, the tray icon, the timers, and the life
 // cycle of the program. Its command handlers live beside the logic they use
@@ -48,6 +49,7 @@ public:
     QTimer TrimMemoryTimer;
     QTimer AutoSaveTimer;
     QTimer HintTimer;
+    TTipOfTheDayDlg *TipOfTheDayDlg1 = nullptr;
 
     // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
     QAction *action(const QString &name) const;
@@ -130,6 +132,17 @@ public:
     void AppendClipList1Click();
     QString NewTempClipFileName();
     void SaveListOnClose();
+    // shell/ (help, web pages, mail)
+    void Contents1Click();
+    void KeywordSearch1Click();
+    void GettingStartedVideo1Click();
+    void SnapholdWebPage1Click();
+    void TarnwellWebPage1Click();
+    void OtherTarnwellSoftware1Click();
+    void EmailFeedback1Click();
+    // dialogs/
+    void TipoftheDay1Click();
+    void About1Click();
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -138,10 +151,12 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
+    void FormShow();
     bool FormCloseQuery();
     void FormClose();
     void CreateControls();
@@ -166,4 +181,5 @@ private:
     QString m_saveFolder;      // where the save dialog starts
     QString m_editedListFile;  // the list file open as text in Memo1
     bool m_closed = false;
+    bool m_shownOnce = false;
 };

@@ -1,12 +1,14 @@
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "app/SingleInstance.h"
+#include "dialogs/Splash.h"
 #include "platform/TerminationSignals.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
 #include "shell/MessageBoxes.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -33,24 +35,35 @@ int main(int argc, char *argv[])
     auto config = std::make_unique<TConfig>();
     AppConfig = config.get();
     int result = 0;
+    std::unique_ptr<TfrmSplash> splash;
     try {
         AppConfig->Initialize(AppFolder, firstArgument);
 
-        TSHMainForm mainForm;
-        TerminationSignals termination;
         // A termination signal is handled like a log-off: the list and the
-        // settings are saved as on exit.
+        // settings are saved as on exit. One that comes while the splash is
+        // up is kept until the main window exists.
+        TerminationSignals termination;
+        bool terminationPending = false;
+        const auto early = QObject::connect(&termination, &TerminationSignals::terminationRequested,
+                                            [&terminationPending] { terminationPending = true; });
+        splash = ShowSplashIfWanted();
+        TSHMainForm mainForm;
+        QObject::disconnect(early);
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &mainForm,
                          &TSHMainForm::EndSession);
+        if (terminationPending)
+            QTimer::singleShot(0, &mainForm, &TSHMainForm::EndSession);
         QObject::connect(&instance, &SingleInstance::restoreRequested, &mainForm, &TSHMainForm::RestoreRequested);
         QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
         // A list named on the command line (not a settings file) opens now.
         if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
             mainForm.AutoOpenFile(firstArgument);
+        splash.reset();  // the list is open: the splash has done its part
         if (!mainForm.StartsHidden())
             mainForm.show();
         result = QApplication::exec();
     } catch (const SnapholdError &e) {
+        splash.reset();
         AppMessageBox(e.message(), QMessageBox::Critical);
         result = 1;
     }
