@@ -66,6 +66,8 @@ void MessageBoxSeam::setNextAnswer(QMessageBox::StandardButton answer)
 void MessageBoxSeam::reset()
 {
     g_nextAnswer.reset();
+    g_lastText.clear();
+    g_lastCaption.clear();
 }
 
 QString MessageBoxSeam::lastText()

@@ -23,7 +23,7 @@ void CaptionedMessageBox(const QString &caption, const QString &text, QWidget *p
 // text is kept for the test to read.
 namespace MessageBoxSeam {
 void setNextAnswer(QMessageBox::StandardButton answer);
-void reset();  // forget an answer that was not used
+void reset();  // forget an answer that was not used, and the last box
 QString lastText();
 QString lastCaption();
 } // namespace MessageBoxSeam

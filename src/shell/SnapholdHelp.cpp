@@ -19,6 +19,7 @@ SnapholdHelp::SnapholdHelp(const QString &helpFile, const QString &collectionFil
     }
     QDir().mkpath(QFileInfo(collectionFile).absolutePath());
     m_engine = new QHelpEngine(collectionFile, this);
+    m_engine->setReadOnly(false);  // the collection is the user's own
     if (!m_engine->setupData()) {
         m_error = m_engine->error();
         return;

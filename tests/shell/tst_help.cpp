@@ -139,7 +139,9 @@ void TestHelp::helpMenuCommands()
     AppFixture app;
     AppFolder = QFileInfo(helpFile()).absolutePath() + "/";
     TSHMainForm form;
+    MessageBoxSeam::setNextAnswer(QMessageBox::Ok);  // a help that fails to open is told, not waited on
     form.action("Contents1")->trigger();
+    QVERIFY2(MessageBoxSeam::lastText().isEmpty(), qPrintable(MessageBoxSeam::lastText()));
     THelpWindow *window = HelpWindowIfOpen();
     QVERIFY(window);
     QVERIFY(window->isVisible());
