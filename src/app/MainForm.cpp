@@ -156,7 +156,14 @@ void TSHMainForm::FormCreate()
 void TSHMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_shownOnce)
+    FirstShown();
+}
+
+void TSHMainForm::FirstShown()
+{
+    // Only a window the user can see counts: after a minimized start the
+    // first restore is the first showing.
+    if (m_shownOnce || !isVisible() || isMinimized())
         return;
     m_shownOnce = true;
     // After the window is on the screen, so that the tip opens over it.
@@ -165,7 +172,7 @@ void TSHMainForm::showEvent(QShowEvent *event)
 
 void TSHMainForm::FormShow()
 {
-    if (AppConfig->ShowTips)
+    if (AppConfig->ShowTips && !m_closed)
         TipoftheDay1Click();
 }
 

@@ -157,6 +157,7 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    void FirstShown();
     bool FormCloseQuery();
     void FormClose();
     void CreateControls();

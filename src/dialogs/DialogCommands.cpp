@@ -11,6 +11,10 @@ void TSHMainForm::TipoftheDay1Click()
     tips.ShowOnStart = AppConfig->ShowTips;
     tips.StartingTip = AppConfig->StartingTip;
     tips.Execute(this);
+    // The session ended while the tip was open: the settings are written
+    // already and stay as the close left them.
+    if (m_closed)
+        return;
     AppConfig->ShowTips = tips.ShowOnStart;
     AppConfig->StartingTip = tips.StartingTip;
     QString error;

@@ -32,6 +32,8 @@ private slots:
     void tipButtonsWrapAroundAndSkipLineZero();
     void clearingTheBoxTurnsTipsOffInTheSettings();
     void tipShowsOnceWhenTheWindowFirstShows();
+    void tipWaitsForTheFirstRestoreAfterAMinimizedStart();
+    void sessionEndingWhileTheTipIsOpenKeepsTheSavedSettings();
     void aboutBoxTexts_data();
     void aboutBoxTexts();
     void aboutBoxCreditAndWebLink();
@@ -229,6 +231,42 @@ void TestDialogs::tipShowsOnceWhenTheWindowFirstShows()
     QTest::qWait(100);
     QCOMPARE(shown, 1);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestDialogs::tipWaitsForTheFirstRestoreAfterAMinimizedStart()
+{
+    AppFixture app;
+    app.config.ShowTips = true;
+    TSHMainForm form;
+    int shown = 0;
+    whenTipShows([&](TTipOfTheDayForm &tip) {
+        ++shown;
+        QTest::mouseClick(tip.OKBtn, Qt::LeftButton);
+    });
+    form.showMinimized();
+    QTest::qWait(100);
+    QCOMPARE(shown, 0);
+    form.showNormal();
+    QTRY_COMPARE(shown, 1);
+}
+
+void TestDialogs::sessionEndingWhileTheTipIsOpenKeepsTheSavedSettings()
+{
+    AppFixture app;
+    app.config.ShowTips = true;
+    app.config.StartingTip = 7;
+    TSHMainForm form;
+    whenTipShows([&](TTipOfTheDayForm &tip) {
+        tip.ShowOnStartup->click();
+        form.EndSession();  // log-off: the window closes and writes the settings
+        tip.done(QDialog::Rejected);  // as the end of the run ends the tip's loop
+    });
+    form.TipoftheDay1Click();
+    QFile ini(app.config.UserIniFile);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray saved = ini.readAll();
+    QVERIFY(saved.contains("ShowTips=1\n"));
+    QVERIFY(saved.contains("StartingTip=7\n"));
 }
 
 void TestDialogs::aboutBoxTexts_data()
