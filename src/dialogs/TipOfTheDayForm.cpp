@@ -61,6 +61,7 @@ TTipOfTheDayForm::TTipOfTheDayForm(QWidget *parent)
     connect(OKBtn, &QPushButton::clicked, this, &TTipOfTheDayForm::OKBtnClick);
     connect(NextBtn, &QPushButton::clicked, this, &TTipOfTheDayForm::NextBtnClick);
     connect(PrevBtn, &QPushButton::clicked, this, &TTipOfTheDayForm::PrevBtnClick);
+    setFixedSize(sizeHint());  // a dialog frame: the tip area holds the longest tip
 }
 
 void TTipOfTheDayForm::ShowCurrentTip()
