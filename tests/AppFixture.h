@@ -19,6 +19,7 @@ public:
     AppFixture()
     {
         config.Initialize(appFolder.path(), QString());
+        config.ShowTips = false;  // the tip of the day would wait for a person
         AppConfig = &config;
     }
     ~AppFixture()

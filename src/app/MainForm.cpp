@@ -6,6 +6,7 @@
 #include "cliplist/ClipList.h"
 #include "cliplist/PZStringGrid.h"
 #include "files/TemporaryLists.h"
+#include "dialogs/TipOfTheDayDlg.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"
@@ -92,6 +93,8 @@ void TSHMainForm::CreateControls()
     AutoSaveTimer.setInterval(300000);
     connect(&AutoSaveTimer, &QTimer::timeout, this, &TSHMainForm::AutoSaveTimerTimer);
     HintTimer.setInterval(1000);
+    TipOfTheDayDlg1 = new TTipOfTheDayDlg(this);
+    TipOfTheDayDlg1->Tips = TTipOfTheDayDlg::BuiltInTips();
 
     StringGrid1->viewport()->installEventFilter(this);
     connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
@@ -170,6 +173,29 @@ void TSHMainForm::FormCreate()
     bEditingList = false;
     TrimMemoryTimer.start();
     JoinClipboardWatch();
+}
+
+void TSHMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FirstShown();
+}
+
+void TSHMainForm::FirstShown()
+{
+    // Only a window the user can see counts: after a minimized start the
+    // first restore is the first showing.
+    if (m_shownOnce || !isVisible() || isMinimized())
+        return;
+    m_shownOnce = true;
+    // After the window is on the screen, so that the tip opens over it.
+    QTimer::singleShot(0, this, &TSHMainForm::FormShow);
+}
+
+void TSHMainForm::FormShow()
+{
+    if (AppConfig->ShowTips && !m_closed)
+        TipoftheDay1Click();
 }
 
 void TSHMainForm::JoinClipboardWatch()

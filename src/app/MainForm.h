@@ -19,6 +19,7 @@ class QToolBar;
 class QToolButton;
 class TPZStringGrid;
 struct RemoteRequest;
+class TTipOfTheDayDlg;
 
 // The main window: the clip list, the tray icon, the timers, and the life
 // cycle of the program. Its command handlers live beside the logic they use
@@ -51,6 +52,7 @@ public:
     QTimer TrimMemoryTimer;
     QTimer AutoSaveTimer;
     QTimer HintTimer;
+    TTipOfTheDayDlg *TipOfTheDayDlg1 = nullptr;
 
     // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
     QAction *action(const QString &name) const;
@@ -148,6 +150,17 @@ public:
     QString NewTempClipFileName();
     // mayAsk, when given, is asked before the save question is put.
     void SaveListOnClose(const std::function<bool()> &mayAsk = {});
+    // shell/ (help, web pages, mail)
+    void Contents1Click();
+    void KeywordSearch1Click();
+    void GettingStartedVideo1Click();
+    void SnapholdWebPage1Click();
+    void TarnwellWebPage1Click();
+    void OtherTarnwellSoftware1Click();
+    void EmailFeedback1Click();
+    // dialogs/
+    void TipoftheDay1Click();
+    void About1Click();
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -156,10 +169,13 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
+    void FormShow();
+    void FirstShown();
     bool FormCloseQuery();
     void FormClose();
     void CreateControls();
@@ -188,4 +204,5 @@ private:
     QString m_editedListFile;  // the list file open as text in Memo1
     bool m_closed = false;
     bool m_quitting = false;   // the application as a whole is ending
+    bool m_shownOnce = false;
 };

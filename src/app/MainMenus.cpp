@@ -57,6 +57,16 @@ const QHash<QString, Handler> &handlers()
         {"SelectAll1", &TSHMainForm::SelectAll1Click},
         {"btnSuspendArchiving", &TSHMainForm::SuspendClipArchiving1Click},
         {"btnAppendMode", &TSHMainForm::AppendMode1Click},
+        {"Contents1", &TSHMainForm::Contents1Click},
+        {"Help3", &TSHMainForm::Contents1Click},
+        {"KeywordSearch1", &TSHMainForm::KeywordSearch1Click},
+        {"TipoftheDay1", &TSHMainForm::TipoftheDay1Click},
+        {"GettingStartedVideo1", &TSHMainForm::GettingStartedVideo1Click},
+        {"SnapholdWebPage1", &TSHMainForm::SnapholdWebPage1Click},
+        {"TarnwellWebPage1", &TSHMainForm::TarnwellWebPage1Click},
+        {"EmailFeedback1", &TSHMainForm::EmailFeedback1Click},
+        {"OtherTarnwellSoftware1", &TSHMainForm::OtherTarnwellSoftware1Click},
+        {"About1", &TSHMainForm::About1Click},
     };
     return map;
 }

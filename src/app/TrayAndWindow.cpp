@@ -118,5 +118,6 @@ void TSHMainForm::changeEvent(QEvent *event)
             TrayIcon1->setVisible(false);
     } else if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) {
         bMinimized = false;
+        FirstShown();  // the first restore after a minimized start
     }
 }

@@ -15,6 +15,7 @@ namespace {
 
 const QString Options = QStringLiteral("Options");
 const QString Defaults = QStringLiteral("Defaults");
+const QString Web = QStringLiteral("Web");
 const QString DataFolderTail = QStringLiteral("Tarnwell/Snaphold/");
 const QString IniName = QStringLiteral("Snaphold.Ini");
 
@@ -209,6 +210,11 @@ const std::vector<KeyDef> &keyTable()
         stringKey(Options, "Language", &TConfig::Language, QStringLiteral("English")),
         wordKey(Options, "PowerPaste", &TConfig::PowerPaste, 1),
         wordKey(Options, "VisibleToolBarButtons", &TConfig::VisibleToolBarButtons, 1006),
+        stringKey(Web, "HomePage", &TConfig::HomePageUrl, QStringLiteral("https://www.tarnwell.com/")),
+        stringKey(Web, "ProductPage", &TConfig::ProductPageUrl, QStringLiteral("https://www.tarnwell.com/snaphold/")),
+        stringKey(Web, "GettingStartedVideo", &TConfig::VideoPageUrl,
+                  QStringLiteral("https://www.tarnwell.com/snaphold/getting-started-video/")),
+        stringKey(Web, "SupportEmail", &TConfig::SupportEmail, QStringLiteral("support@tarnwell.com")),
     };
     return table;
 }

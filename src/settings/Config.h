@@ -86,6 +86,11 @@ public:
     bool MinimizeToTray = false;
     bool ShowSplash = false;
     TConfigFont Font;
+    // The maker's addresses that the Help menu and the about box open.
+    QString HomePageUrl;
+    QString ProductPageUrl;
+    QString VideoPageUrl;
+    QString SupportEmail;
 
     // Fixes the data folder, moves settings of older installations into it,
     // creates it and loads the options. appFolder is the program's own folder

@@ -6,6 +6,7 @@ namespace {
 
 std::optional<QMessageBox::StandardButton> g_nextAnswer;
 QString g_lastText;
+QString g_lastCaption;
 
 QString captionFor(QMessageBox::Icon icon)
 {
@@ -16,7 +17,7 @@ QString captionFor(QMessageBox::Icon icon)
     case QMessageBox::Information: return QStringLiteral("Information");
     case QMessageBox::NoIcon: break;
     }
-    return QStringLiteral("Snaphold");
+    return QString();
 }
 
 QMessageBox::StandardButton ask(const QString &caption, const QString &text, QMessageBox::Icon icon,
@@ -24,6 +25,7 @@ QMessageBox::StandardButton ask(const QString &caption, const QString &text, QMe
                                 QWidget *parent)
 {
     g_lastText = text;
+    g_lastCaption = caption;
     if (g_nextAnswer) {
         const auto answer = *g_nextAnswer;
         g_nextAnswer.reset();
@@ -51,6 +53,11 @@ bool ConfirmBox(const QString &text, QWidget *parent)
         == QMessageBox::Yes;
 }
 
+void CaptionedMessageBox(const QString &caption, const QString &text, QWidget *parent)
+{
+    ask(caption, text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok, parent);
+}
+
 void MessageBoxSeam::setNextAnswer(QMessageBox::StandardButton answer)
 {
     g_nextAnswer = answer;
@@ -59,9 +66,16 @@ void MessageBoxSeam::setNextAnswer(QMessageBox::StandardButton answer)
 void MessageBoxSeam::reset()
 {
     g_nextAnswer.reset();
+    g_lastText.clear();
+    g_lastCaption.clear();
 }
 
 QString MessageBoxSeam::lastText()
 {
     return g_lastText;
+}
+
+QString MessageBoxSeam::lastCaption()
+{
+    return g_lastCaption;
 }
