@@ -130,6 +130,11 @@ public:
     void AppendClipList1Click();
     QString NewTempClipFileName();
     void SaveListOnClose();
+    void ImportTextFile1Click();
+    void ImportTextFileIntoCell1Click();
+    void ExportCliptoFile1Click();
+    void BackupClipLists1Click();
+    void RestoreClipLists1Click();
 
 signals:
     // The window has closed for good and written the settings: the run ends.

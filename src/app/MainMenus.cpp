@@ -57,6 +57,14 @@ const QHash<QString, Handler> &handlers()
         {"SelectAll1", &TSHMainForm::SelectAll1Click},
         {"btnSuspendArchiving", &TSHMainForm::SuspendClipArchiving1Click},
         {"btnAppendMode", &TSHMainForm::AppendMode1Click},
+        {"ImportTextFile1", &TSHMainForm::ImportTextFile1Click},
+        {"ImportTextFileIntoCell1", &TSHMainForm::ImportTextFileIntoCell1Click},
+        {"LoadTextFileIntoClip1", &TSHMainForm::ImportTextFileIntoCell1Click},
+        {"ExportCliptoFile1", &TSHMainForm::ExportCliptoFile1Click},
+        {"SaveCliptoTextFile1", &TSHMainForm::ExportCliptoFile1Click},
+        {"btnExportClip", &TSHMainForm::ExportCliptoFile1Click},
+        {"BackupClipLists1", &TSHMainForm::BackupClipLists1Click},
+        {"RestoreClipLists1", &TSHMainForm::RestoreClipLists1Click},
     };
     return map;
 }
