@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"
+#include "files/TextTransfer.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
@@ -18,7 +19,7 @@ namespace {
 
 QString backupFolder()
 {
-    return AppConfig->ClipFolderLocation + QStringLiteral("Backup/");
+    return IncludeTrailingSeparator(AppConfig->ClipFolderLocation) + QStringLiteral("Backup/");
 }
 
 QString restoreMessage(const RestoreReport &report)
@@ -54,7 +55,7 @@ void TSHMainForm::BackupClipLists1Click()
 
 void TSHMainForm::RestoreClipLists1Click()
 {
-    const QString zip = OpenFileDialog(this, AppConfig->BackupFolderLocation, QStringLiteral("Zip Files (*.zip *.ZIP)"));
+    const QString zip = OpenFileDialog(this, AppConfig->BackupFolderLocation, DialogFilter(QStringLiteral("Zip Files|*.zip")));
     if (zip.isEmpty())
         return;
     const QString folder = IncludeTrailingSeparator(AppConfig->ClipFolderLocation);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -98,7 +99,7 @@ QString readEntry(zip_t *archive, zip_uint64_t index, qint64 limit, QByteArray *
     if (!file)
         return text("it cannot be unpacked:") + QLatin1Char(' ') + QString::fromLocal8Bit(zip_strerror(archive));
     QString problem;
-    data->reserve(qsizetype(limit));
+    data->reserve(qsizetype(std::min<qint64>(limit, qint64(1) << 24)));  // a stated size is only a claim
     char chunk[65536];
     for (;;) {
         const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);

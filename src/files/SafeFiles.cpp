@@ -44,13 +44,13 @@ bool writeAll(int fd, const char *data, qint64 size)
     return true;
 }
 
-SnapholdError tooLarge(const QString &path, qint64 limit)
-{
-    return SnapholdError(LocalizeText(QStringLiteral("The file is too large:")) + QStringLiteral(" \"") + path
-                         + QStringLiteral("\". ") + LocalizeText(QStringLiteral("The limit is %1 MB.")).arg(limit / 1000000));
-}
-
 } // namespace
+
+QString TooLargeMessage(const QString &path, qint64 limit)
+{
+    return LocalizeText(QStringLiteral("The file is too large:")) + QStringLiteral(" \"") + path + QStringLiteral("\". ")
+         + LocalizeText(QStringLiteral("The limit is %1 MB.")).arg(limit >> 20);
+}
 
 QByteArray ReadRegularFile(const QString &path, qint64 limit, bool *truncated)
 {
@@ -66,7 +66,7 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit, bool *truncated)
         throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2")
                                 .arg(path, LocalizeText(QStringLiteral("It is not a regular file."))));
     if (st.st_size > limit && !truncated)
-        throw tooLarge(path, limit);
+        throw SnapholdError(TooLargeMessage(path, limit));
     // Counted as the bytes come: a file that grows meanwhile is still cut at
     // the limit.
     QByteArray bytes;
@@ -84,7 +84,7 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit, bool *truncated)
     }
     const bool longer = bytes.size() > limit;
     if (longer && !truncated)
-        throw tooLarge(path, limit);
+        throw SnapholdError(TooLargeMessage(path, limit));
     if (truncated)
         *truncated = longer;
     bytes.truncate(qsizetype(std::min<qint64>(bytes.size(), limit)));

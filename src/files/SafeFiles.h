@@ -11,6 +11,8 @@
 // With `truncated` given, a longer file is not refused: its first `limit`
 // bytes are returned and *truncated says whether more followed.
 QByteArray ReadRegularFile(const QString &path, qint64 limit, bool *truncated = nullptr);
+// The message for a file beyond the limit of `limit` bytes.
+QString TooLargeMessage(const QString &path, qint64 limit);
 
 // Replaces the file atomically with the bytes, readable and writable only by
 // the user: a new private file beside it, flushed and synced, renamed over

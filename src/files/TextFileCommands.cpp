@@ -42,9 +42,7 @@ void TSHMainForm::ImportTextFile1Click()
         const QByteArray bytes = ReadRegularFile(file, MaxTextFileSize, &cut);
         lines = ImportTextLines(bytes, rows, cut, &more);
         if (cut && lines.size() < rows)
-            throw SnapholdError(LocalizeText(QStringLiteral("The file is too large:")) + QStringLiteral(" \"") + file
-                                + QStringLiteral("\". ")
-                                + LocalizeText(QStringLiteral("The limit is %1 MB.")).arg(MaxTextFileSize / 1000000));
+            throw SnapholdError(TooLargeMessage(file, MaxTextFileSize));
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());  // the list stays as it was
         return;

@@ -199,6 +199,7 @@ private slots:
     void backupCommandReportsThePath();
     void restoreReplacesKeepsAndReloads();
     void repetitiveListsStayRestorable();
+    void restoreNeverWritesThroughALink();
     void hostileArchivesChangeNothing_data();
     void hostileArchivesChangeNothing();
     void entryNames_data();
@@ -371,6 +372,28 @@ void TestListArchive::repetitiveListsStayRestorable()
     QCOMPARE(plan.size(), size_t(1));
     QCOMPARE(plan[0].refusal, QString());
     QCOMPARE(plan[0].data, same);
+}
+
+void TestListArchive::restoreNeverWritesThroughALink()
+{
+    // A link in the clip folder named like an entry points outside it.
+    const QString outside = m_app->home.path() + "/outside.clp";
+    writeFile(outside, "outside");
+    QDir().mkpath(m_clips);
+    QVERIFY(QFile::link(outside, m_clips + "linked.clp"));
+    ZipBuilder b;
+    b.add("linked.clp", clipFile({"evil"}));
+    b.add("fine.clp", clipFile({"fine"}));
+    const QString zip = m_app->home.path() + "/in.zip";
+    writeFile(zip, b.bytes());
+    const RestoreReport report = ApplyRestore(PlanRestore(zip, m_clips), m_clips, m_backup, m_when);
+    QCOMPARE(report.restored, QStringList{"fine.clp"});
+    QCOMPARE(report.refused.size(), 1);
+    QCOMPARE(report.refused[0].first, QString("linked.clp"));
+    QCOMPARE(readAll(outside), QByteArray("outside"));
+    QVERIFY(QFileInfo(m_clips + "linked.clp").isSymLink());
+    QCOMPARE(readAll(m_clips + "fine.clp"), clipFile({"fine"}));
+    QVERIFY(report.safetyArchive.isEmpty());
 }
 
 void TestListArchive::hostileArchivesChangeNothing_data()
