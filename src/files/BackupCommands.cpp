@@ -26,11 +26,13 @@ QString restoreMessage(const RestoreReport &report)
 {
     QStringList parts;
     if (!report.restored.isEmpty())
-        parts << LocalizeText(QStringLiteral("Clip lists restored:")) + QLatin1Char(' ') + report.restored.join(QStringLiteral(", "));
+        parts << LocalizeText(QStringLiteral("Clip lists restored:")) + QLatin1Char(' ')
+                     + report.restored.join(QStringLiteral(", "));
     else
         parts << LocalizeText(QStringLiteral("No clip list was restored."));
     if (!report.safetyArchive.isEmpty())
-        parts << LocalizeText(QStringLiteral("The lists it replaced were kept in")) + QLatin1Char(' ') + report.safetyArchive;
+        parts << LocalizeText(QStringLiteral("The lists it replaced were kept in")) + QLatin1Char(' ')
+                     + report.safetyArchive;
     if (!report.refused.isEmpty()) {
         parts << LocalizeText(QStringLiteral("Entries refused:"));
         for (const auto &[name, reason] : report.refused)
@@ -55,7 +57,8 @@ void TSHMainForm::BackupClipLists1Click()
 
 void TSHMainForm::RestoreClipLists1Click()
 {
-    const QString zip = OpenFileDialog(this, AppConfig->BackupFolderLocation, DialogFilter(QStringLiteral("Zip Files|*.zip")));
+    const QString zip =
+        OpenFileDialog(this, AppConfig->BackupFolderLocation, DialogFilter(QStringLiteral("Zip Files|*.zip")));
     if (zip.isEmpty())
         return;
     const QString folder = IncludeTrailingSeparator(AppConfig->ClipFolderLocation);
@@ -65,8 +68,10 @@ void TSHMainForm::RestoreClipLists1Click()
     try {
         const std::vector<ArchiveItem> plan = PlanRestore(zip, folder);
         bool replacesOpenList = false;
-        for (const ArchiveItem &item : plan)
-            replacesOpenList |= item.refusal.isEmpty() && !openList.isEmpty() && QFileInfo(folder + item.name).absoluteFilePath() == openList;
+        for (const ArchiveItem &item : plan) {
+            if (item.refusal.isEmpty() && !openList.isEmpty())
+                replacesOpenList |= QFileInfo(folder + item.name).absoluteFilePath() == openList;
+        }
         // Changes to the open list are saved (or given up) before its file
         // is replaced, so that the safety copy holds them.
         if (replacesOpenList)

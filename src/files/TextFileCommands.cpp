@@ -41,7 +41,7 @@ void TSHMainForm::ImportTextFile1Click()
         bool cut = false;
         const QByteArray bytes = ReadRegularFile(file, MaxTextFileSize, &cut);
         lines = ImportTextLines(bytes, rows, cut, &more);
-        if (cut && lines.size() < rows)
+        if (cut && more && lines.size() < rows)  // not even the lines it needs fit within the limit
             throw SnapholdError(TooLargeMessage(file, MaxTextFileSize));
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());  // the list stays as it was

@@ -243,6 +243,7 @@ void TestListArchive::backupTakesTheTopLevelListsOnly()
     const QString zip = BackupClipLists(m_clips, m_backup, m_when);
     QCOMPARE(zip, m_backup + "2024-03-07_14-05-09.zip");
     QCOMPARE(unzipNames(zip), (QStringList{"a.clp", "b.CLP", "link.clp"}));
+    QCOMPARE(QProcess::execute("unzip", {"-tqq", zip}), 0);  // every entry's checksum, by another tool
     QCOMPARE(mode(zip), 0600);
     const std::vector<ArchiveItem> items = ReadListArchive(zip);
     QCOMPARE(items[0].data, clipFile({"from a"}));
