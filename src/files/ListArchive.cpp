@@ -193,6 +193,10 @@ QByteArray readSource(zip_source_t *source)
 QByteArray buildArchive(const QByteArray &existing, const std::vector<ArchiveEntry> &entries,
                         const QSet<QString> &stored)
 {
+    // An archive left without entries is removed by libzip, not written:
+    // the empty archive is only its end record.
+    if (existing.isEmpty() && entries.empty())
+        return emptyArchive;
     Source source = bufferSource(existing);
     Archive archive = openOn(source, existing.isEmpty() ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CHECKCONS);
     for (const ArchiveEntry &entry : entries) {
@@ -213,8 +217,7 @@ QByteArray buildArchive(const QByteArray &existing, const std::vector<ArchiveEnt
     if (zip_close(archive.get()) != 0)
         throw SnapholdError(QString::fromLocal8Bit(zip_strerror(archive.get())));
     (void)archive.release();  // closed: freed by zip_close
-    const QByteArray bytes = readSource(source.get());
-    return bytes.isEmpty() ? emptyArchive : bytes;  // no entries: the archive is only its end record
+    return readSource(source.get());
 }
 
 } // namespace

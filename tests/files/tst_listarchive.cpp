@@ -195,6 +195,7 @@ private slots:
     void backupTakesTheTopLevelListsOnly();
     void twoBackupsInOneSecondShareTheArchive();
     void namesAreStoredAsUtf8();
+    void backupOfAFolderWithoutLists();
     void failedBackupsLeaveNoArchive();
     void backupCommandReportsThePath();
     void restoreReplacesKeepsAndReloads();
@@ -273,6 +274,15 @@ void TestListArchive::namesAreStoredAsUtf8()
     const qsizetype central = bytes.indexOf("PK\x01\x02");
     QVERIFY(central > 0);
     QVERIFY(quint8(bytes[central + 9]) & 0x08);
+}
+
+void TestListArchive::backupOfAFolderWithoutLists()
+{
+    // Still an archive, with no entries, that a restore reads as such.
+    const QString zip = BackupClipLists(m_clips + "missing/", m_clips + "missing/Backup/", m_when);
+    QCOMPARE(readAll(zip), QByteArray("PK\x05\x06") + QByteArray(18, '\0'));
+    QCOMPARE(ReadListArchive(zip).size(), size_t(0));
+    QCOMPARE(mode(zip), 0600);
 }
 
 void TestListArchive::failedBackupsLeaveNoArchive()
