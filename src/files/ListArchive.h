@@ -11,8 +11,8 @@
 // and the reading of such an archive for a restore. Every entry is a list
 // file at the archive's top level, stored under its own name (UTF-8).
 
-// What a restore takes from an archive at most; a backup never writes what a
-// restore would refuse.
+// What a restore takes from an archive at most; a backup never writes an
+// entry that these limits would refuse.
 constexpr qint64 MaxListEntrySize = qint64(256) << 20;  // one list, unpacked
 constexpr qint64 MaxArchiveTotal = qint64(1) << 30;     // all lists together
 constexpr int MaxArchiveEntries = 10000;

@@ -48,11 +48,10 @@ QString safetyArchivePath(const QString &backupFolder, const QDateTime &now)
 QString ListFileProblem(const QByteArray &bytes)
 {
     // A mark names the encoding; unmarked lists are in the list encoding.
+    // Bytes that do not fit it are not refused: a list written in another
+    // 8-bit encoding is still a list, and the reader opens it.
     const auto marked = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(marked.value_or(ListFileEncoding()));
-    const QString decoded = decoder.decode(bytes);
-    if (decoder.hasError())
-        return text("it is not a clip list (it is not text in the list encoding)");
+    const QString decoded = QStringDecoder(marked.value_or(ListFileEncoding())).decode(bytes);
     for (QChar c : decoded) {
         const char16_t u = c.unicode();
         if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != 0x0C && u != 0x01 && u != 0x1A)

@@ -14,8 +14,9 @@
 // steps: every entry is read and checked first; only then is anything written.
 
 // Why the bytes are not a clip list file; empty when they are one. A list is
-// text in the list encoding (or marked by a byte-order mark), without control
-// characters other than those of the format, and readable by the list reader.
+// text without control characters other than those of the format (decoded as
+// its byte-order mark says, else in the list encoding), and the list reader
+// reads it without error.
 QString ListFileProblem(const QByteArray &bytes);
 
 // The archive's entries, each with the reason it will not be restored (the

@@ -521,7 +521,7 @@ void TestListArchive::listCheck_data()
     QTest::newRow("edited, no metadata, no final separator") << QByteArray("just text\r\nmore") << true;
     QTest::newRow("utf-16 with its mark") << QByteArray("\xFF\xFEh\0i\0\r\0\n\0", 10) << true;
     QTest::newRow("a nul byte") << QByteArray("a\0b", 3) << false;
-    QTest::newRow("not utf-8") << QByteArray("caf\xE9\r\n") << false;
+    QTest::newRow("another 8-bit encoding") << QByteArray("caf\xE9\r\n") << true;
     QTest::newRow("an overflowing type") << QByteArray("\x01T\t99999999999\t255\t\r\nx\r\n") << false;
 }
 
