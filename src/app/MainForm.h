@@ -161,6 +161,12 @@ public:
     // dialogs/
     void TipoftheDay1Click();
     void About1Click();
+    // files/ (text files and backups)
+    void ImportTextFile1Click();
+    void ImportTextFileIntoCell1Click();
+    void ExportCliptoFile1Click();
+    void BackupClipLists1Click();
+    void RestoreClipLists1Click();
 
 signals:
     // The window has closed for good and written the settings: the run ends.

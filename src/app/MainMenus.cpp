@@ -67,6 +67,14 @@ const QHash<QString, Handler> &handlers()
         {"EmailFeedback1", &TSHMainForm::EmailFeedback1Click},
         {"OtherTarnwellSoftware1", &TSHMainForm::OtherTarnwellSoftware1Click},
         {"About1", &TSHMainForm::About1Click},
+        {"ImportTextFile1", &TSHMainForm::ImportTextFile1Click},
+        {"ImportTextFileIntoCell1", &TSHMainForm::ImportTextFileIntoCell1Click},
+        {"LoadTextFileIntoClip1", &TSHMainForm::ImportTextFileIntoCell1Click},
+        {"ExportCliptoFile1", &TSHMainForm::ExportCliptoFile1Click},
+        {"SaveCliptoTextFile1", &TSHMainForm::ExportCliptoFile1Click},
+        {"btnExportClip", &TSHMainForm::ExportCliptoFile1Click},
+        {"BackupClipLists1", &TSHMainForm::BackupClipLists1Click},
+        {"RestoreClipLists1", &TSHMainForm::RestoreClipLists1Click},
     };
     return map;
 }
