@@ -19,6 +19,7 @@ public:
     AppFixture()
     {
         config.Initialize(appFolder.path(), QString());
+        config.AutoUpdate = false;  // no test asks the update server unless it means to
         AppConfig = &config;
     }
     ~AppFixture()

@@ -80,6 +80,9 @@ void TSHMainForm::CreateControls()
     AutoSaveTimer.setInterval(300000);
     connect(&AutoSaveTimer, &QTimer::timeout, this, &TSHMainForm::AutoSaveTimerTimer);
     HintTimer.setInterval(1000);
+    UpdateCheckTimer.setObjectName(QStringLiteral("UpdateCheckTimer"));
+    UpdateCheckTimer.setInterval(86400000);
+    connect(&UpdateCheckTimer, &QTimer::timeout, this, &TSHMainForm::UpdateCheckTimerTimer);
 
     StringGrid1->viewport()->installEventFilter(this);
     connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
@@ -193,6 +196,10 @@ bool TSHMainForm::eventFilter(QObject *watched, QEvent *event)
 void TSHMainForm::RefreshOptions()
 {
     TConfig &config = *AppConfig;
+    if (!config.AutoUpdate)
+        UpdateCheckTimer.stop();
+    else if (!UpdateCheckTimer.isActive())
+        UpdateCheckTimer.start();
     QAction *stayOnTop = action(QStringLiteral("StayOnTop1"));
     if (stayOnTop->isChecked() != config.AlwaysOnTop)
         ApplyStayOnTop();

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -16,6 +17,7 @@ class QSystemTrayIcon;
 class QToolBar;
 class QToolButton;
 class TPZStringGrid;
+class VersionCheck;
 
 // The main window: the clip list, the tray icon, the timers, and the life
 // cycle of the program. Its command handlers live beside the logic they use
@@ -48,6 +50,7 @@ public:
     QTimer TrimMemoryTimer;
     QTimer AutoSaveTimer;
     QTimer HintTimer;
+    QTimer UpdateCheckTimer;
 
     // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
     QAction *action(const QString &name) const;
@@ -130,6 +133,14 @@ public:
     void AppendClipList1Click();
     QString NewTempClipFileName();
     void SaveListOnClose();
+    // update/
+    // Asks the update server for the current version and tells the user;
+    // Quiet: no message after the version file; Auto: a check the user did
+    // not ask for, silent when up to date or when the server cannot be asked.
+    // Runs in the background; one check at a time.
+    void CheckforNewVersion(bool Quiet, bool Auto);
+    void CheckforNewVersion1Click();
+    void UpdateCheckTimerTimer();
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -139,9 +150,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
+    void FormShow();
     bool FormCloseQuery();
     void FormClose();
     void CreateControls();
@@ -166,4 +179,6 @@ private:
     QString m_saveFolder;      // where the save dialog starts
     QString m_editedListFile;  // the list file open as text in Memo1
     bool m_closed = false;
+    bool m_shown = false;      // FormShow has run
+    QPointer<VersionCheck> m_versionCheck;
 };

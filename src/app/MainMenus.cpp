@@ -57,6 +57,7 @@ const QHash<QString, Handler> &handlers()
         {"SelectAll1", &TSHMainForm::SelectAll1Click},
         {"btnSuspendArchiving", &TSHMainForm::SuspendClipArchiving1Click},
         {"btnAppendMode", &TSHMainForm::AppendMode1Click},
+        {"CheckforNewVersion1", &TSHMainForm::CheckforNewVersion1Click},
     };
     return map;
 }

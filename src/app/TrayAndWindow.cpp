@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -119,4 +120,20 @@ void TSHMainForm::changeEvent(QEvent *event)
     } else if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) {
         bMinimized = false;
     }
+}
+
+void TSHMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TSHMainForm::FormShow()
+{
+    // After the window is on screen, so that the check never delays it.
+    if (AppConfig->AutoUpdate)
+        QTimer::singleShot(0, this, [this] { CheckforNewVersion(false, true); });
 }

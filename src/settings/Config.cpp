@@ -209,6 +209,12 @@ const std::vector<KeyDef> &keyTable()
         stringKey(Options, "Language", &TConfig::Language, QStringLiteral("English")),
         wordKey(Options, "PowerPaste", &TConfig::PowerPaste, 1),
         wordKey(Options, "VisibleToolBarButtons", &TConfig::VisibleToolBarButtons, 1006),
+        // Read only: written by hand where another server is wanted, so that
+        // the program's own default reaches everyone else.
+        {[](TConfig &c, const IniFile &ini) {
+             c.UpdateServer = ini.readString(Options, "UpdateServer", QStringLiteral("https://www.tarnwell.com"));
+         },
+         [](const TConfig &, IniFile &) {}},
     };
     return table;
 }

@@ -1,11 +1,15 @@
 #include "shell/MessageBoxes.h"
 
+#include <QList>
+
 #include <optional>
 
 namespace {
 
 std::optional<QMessageBox::StandardButton> g_nextAnswer;
+QList<QMessageBox::StandardButton> g_queuedAnswers;
 QString g_lastText;
+int g_shownCount = 0;
 
 QString captionFor(QMessageBox::Icon icon)
 {
@@ -24,9 +28,12 @@ QMessageBox::StandardButton ask(const QString &caption, const QString &text, QMe
                                 QWidget *parent)
 {
     g_lastText = text;
+    ++g_shownCount;
     if (g_nextAnswer) {
         const auto answer = *g_nextAnswer;
         g_nextAnswer.reset();
+        if (!g_queuedAnswers.isEmpty())
+            g_nextAnswer = g_queuedAnswers.takeFirst();
         return answer;
     }
     QMessageBox box(icon, caption, text, buttons, parent);
@@ -59,6 +66,20 @@ void MessageBoxSeam::setNextAnswer(QMessageBox::StandardButton answer)
 void MessageBoxSeam::reset()
 {
     g_nextAnswer.reset();
+    g_queuedAnswers.clear();
+}
+
+void MessageBoxSeam::queueAnswer(QMessageBox::StandardButton answer)
+{
+    if (g_nextAnswer)
+        g_queuedAnswers.append(answer);
+    else
+        g_nextAnswer = answer;
+}
+
+int MessageBoxSeam::shownCount()
+{
+    return g_shownCount;
 }
 
 QString MessageBoxSeam::lastText()

@@ -21,4 +21,9 @@ namespace MessageBoxSeam {
 void setNextAnswer(QMessageBox::StandardButton answer);
 void reset();  // forget an answer that was not used
 QString lastText();
+// Answers for the boxes after the next one, in order, for a command that
+// asks more than once.
+void queueAnswer(QMessageBox::StandardButton answer);
+// How many boxes were asked for since the program started.
+int shownCount();
 } // namespace MessageBoxSeam
