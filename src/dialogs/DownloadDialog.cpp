@@ -123,7 +123,13 @@ void DownloadWithDialog(QWidget *owner, const QUrl &probeUrl, const QUrl &url, Q
     dialog->CanConnectToTarnwell(probeUrl, [=](const TransferResult &probe) {
         if (!probe.ok()) {
             dialog->deleteLater();
-            done(probe);
+            // A refusal for safety keeps its reason; anything else means the
+            // server cannot be reached.
+            TransferResult refused = probe;
+            if (probe.error != TransferError::NotHttps && probe.error != TransferError::Certificate
+                && probe.error != TransferError::InsecureRedirect)
+                refused.error = TransferError::Unreachable;
+            done(refused);
             return;
         }
         dialog->show();
