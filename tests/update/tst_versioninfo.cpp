@@ -1,4 +1,5 @@
 #include "shell/Error.h"
+#include "shell/FileUtils.h"
 #include "update/UpdateSignature.h"
 #include "update/VersionCheck.h"
 #include "update/VersionInfo.h"
@@ -19,6 +20,7 @@ private slots:
     void parseVersionFile_data();
     void parseVersionFile();
     void signature();
+    void releaseKeySignedFile();
     void updateUrl_data();
     void updateUrl();
 };
@@ -136,6 +138,16 @@ void TestVersionInfo::signature()
     QCOMPARE(UpdateSignature::trustedPublicKey(), key);
     UpdateSignature::setTrustedPublicKeyForTests({});
     QCOMPARE(UpdateSignature::trustedPublicKey(), release);
+}
+
+void TestVersionInfo::releaseKeySignedFile()
+{
+    // Signed on the release machine with OpenSSL, as the README describes.
+    const QByteArray file = ReadWholeFile(SNAPHOLD_FIXTURES "/update/sh.ini");
+    const QByteArray signature = ReadWholeFile(SNAPHOLD_FIXTURES "/update/sh.ini.sig");
+    QVERIFY(UpdateSignature::verify(file, signature, UpdateSignature::trustedPublicKey()));
+    QVERIFY(!UpdateSignature::verify(file + "Build=6\n", signature, UpdateSignature::trustedPublicKey()));
+    QCOMPARE(ParseVersionFile(file, OwnVersion).latest, 5.1);
 }
 
 void TestVersionInfo::updateUrl_data()
