@@ -87,6 +87,7 @@ void SafeTransfer::start(const QUrl &url, QIODevice *sink, const TransferLimits 
     request.setRawHeader("Accept", "text/html, */*");
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
     if (!extraCas().isEmpty())
         tls.addCaCertificates(extraCas());
     request.setSslConfiguration(tls);
@@ -111,15 +112,19 @@ void SafeTransfer::onMetaData()
 {
     m_connectTimer.stop();
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300 && status < 400)
-        return;  // a redirect: the next answer counts
+    if (status == 0 || (status >= 300 && status < 400))
+        return;  // no answer yet, or a redirect: the next answer counts
     m_result.httpStatus = status;
+    if (status != 200) {
+        finish(TransferError::HttpStatus);  // an error page is not read
+        return;
+    }
     if (m_begun)
         return;
     m_begun = true;
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     const qint64 expected = length.isValid() ? length.toLongLong() : 0;
-    if (status == 200 && expected > m_limits.maxBytes) {
+    if (expected > m_limits.maxBytes) {
         finish(TransferError::TooLarge);
         return;
     }
@@ -130,10 +135,7 @@ void SafeTransfer::onReadyRead()
 {
     if (m_done)
         return;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray data = m_reply->readAll();
-    if (status != 200)
-        return;  // an error page is never stored
     if (m_result.bytes + data.size() > m_limits.maxBytes) {
         finish(TransferError::TooLarge);
         return;
