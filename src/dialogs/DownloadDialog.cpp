@@ -18,13 +18,16 @@ TfrmDownloadDialog::TfrmDownloadDialog(QWidget *parent) : QDialog(parent)
     QFont arial(QStringLiteral("Arial"));
     arial.setStyleHint(QFont::SansSerif);
     setFont(arial);
-    resize(334, 123);
+    setFixedSize(334, 123);
 
+    // The progress bar sits at 16,56 and is 305 by 32; the status bar runs
+    // along the bottom edge.
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 56 - 24, 13, 0);
+    layout->setContentsMargins(16, 56, 13, 0);
+    layout->setSpacing(0);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setFixedHeight(32);
+    ProgressBar1->setFixedSize(305, 32);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
     StatusBar1 = new QStatusBar(this);

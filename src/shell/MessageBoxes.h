@@ -21,8 +21,8 @@ namespace MessageBoxSeam {
 void setNextAnswer(QMessageBox::StandardButton answer);
 void reset();  // forget an answer that was not used
 QString lastText();
-// Answers for the boxes after the next one, in order, for a command that
-// asks more than once.
+// Adds an answer after those already given, for a command that asks more
+// than once; the answers are used in order.
 void queueAnswer(QMessageBox::StandardButton answer);
 // How many boxes were asked for since the program started.
 int shownCount();

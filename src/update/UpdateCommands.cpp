@@ -7,8 +7,12 @@
 
 void TSHMainForm::CheckforNewVersion(bool Quiet, bool Auto)
 {
-    if (m_versionCheck)
-        return;  // the running check answers this request too
+    if (m_versionCheck) {
+        // The running check answers this request too.
+        if (!Auto)
+            m_versionCheck->AskedByUser();
+        return;
+    }
     m_versionCheck = new VersionCheck(this, AppConfig->UpdateServer, AppConfig->UserDataPath, Quiet, Auto);
     connect(m_versionCheck, &VersionCheck::finished, m_versionCheck, &QObject::deleteLater);
     m_versionCheck->start();

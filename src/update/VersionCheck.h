@@ -41,6 +41,9 @@ public:
     ~VersionCheck() override;
 
     void start();
+    // The user asked for a check while this one runs: it reports like a
+    // check on demand from now on.
+    void AskedByUser() { m_automatic = false; }
 
     // The installer's path once it was kept.
     QString InstallerFile() const { return m_installerFile; }

@@ -44,6 +44,7 @@ private slots:
     void transferLimits();
     void progressTexts();
     void automaticChecksFollowTheSetting();
+    void askingDuringAnAutomaticCheck();
 
 private:
     QString run(const QString &program, const QStringList &args);
@@ -539,6 +540,22 @@ void TestUpdateCheck::automaticChecksFollowTheSetting()
     m_app->config.AutoUpdate = false;
     m_form->RefreshOptions();
     QVERIFY(!m_form->UpdateCheckTimer.isActive());
+}
+
+void TestUpdateCheck::askingDuringAnAutomaticCheck()
+{
+    // The user's request joins the running automatic check, which then
+    // answers as a check on demand.
+    publishVersion("[Snaphold]\nVersion=5.05\n");
+    MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+    const int shown = MessageBoxSeam::shownCount();
+    m_form->UpdateCheckTimerTimer();
+    QPointer<VersionCheck> automatic = m_form->findChild<VersionCheck *>();
+    QVERIFY(automatic);
+    QCOMPARE(runCheck(false), VersionCheck::Outcome::UpToDate);
+    QTRY_VERIFY(!automatic);  // the one check ran and is gone
+    QCOMPARE(MessageBoxSeam::shownCount(), shown + 1);
+    QCOMPARE(MessageBoxSeam::lastText(), QString("Your version is up to date."));
 }
 
 QTEST_MAIN(TestUpdateCheck)
