@@ -1,6 +1,5 @@
 #include "dialogs/DownloadDialog.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QLabel>
 #include <QProgressBar>

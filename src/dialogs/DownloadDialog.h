@@ -50,7 +50,8 @@ private:
 
 // Downloads the address with a progress window owned by `owner`: when the
 // server does not answer its probe, the window never appears and `done`
-// receives the probe's failure; otherwise the window shows the
+// receives TransferError::Unreachable (or the safety refusal that stopped
+// the probe: not https, certificate, redirect); otherwise the window shows the
 // transfer and closes when it ends. Returns at once; `done` runs later.
 void DownloadWithDialog(QWidget *owner, const QUrl &probeUrl, const QUrl &url, QIODevice *sink,
                         const TransferLimits &limits, std::function<void(const TransferResult &)> done);
