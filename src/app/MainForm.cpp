@@ -95,6 +95,9 @@ void TSHMainForm::CreateControls()
     HintTimer.setInterval(1000);
     TipOfTheDayDlg1 = new TTipOfTheDayDlg(this);
     TipOfTheDayDlg1->Tips = TTipOfTheDayDlg::BuiltInTips();
+    UpdateCheckTimer.setObjectName(QStringLiteral("UpdateCheckTimer"));
+    UpdateCheckTimer.setInterval(86400000);
+    connect(&UpdateCheckTimer, &QTimer::timeout, this, &TSHMainForm::UpdateCheckTimerTimer);
 
     StringGrid1->viewport()->installEventFilter(this);
     connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
@@ -196,6 +199,9 @@ void TSHMainForm::FormShow()
 {
     if (AppConfig->ShowTips && !m_closed)
         TipoftheDay1Click();
+    // After the window is on screen, so that the check never delays it.
+    if (AppConfig->AutoUpdate && !m_closed)
+        QTimer::singleShot(0, this, [this] { CheckforNewVersion(false, true); });
 }
 
 void TSHMainForm::JoinClipboardWatch()
@@ -245,6 +251,10 @@ bool TSHMainForm::eventFilter(QObject *watched, QEvent *event)
 void TSHMainForm::RefreshOptions()
 {
     TConfig &config = *AppConfig;
+    if (!config.AutoUpdate)
+        UpdateCheckTimer.stop();
+    else if (!UpdateCheckTimer.isActive())
+        UpdateCheckTimer.start();
     QAction *stayOnTop = action(QStringLiteral("StayOnTop1"));
     if (stayOnTop->isChecked() != config.AlwaysOnTop)
         ApplyStayOnTop();

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -20,6 +21,7 @@ class QToolButton;
 class TPZStringGrid;
 struct RemoteRequest;
 class TTipOfTheDayDlg;
+class VersionCheck;
 
 // The main window: the clip list, the tray icon, the timers, and the life
 // cycle of the program. Its command handlers live beside the logic they use
@@ -53,6 +55,7 @@ public:
     QTimer AutoSaveTimer;
     QTimer HintTimer;
     TTipOfTheDayDlg *TipOfTheDayDlg1 = nullptr;
+    QTimer UpdateCheckTimer;
 
     // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
     QAction *action(const QString &name) const;
@@ -167,6 +170,14 @@ public:
     void ExportCliptoFile1Click();
     void BackupClipLists1Click();
     void RestoreClipLists1Click();
+    // update/
+    // Asks the update server for the current version and tells the user;
+    // Quiet: no message after the version file; Auto: a check the user did
+    // not ask for, silent when up to date or when the server cannot be asked.
+    // Runs in the background; one check at a time.
+    void CheckforNewVersion(bool Quiet, bool Auto);
+    void CheckforNewVersion1Click();
+    void UpdateCheckTimerTimer();
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -177,6 +188,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
@@ -211,4 +223,5 @@ private:
     bool m_closed = false;
     bool m_quitting = false;   // the application as a whole is ending
     bool m_shownOnce = false;
+    QPointer<VersionCheck> m_versionCheck;
 };

@@ -75,6 +75,7 @@ const QHash<QString, Handler> &handlers()
         {"btnExportClip", &TSHMainForm::ExportCliptoFile1Click},
         {"BackupClipLists1", &TSHMainForm::BackupClipLists1Click},
         {"RestoreClipLists1", &TSHMainForm::RestoreClipLists1Click},
+        {"CheckforNewVersion1", &TSHMainForm::CheckforNewVersion1Click},
     };
     return map;
 }

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -121,3 +122,4 @@ void TSHMainForm::changeEvent(QEvent *event)
         FirstShown();  // the first restore after a minimized start
     }
 }
+

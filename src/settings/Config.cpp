@@ -215,6 +215,12 @@ const std::vector<KeyDef> &keyTable()
         stringKey(Web, "GettingStartedVideo", &TConfig::VideoPageUrl,
                   QStringLiteral("https://www.tarnwell.com/snaphold/getting-started-video/")),
         stringKey(Web, "SupportEmail", &TConfig::SupportEmail, QStringLiteral("support@tarnwell.com")),
+        // Read only: written by hand where another server is wanted, so that
+        // the program's own default reaches everyone else.
+        {[](TConfig &c, const IniFile &ini) {
+             c.UpdateServer = ini.readString(Options, "UpdateServer", QStringLiteral("https://www.tarnwell.com"));
+         },
+         [](const TConfig &, IniFile &) {}},
     };
     return table;
 }

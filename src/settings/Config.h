@@ -49,6 +49,7 @@ public:
     QString ClipFolderLocation;
     QString BackupFolderLocation;
     QString Language;
+    QString UpdateServer;  // the update server's https address
     QChar cRestoreHotKey;
     QChar cSeriesPasteHotKey;
     qint32 ClipRows = 0;

@@ -1,12 +1,16 @@
 #include "shell/MessageBoxes.h"
 
+#include <QList>
+
 #include <optional>
 
 namespace {
 
 std::optional<QMessageBox::StandardButton> g_nextAnswer;
+QList<QMessageBox::StandardButton> g_queuedAnswers;
 QString g_lastText;
 QString g_lastCaption;
+int g_shownCount = 0;
 
 QString captionFor(QMessageBox::Icon icon)
 {
@@ -26,9 +30,12 @@ QMessageBox::StandardButton ask(const QString &caption, const QString &text, QMe
 {
     g_lastText = text;
     g_lastCaption = caption;
+    ++g_shownCount;
     if (g_nextAnswer) {
         const auto answer = *g_nextAnswer;
         g_nextAnswer.reset();
+        if (!g_queuedAnswers.isEmpty())
+            g_nextAnswer = g_queuedAnswers.takeFirst();
         return answer;
     }
     QMessageBox box(icon, caption, text, buttons, parent);
@@ -68,6 +75,20 @@ void MessageBoxSeam::reset()
     g_nextAnswer.reset();
     g_lastText.clear();
     g_lastCaption.clear();
+    g_queuedAnswers.clear();
+}
+
+void MessageBoxSeam::queueAnswer(QMessageBox::StandardButton answer)
+{
+    if (g_nextAnswer)
+        g_queuedAnswers.append(answer);
+    else
+        g_nextAnswer = answer;
+}
+
+int MessageBoxSeam::shownCount()
+{
+    return g_shownCount;
 }
 
 QString MessageBoxSeam::lastText()

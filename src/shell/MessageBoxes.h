@@ -27,4 +27,9 @@ void setNextAnswer(QMessageBox::StandardButton answer);
 void reset();  // forget an answer that was not used, and the last box
 QString lastText();
 QString lastCaption();
+// Adds an answer after those already given, for a command that asks more
+// than once; the answers are used in order.
+void queueAnswer(QMessageBox::StandardButton answer);
+// How many boxes were asked for since the program started.
+int shownCount();
 } // namespace MessageBoxSeam

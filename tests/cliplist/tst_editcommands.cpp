@@ -108,8 +108,9 @@ void TestEditCommands::everyCommandIsThereAndOnlyWorkingOnesAreEnabled()
                               "AppendClipList1", "Exit1", "InsertClip1", "Delete1", "RemoveDuplicates1",
                               "SelectClip1", "SelectAll1", "MoveDown1", "MoveUp1", "SortClips1",
                               "SortDescending1", "AppendMode1", "SuspendClipArchiving1", "Minimize1",
-                              "ImportTextFile1", "ExportCliptoFile1", "BackupClipLists1", "Contents1", "About1"};
-    const QStringList later{"Find1", "FindandReplace1", "Options1", "Expand1", "CheckforNewVersion1"};
+                              "ImportTextFile1", "ExportCliptoFile1", "BackupClipLists1", "Contents1", "About1",
+                              "CheckforNewVersion1"};
+    const QStringList later{"Find1", "FindandReplace1", "Options1", "Expand1"};
     for (const QString &name : working) {
         QVERIFY2(m_form->action(name), qPrintable(name));
         QVERIFY2(m_form->action(name)->isEnabled(), qPrintable(name));
