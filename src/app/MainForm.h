@@ -130,6 +130,11 @@ public:
     void AppendClipList1Click();
     QString NewTempClipFileName();
     void SaveListOnClose();
+    // settings/
+    void Options1Click();
+    // i18n/
+    void CreateLanguageMenu();
+    void LanguageItemClick(QAction *item);
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -146,6 +151,7 @@ private:
     void FormClose();
     void CreateControls();
     void CreateMenus();
+    void TranslateAtCreation();
     void JoinClipboardWatch();
     void SetTrayHint(const QString &hint);
     void ReportError(const QString &message);
