@@ -83,9 +83,11 @@ public:
             c->setToolTip(hint);
         if (const QString items = value(prefix + QStringLiteral(".Items")); !items.isEmpty())
             setItems(c, items);
+        // Menus are windows of their own but parts of the form; other
+        // windows (dialogs the form owns) are translated on their own.
         for (QObject *child : c->children()) {
             auto *w = qobject_cast<QWidget *>(child);
-            if (w && !w->isWindow() && w->property("tag").toInt() != -1)
+            if (w && (!w->isWindow() || qobject_cast<QMenu *>(w)) && w->property("tag").toInt() != -1)
                 controlWalk(w);
         }
     }

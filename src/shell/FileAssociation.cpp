@@ -57,7 +57,7 @@ void associate(const FileAssociation &a, const QString &fileTypeName, const QStr
                              "  </mime-type>\n"
                              "</mime-info>\n")
                   .arg(a.mimeType, xmlEscaped(fileTypeName + QStringLiteral(" File"))));
-    refreshCache(QStringLiteral("update-mime-database"), QFileInfo(a.packageFile).dir().absolutePath() + "/..");
+    refreshCache(QStringLiteral("update-mime-database"), QDir::cleanPath(QFileInfo(a.packageFile).absolutePath() + QStringLiteral("/..")));
 
     writeFile(a.desktopEntry, QStringLiteral("[Desktop Entry]\n"
                                              "Type=Application\n"
@@ -82,7 +82,7 @@ void associate(const FileAssociation &a, const QString &fileTypeName, const QStr
 void dissociate(const FileAssociation &a)
 {
     if (QFile::remove(a.packageFile))
-        refreshCache(QStringLiteral("update-mime-database"), QFileInfo(a.packageFile).dir().absolutePath() + "/..");
+        refreshCache(QStringLiteral("update-mime-database"), QDir::cleanPath(QFileInfo(a.packageFile).absolutePath() + QStringLiteral("/..")));
     if (QFile::remove(a.desktopEntry))
         refreshCache(QStringLiteral("update-desktop-database"), QFileInfo(a.desktopEntry).absolutePath());
 
