@@ -4,6 +4,7 @@
 #include "dialogs/RadioGroup.h"
 #include "settings/Config.h"
 #include "settings/IniFile.h"
+#include "shell/Error.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -129,7 +130,14 @@ const IniFile *TLocalizer::languageFile()
     }
     if (!m_ini || m_iniPath != LanguageFile || m_iniModified != info.lastModified() || m_iniSize != info.size()) {
         auto ini = std::make_unique<IniFile>(LanguageFile);
-        ini->load();  // an unreadable file reaches the caller's error handling
+        try {
+            ini->load();
+        } catch (const SnapholdError &) {
+            // An unreadable file is a missing one: the texts stay English,
+            // rather than a message or a menu command failing half-way.
+            m_ini.reset();
+            return nullptr;
+        }
         m_ini = std::move(ini);
         m_iniPath = LanguageFile;
         m_iniModified = info.lastModified();

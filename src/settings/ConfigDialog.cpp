@@ -109,8 +109,7 @@ W *named(W *widget, const char *name, const char *hint = "")
 
 QGroupBox *group(QWidget *parent, const char *name, const char *caption)
 {
-    auto *box = named(new QGroupBox(QString::fromUtf8(caption), parent), name);
-    return box;
+    return named(new QGroupBox(QString::fromUtf8(caption), parent), name);
 }
 
 // The font as this desktop can draw it: a family it lacks becomes its own.

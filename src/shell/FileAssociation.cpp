@@ -20,11 +20,6 @@ QString dataHome()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString xmlEscaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
 // Runs a freedesktop cache tool on a folder when it is installed; the
 // desktop reads the files themselves when the cache is missing.
 void refreshCache(const QString &tool, const QString &folder)
@@ -56,7 +51,7 @@ void associate(const FileAssociation &a, const QString &fileTypeName, const QStr
                              "    <glob pattern=\"*.clp\"/>\n"
                              "  </mime-type>\n"
                              "</mime-info>\n")
-                  .arg(a.mimeType, xmlEscaped(fileTypeName + QStringLiteral(" File"))));
+                  .arg(a.mimeType, (fileTypeName + QStringLiteral(" File")).toHtmlEscaped()));
     refreshCache(QStringLiteral("update-mime-database"), QDir::cleanPath(QFileInfo(a.packageFile).absolutePath() + QStringLiteral("/..")));
 
     writeFile(a.desktopEntry, QStringLiteral("[Desktop Entry]\n"

@@ -33,6 +33,7 @@ private slots:
     void missingOrOutsideLanguageStaysEnglish();
     void changedFileIsReadAgain();
     void languageMenu();
+    void languagesFolderOfBuildAndInstalledTrees();
 
 private:
     QString languages() const { return AppFolder + "Languages/"; }
@@ -260,6 +261,19 @@ void TestLocalizer::languageMenu()
     TSHMainForm again;
     QCOMPARE(again.action("Options1")->text(), QString("O&ptionen"));
     QCOMPARE(AppLocalizer->LanguageFile, languages() + "Deutsch.lng");
+}
+
+void TestLocalizer::languagesFolderOfBuildAndInstalledTrees()
+{
+    QTemporaryDir prefix;
+    const QString bin = prefix.path() + "/bin/";
+    QDir().mkpath(bin);
+    QCOMPARE(LanguagesFolder(bin), bin + "Languages/");  // neither: where a build puts them
+    QDir().mkpath(prefix.path() + "/share/snaphold/Languages");
+    QCOMPARE(LanguagesFolder(bin), prefix.path() + "/share/snaphold/Languages/");
+    QCOMPARE(LanguageFilePath(bin, "Deutsch"), prefix.path() + "/share/snaphold/Languages/Deutsch.lng");
+    QDir().mkpath(bin + "Languages");
+    QCOMPARE(LanguagesFolder(bin), bin + "Languages/");
 }
 
 QTEST_MAIN(TestLocalizer)
