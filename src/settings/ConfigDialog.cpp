@@ -217,6 +217,7 @@ void TfrmConfig::CreateControls()
     edtFont->setReadOnly(true);
     auto *btnFont = named(new QPushButton(QStringLiteral("A"), fonts), "btnFont", "Change Font");
     btnFont->setAutoDefault(false);
+    btnFont->setFixedWidth(btnFont->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     connect(btnFont, &QPushButton::clicked, this, &TfrmConfig::btnFontClick);
     fontLayout->addWidget(edtFont);
     fontLayout->addWidget(btnFont);
@@ -226,6 +227,7 @@ void TfrmConfig::CreateControls()
     cedtDefaultFile = named(new QLineEdit(defaultFile), "cedtDefaultFile", "File to load on program start");
     auto *btnBrowse = named(new QPushButton(QStringLiteral("..."), defaultFile), "btnBrowse", "Select clip list file");
     btnBrowse->setAutoDefault(false);
+    btnBrowse->setFixedWidth(btnBrowse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmConfig::btnBrowseClick);
     defaultFileLayout->addWidget(cedtDefaultFile);
     defaultFileLayout->addWidget(btnBrowse);
@@ -256,6 +258,9 @@ void TfrmConfig::CreateControls()
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    // Tall enough for every button without scrolling.
+    clbVisibleToolBarButtons->setMinimumHeight(clbVisibleToolBarButtons->sizeHintForRow(0) * 10 + 8);
+    clbVisibleToolBarButtons->setMinimumWidth(220);
     toolbarLayout->addWidget(clbVisibleToolBarButtons);
 
     auto *bitbtnOK = named(new QPushButton(QStringLiteral("OK"), this), "bitbtnOK", "Save Changes");
