@@ -134,6 +134,7 @@ void TSHMainForm::CreateControls()
 void TSHMainForm::FormCreate()
 {
     TPZStringGrid &grid = *StringGrid1;
+    TranslateAtCreation();
     TrayIcon1->setContextMenu(popupTray);
 
     // Window bounds from the settings; a window on no screen is centred.
@@ -153,6 +154,7 @@ void TSHMainForm::FormCreate()
     bCanClose = false;
     bResize = false;
     FitClipColumn();
+    CreateLanguageMenu();
     RefreshLists();
     RegisterHotkeys();
     if (!AppConfig->LastUsedClipFile.isEmpty())

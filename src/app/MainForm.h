@@ -178,6 +178,11 @@ public:
     void CheckforNewVersion(bool Quiet, bool Auto);
     void CheckforNewVersion1Click();
     void UpdateCheckTimerTimer();
+    // settings/
+    void Options1Click();
+    // i18n/
+    void CreateLanguageMenu();
+    void LanguageItemClick(QAction *item);
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -197,6 +202,7 @@ private:
     void FormClose();
     void CreateControls();
     void CreateMenus();
+    void TranslateAtCreation();
     void JoinClipboardWatch();
     void SetTrayHint(const QString &hint);
     void ReportError(const QString &message);

@@ -76,6 +76,8 @@ const QHash<QString, Handler> &handlers()
         {"BackupClipLists1", &TSHMainForm::BackupClipLists1Click},
         {"RestoreClipLists1", &TSHMainForm::RestoreClipLists1Click},
         {"CheckforNewVersion1", &TSHMainForm::CheckforNewVersion1Click},
+        {"Options1", &TSHMainForm::Options1Click},
+        {"btnOptions", &TSHMainForm::Options1Click},
     };
     return map;
 }
@@ -216,6 +218,7 @@ void TSHMainForm::CreateMenus()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
     fill(file, fileMenu);
     auto *language = new QMenu(QStringLiteral("Lan&guage"), file);
     language->setObjectName(QStringLiteral("Language2"));
@@ -223,6 +226,7 @@ void TSHMainForm::CreateMenus()
     action(QStringLiteral("Language2"))->setEnabled(true);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
     fill(edit, editMenu);
     auto *sort = new QMenu(QStringLiteral("&Sort"), edit);
     sort->setObjectName(QStringLiteral("Sort1Menu"));
@@ -235,8 +239,10 @@ void TSHMainForm::CreateMenus()
     QMenu *lists = bar->addMenu(QStringLiteral("&Lists"));
     lists->setObjectName(QStringLiteral("Lists1"));
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View1"));
     fill(view, viewMenu);
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help1"));
     fill(help, helpMenu);
 
     popupClipList = new QMenu(this);

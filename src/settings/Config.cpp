@@ -249,7 +249,7 @@ void TConfig::LoadOptions()
     if (FilesExist(m_appFolder + QStringLiteral("*.clp")) && !FilesExist(ClipFolderLocation + QStringLiteral("*.clp")))
         ClipFolderLocation = m_appFolder;
     if (AppLocalizer)
-        AppLocalizer->LanguageFile = m_appFolder + QStringLiteral("Languages/") + Language + QStringLiteral(".lng");
+        AppLocalizer->LanguageFile = LanguageFilePath(m_appFolder, Language);
     LastUsedFolder = ClipFolderLocation;
     if (!LoadLastClipOnStart)
         LastUsedClipFile = DefaultClipFile;
