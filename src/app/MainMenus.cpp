@@ -142,7 +142,7 @@ const MenuItem helpMenu[] = {
     {"TipoftheDay1", "&Tip of the Day", ""},
     {"-", "", ""},
     {"GettingStartedVideo1", "Getting &Started Video", ""},
-    {"SnapholdWebPage1", "&Snaphold Web Page", ""},
+    {"SnapholdWebPage1", "Snaphold &Web Page", ""},
     {"TarnwellWebPage1", "&Tarnwell Web Page", ""},
     {"EmailFeedback1", "&E-mail Feedback", ""},
     {"CheckforNewVersion1", "Check for New &Version", ""},
