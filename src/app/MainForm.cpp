@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -36,6 +37,7 @@ TSHMainForm::TSHMainForm(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(m_iconNormal);
     CreateControls();
     CreateMenus();
+    SetUpClipGridMouse();
     FormCreate();
 }
 
@@ -187,6 +189,13 @@ bool TSHMainForm::eventFilter(QObject *watched, QEvent *event)
     // The grid's visible area, not the window, decides the clip column's width.
     if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize && bResize)
         FitClipColumn();
+    if (watched == StringGrid1->viewport() && ClipGridViewportEvent(event))
+        return true;
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (Memo1KeyDown(key->key(), key->modifiers()))
+            return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -268,7 +277,7 @@ bool TSHMainForm::FormCloseQuery()
 void TSHMainForm::FormClose()
 {
     TrimMemoryTimer.stop();
-    HintTimer.stop();
+    HideGridHint();
     try {
         UnregisterHotkeys();
         SetStaysOnTop(false);  // the save question must not hide behind the window

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "shell/ColorDialog.h"
+
 class ClipboardWatcher;
 class GlobalHotkeys;
 class QLabel;
@@ -15,6 +17,8 @@ class QPlainTextEdit;
 class QSystemTrayIcon;
 class QToolBar;
 class QToolButton;
+class TFindReplaceDialog;
+class TGridHintWindow;
 class TPZStringGrid;
 
 // The main window: the clip list, the tray icon, the timers, and the life
@@ -48,6 +52,11 @@ public:
     QTimer TrimMemoryTimer;
     QTimer AutoSaveTimer;
     QTimer HintTimer;
+    TGridHintWindow *GridHintWnd = nullptr;  // the hint over a cell, while one is shown
+    TFindReplaceDialog *FindDialog1 = nullptr;
+    TFindReplaceDialog *ReplaceDialog1 = nullptr;
+    TColorDialog ColorDialog1;
+    QPoint DragPoint;  // where the last plain press on a clip row was (grid viewport)
 
     // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
     QAction *action(const QString &name) const;
@@ -109,6 +118,25 @@ public:
     void StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void StringGrid1Exit();
     void StringGrid1ColWidthsChanged();
+    // zoom editor and row colours
+    void btnZoomClick();
+    bool IsZoomed() const;
+    // Stores the zoom editor's text into the zoomed row (the top row of the
+    // selection), which becomes the current clip row.
+    void StoreZoomEdit(bool ensureRecord);
+    bool Memo1KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void ChangeColor1Click();
+    // find and replace
+    void Find1Click();
+    void FindandReplace1Click();
+    void FindDialog1Find(TFindReplaceDialog *dialog);
+    void ReplaceDialog1Replace(bool replaceAll);
+    // hints, drag and drop
+    void StringGrid1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    void StringGrid1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    void HintTimerTimer();
+    void HideGridHint();
+    void DropTextTarget1Drop(const QString &text);
     // files/
     // Writes the list; false (with the reason in the status panel) when the
     // file could not be written whole. The old file is kept then.
@@ -155,6 +183,12 @@ private:
     void EndListEditing();
     void SaveSettings();
     void UnregisterHotkeys();
+    void SetUpClipGridMouse();
+    bool ClipGridViewportEvent(QEvent *event);
+    void ShowGridHintAt(const QPoint &pos);
+    void SetZoomImage(int image);
+    QString ZoomText() const;
+    TFindReplaceDialog *FindReplaceDialog(bool replacing);
 
     QHash<QString, QAction *> m_actions;
     ClipboardWatcher *m_watcher = nullptr;
@@ -166,4 +200,9 @@ private:
     QString m_saveFolder;      // where the save dialog starts
     QString m_editedListFile;  // the list file open as text in Memo1
     bool m_closed = false;
+    int m_zoomImage = 3;        // btnZoom's picture: 3 grid view, 4 editor view
+    QString m_zoomOriginal;     // the text the zoom editor was opened with
+    QString m_zoomShown;        // the editor's document text at that moment
+    bool m_dragStarted = false; // the right press became a drag
+    bool m_dropCopyOnly = false;  // after the first drag out, drops are copies only
 };

@@ -57,6 +57,13 @@ const QHash<QString, Handler> &handlers()
         {"SelectAll1", &TSHMainForm::SelectAll1Click},
         {"btnSuspendArchiving", &TSHMainForm::SuspendClipArchiving1Click},
         {"btnAppendMode", &TSHMainForm::AppendMode1Click},
+        {"btnZoom", &TSHMainForm::btnZoomClick},
+        {"Expand1", &TSHMainForm::btnZoomClick},
+        {"Contract1", &TSHMainForm::btnZoomClick},
+        {"ZoomIn1", &TSHMainForm::btnZoomClick},
+        {"ChangeColor1", &TSHMainForm::ChangeColor1Click},
+        {"Find1", &TSHMainForm::Find1Click},
+        {"FindandReplace1", &TSHMainForm::FindandReplace1Click},
     };
     return map;
 }
@@ -204,6 +211,7 @@ void TSHMainForm::CreateMenus()
     action(QStringLiteral("Language2"))->setEnabled(true);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
     fill(edit, editMenu);
     auto *sort = new QMenu(QStringLiteral("&Sort"), edit);
     sort->setObjectName(QStringLiteral("Sort1Menu"));
