@@ -30,17 +30,20 @@ void TGridHintWindow::ActivateHint(const QRect &rect, const QString &text)
     update();
 }
 
-QString TGridHintWindow::BoundedText(const QString &text, int maxLines, int maxLineLength)
+QString TGridHintWindow::BoundedText(const QString &text, int maxLines, qsizetype maxLength)
 {
     QString bounded;
     qsizetype start = 0;
-    for (int line = 0; line < maxLines && start <= text.size(); ++line) {
+    for (int line = 0; line < maxLines && bounded.size() < maxLength; ++line) {
         qsizetype end = start;
         while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
             ++end;
         if (line > 0)
             bounded += QLatin1Char('\n');
-        bounded += QStringView(text).sliced(start, std::min<qsizetype>(end - start, maxLineLength));
+        qsizetype take = std::min(end - start, maxLength - bounded.size());
+        if (take > 0 && take < end - start && text[start + take - 1].isHighSurrogate())
+            --take;  // never half a character
+        bounded += QStringView(text).sliced(start, std::max<qsizetype>(take, 0));
         if (end >= text.size())
             break;
         start = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);

@@ -19,9 +19,9 @@ public:
     void ActivateHint(const QRect &rect, const QString &text);
     const QString &HintText() const { return m_text; }
 
-    // The part of a text a hint shows at most: its first lines, each cut
-    // to a length no screen line is wider than.
-    static QString BoundedText(const QString &text, int maxLines, int maxLineLength);
+    // The part of a text a hint shows at most: its first maxLines lines,
+    // no more than maxLength characters in all; line breaks become LF.
+    static QString BoundedText(const QString &text, int maxLines, qsizetype maxLength);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

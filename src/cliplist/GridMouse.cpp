@@ -208,10 +208,11 @@ void TSHMainForm::ShowGridHintAt(const QPoint &pos)
     QScreen *screen = grid.screen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QFontMetrics metrics = grid.fontMetrics();
-    const QString hint = TGridHintWindow::BoundedText(
-        text, area.height() / std::max(1, metrics.lineSpacing()) + 1,
-        area.width() / std::max(1, metrics.horizontalAdvance(QLatin1Char('i'))) + 1);
-    if (GridHintWnd && GridHintWnd->isVisible() && GridHintWnd->HintText() == hint && GridHintWnd->pos() == topLeft)
+    // No more than a screenful of the narrowest characters.
+    const int lines = area.height() / std::max(1, metrics.lineSpacing()) + 1;
+    const int lineLength = area.width() / std::max(1, metrics.horizontalAdvance(QLatin1Char('i'))) + 1;
+    const QString hint = TGridHintWindow::BoundedText(text, lines, qsizetype(lines) * lineLength);
+    if (GridHintWnd && GridHintWnd->isVisible() && GridHintWnd->HintText() == hint && GridHintWnd->geometry().topLeft() == topLeft)
         return;
     if (!GridHintWnd) {
         GridHintWnd = new TGridHintWindow(this);
@@ -220,7 +221,7 @@ void TSHMainForm::ShowGridHintAt(const QPoint &pos)
     GridHintWnd->setFont(grid.font());
     QRect rect = GridHintWnd->CalcHintRect(area.width(), area.height(), hint);
     rect.moveTopLeft(topLeft);
-    if (!GridHintWnd->isVisible() || GridHintWnd->pos() != topLeft || GridHintWnd->HintText() != hint)
+    if (!GridHintWnd->isVisible() || GridHintWnd->geometry().topLeft() != topLeft || GridHintWnd->HintText() != hint)
         GridHintWnd->ActivateHint(rect, hint);
 }
 

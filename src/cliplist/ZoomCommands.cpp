@@ -52,8 +52,13 @@ void TSHMainForm::btnZoomClick()
     action(QStringLiteral("Expand1"))->setEnabled(leaving);
     action(QStringLiteral("ZoomIn1"))->setEnabled(leaving);
     action(QStringLiteral("Contract1"))->setEnabled(!leaving);
-    Memo1->setVisible(!leaving);
-    grid.setVisible(leaving);
+    // The view shown takes the focus first: a grid that lost its focus by
+    // being hidden would move its current cell on to the next one.
+    QWidget *shown = leaving ? static_cast<QWidget *>(&grid) : Memo1;
+    QWidget *hidden = leaving ? static_cast<QWidget *>(Memo1) : &grid;
+    shown->setVisible(true);
+    shown->setFocus();
+    hidden->setVisible(false);
     action(QStringLiteral("btnInsert"))->setEnabled(leaving);
     action(QStringLiteral("btnDelete"))->setEnabled(leaving);
     if (QMenu *edit = menuBar()->findChild<QMenu *>(QStringLiteral("Edit1")))
@@ -68,7 +73,6 @@ void TSHMainForm::btnZoomClick()
         m_zoomOriginal = text;
         m_zoomShown = Memo1->document()->toRawText();
         Memo1->document()->setModified(false);
-        Memo1->setFocus();
         return;
     }
 
@@ -91,7 +95,6 @@ void TSHMainForm::btnZoomClick()
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());
     }
-    grid.setFocus();
 }
 
 QString TSHMainForm::ZoomText() const

@@ -105,9 +105,11 @@ void TestEditCommands::everyCommandIsThereAndOnlyWorkingOnesAreEnabled()
     const QStringList working{"NewClipList1", "OpenClipList1", "SaveClipList1", "SaveAs1", "EditClipList1",
                               "AppendClipList1", "Exit1", "InsertClip1", "Delete1", "RemoveDuplicates1",
                               "SelectClip1", "SelectAll1", "MoveDown1", "MoveUp1", "SortClips1",
-                              "SortDescending1", "AppendMode1", "SuspendClipArchiving1", "Minimize1"};
-    const QStringList later{"ImportTextFile1", "ExportCliptoFile1", "BackupClipLists1", "Find1",
-                            "FindandReplace1", "Options1", "Expand1", "Contents1", "About1", "CheckforNewVersion1"};
+                              "SortDescending1", "AppendMode1", "SuspendClipArchiving1", "Minimize1",
+                              "Find1", "FindandReplace1", "Expand1", "ZoomIn1", "btnZoom", "ChangeColor1"};
+    const QStringList later{"ImportTextFile1", "ExportCliptoFile1", "BackupClipLists1", "Options1",
+                            "Contents1", "About1", "CheckforNewVersion1",
+                            "Contract1"};  // Zoom Out: only while the zoom editor is open
     for (const QString &name : working) {
         QVERIFY2(m_form->action(name), qPrintable(name));
         QVERIFY2(m_form->action(name)->isEnabled(), qPrintable(name));
