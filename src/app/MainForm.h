@@ -11,6 +11,7 @@
 
 class ClipboardWatcher;
 class GlobalHotkeys;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -185,6 +186,7 @@ private:
     void UnregisterHotkeys();
     void SetUpClipGridMouse();
     bool ClipGridViewportEvent(QEvent *event);
+    bool AcceptTextDrop(QDropEvent *drop);
     void ShowGridHintAt(const QPoint &pos);
     void SetZoomImage(int image);
     QString ZoomText() const;

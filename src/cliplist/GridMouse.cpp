@@ -86,28 +86,14 @@ bool TSHMainForm::ClipGridViewportEvent(QEvent *event)
         // The menu key still opens the menu; the mouse opens it on release.
         return static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        const Qt::DropActions allowed = m_dropCopyOnly ? Qt::DropActions(Qt::CopyAction)
-                                                       : Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-        const Qt::DropActions offered = drag->possibleActions() & allowed;
-        if (!drag->mimeData()->hasText() || !offered) {
-            drag->ignore();
-            return true;
-        }
-        if (!(drag->proposedAction() & offered))
-            drag->setDropAction(offered & Qt::CopyAction ? Qt::CopyAction
-                                : offered & Qt::MoveAction ? Qt::MoveAction
-                                                           : Qt::LinkAction);
-        else
-            drag->acceptProposedAction();
-        drag->accept();
+    case QEvent::DragMove:
+        AcceptTextDrop(static_cast<QDropEvent *>(event));
         return true;
-    }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
+        if (!AcceptTextDrop(drop))
+            return true;
         const QString text = drop->mimeData()->text();
-        drop->acceptProposedAction();
         // The question comes after the drop has ended, so that the other
         // program is not kept waiting for the answer.
         QTimer::singleShot(0, this, [this, text] { DropTextTarget1Drop(text); });
@@ -116,6 +102,27 @@ bool TSHMainForm::ClipGridViewportEvent(QEvent *event)
     default:
         return false;
     }
+}
+
+bool TSHMainForm::AcceptTextDrop(QDropEvent *drop)
+{
+    // Copy, move or link until the first drag out of the grid; copy only after it.
+    const Qt::DropActions allowed = m_dropCopyOnly ? Qt::DropActions(Qt::CopyAction)
+                                                   : Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    const Qt::DropActions offered = drop->possibleActions() & allowed;
+    if (!drop->mimeData()->hasText() || !offered) {
+        drop->ignore();
+        return false;
+    }
+    if (drop->proposedAction() & offered) {
+        drop->acceptProposedAction();
+        return true;
+    }
+    drop->setDropAction(offered & Qt::CopyAction ? Qt::CopyAction
+                        : offered & Qt::MoveAction ? Qt::MoveAction
+                                                   : Qt::LinkAction);
+    drop->accept();
+    return true;
 }
 
 void TSHMainForm::StringGrid1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint &pos)
