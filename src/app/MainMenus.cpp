@@ -78,6 +78,13 @@ const QHash<QString, Handler> &handlers()
         {"CheckforNewVersion1", &TSHMainForm::CheckforNewVersion1Click},
         {"Options1", &TSHMainForm::Options1Click},
         {"btnOptions", &TSHMainForm::Options1Click},
+        {"btnZoom", &TSHMainForm::btnZoomClick},
+        {"Expand1", &TSHMainForm::btnZoomClick},
+        {"Contract1", &TSHMainForm::btnZoomClick},
+        {"ZoomIn1", &TSHMainForm::btnZoomClick},
+        {"ChangeColor1", &TSHMainForm::ChangeColor1Click},
+        {"Find1", &TSHMainForm::Find1Click},
+        {"FindandReplace1", &TSHMainForm::FindandReplace1Click},
     };
     return map;
 }
