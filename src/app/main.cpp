@@ -4,14 +4,41 @@
 #include "platform/TerminationSignals.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
+#include "shell/FileUtils.h"
 #include "shell/MessageBoxes.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 
+namespace {
+
+// Removes what saves killed in an earlier run left beside the settings and
+// the lists.
+void removeSaveLeftovers(const TConfig &config, const QDateTime &started)
+{
+    const QString settingsName = QFileInfo(config.UserIniFile).fileName();
+    QStringList folders = {QFileInfo(config.UserIniFile).absolutePath(), config.ClipFolderLocation, GetTempFolder()};
+    if (!config.LastUsedClipFile.isEmpty())
+        folders << QFileInfo(config.LastUsedClipFile).absolutePath();
+    for (QString &folder : folders)
+        folder = QDir::cleanPath(folder);
+    folders.removeDuplicates();
+    for (const QString &folder : std::as_const(folders))
+        RemoveSaveLeftovers(folder, settingsName, started);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // A termination signal from the very start is answered by closing in
+    // order once the window exists, never by dying half-way through start-up.
+    TerminationSignals::install();
+    const QDateTime started = QDateTime::currentDateTime();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Snaphold"));
     QApplication::setDesktopFileName(QStringLiteral("snaphold"));
@@ -35,6 +62,7 @@ int main(int argc, char *argv[])
     int result = 0;
     try {
         AppConfig->Initialize(AppFolder, firstArgument);
+        removeSaveLeftovers(*AppConfig, started);
 
         TSHMainForm mainForm;
         TerminationSignals termination;

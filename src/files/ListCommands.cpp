@@ -273,10 +273,13 @@ void TSHMainForm::AutoOpenFile(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName))
         return;
-    if (OpenList(fileName, false))
+    try {
+        ReadClipListFile(fileName, false);
         AppConfig->LastUsedClipFile = fileName;
-    else
-        ShowStatus(LocalizeText(QStringLiteral("Failed to open File")) + QStringLiteral(": ") + fileName);
+    } catch (const SnapholdError &e) {
+        // The reason names the file: a folder, a device, a FIFO, too large.
+        ShowStatus(LocalizeText(QStringLiteral("Failed to open File")) + QStringLiteral(": ") + e.message());
+    }
 }
 
 void TSHMainForm::SaveSettings()
