@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "files/RecoveryJournal.h"
 
 #include "app/AppGlobals.h"
 #include "app/Icons.h"
@@ -283,6 +284,8 @@ void TSHMainForm::FormClose()
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());
     }
+    // After the save decision: a "No" leaves nothing on the disk.
+    EndRecoveryJournal();
     if (m_watcher)
         m_watcher->stop();  // last: the list keeps capturing until the end
 }

@@ -10,6 +10,7 @@
 class ClipboardWatcher;
 class GlobalHotkeys;
 class QLabel;
+class RecoveryJournal;
 class QMenu;
 class QPlainTextEdit;
 class QSystemTrayIcon;
@@ -130,6 +131,15 @@ public:
     void AppendClipList1Click();
     QString NewTempClipFileName();
     void SaveListOnClose();
+    // files/ recovery journal
+    QTimer JournalTimer;  // batches changes into one journal record a second
+    // Takes the journal (unless another copy holds it), offers back what a
+    // run that did not end in order left in it, and journals every change.
+    void StartRecoveryJournal();
+    void OfferRecovery(const QString &listFile, const QByteArray &clipBytes);
+    void FlushJournal();
+    void ListWrittenToFile();   // the journal is emptied
+    void EndRecoveryJournal();  // an orderly end: the journal goes
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -166,4 +176,5 @@ private:
     QString m_saveFolder;      // where the save dialog starts
     QString m_editedListFile;  // the list file open as text in Memo1
     bool m_closed = false;
+    std::unique_ptr<RecoveryJournal> m_journal;
 };

@@ -75,6 +75,7 @@ int main(int argc, char *argv[])
         // A list named on the command line (not a settings file) opens now.
         if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
             mainForm.AutoOpenFile(firstArgument);
+        mainForm.StartRecoveryJournal();
         if (!mainForm.StartsHidden())
             mainForm.show();
         result = QApplication::exec();

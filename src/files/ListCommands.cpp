@@ -38,8 +38,10 @@ QString folderOf(const QString &file)
 bool TSHMainForm::WriteClipListFile(const QString &fileName)
 {
     QString error;
-    if (WriteFileAtomically(fileName, EncodeClipList(*StringGrid1->gridModel()), &error))
+    if (WriteFileAtomically(fileName, EncodeClipList(*StringGrid1->gridModel()), &error)) {
+        ListWrittenToFile();
         return true;
+    }
     ShowStatus(error);
     return false;
 }
