@@ -11,7 +11,7 @@ set -u
 probe="$1"
 shift
 modes=("$@")
-[ ${#modes[@]} -eq 0 ] && modes=(list settings)
+[ ${#modes[@]} -eq 0 ] && modes=(list settings journal)
 
 say() { printf 'save_faults: %s\n' "$*"; }
 if ! command -v strace >/dev/null 2>&1; then
@@ -72,7 +72,8 @@ for mode in "${modes[@]}"; do
     # openat only where it names the files or their folder: the program
     # opens hundreds of libraries and fonts before it saves anything.
     paths=()
-    [ "$call" = openat ] && paths=(-P "$data" -P "$data/list.clp" -P "$data/Snaphold.Ini")
+    [ "$call" = openat ] && paths=(-P "$data" -P "$data/list.clp" -P "$data/Snaphold.Ini"
+                                   -P "$XDG_STATE_HOME/snaphold" -P "$XDG_STATE_HOME/snaphold/journal")
     reset
     strace -f -qq -o "$work/calls" -e trace="$call" "${paths[@]}" "$probe" "$mode" "$app" >/dev/null 2>&1
     count="$(grep -c "$call(" "$work/calls")"
@@ -87,6 +88,17 @@ for mode in "${modes[@]}"; do
           "$probe" "$mode" "$app" >"$work/out" 2>&1); echo $? )" 2>/dev/null
         tried=$((tried + 1))
         what="$mode, $call #$n $fault"
+        if [ "$mode" = journal ]; then
+          # The probe checks each append itself; after a kill, a new run reads
+          # what is left.
+          if [ "$fault" = signal=KILL ]; then
+            "$probe" journal-check "$app" >/dev/null 2>&1 || report "$what: the journal is damaged"
+          elif [ "$rc" != 0 ] && [ "$rc" != 1 ] && [ "$rc" != 3 ]; then
+            report "$what: exit status $rc: $(cat "$work/out")"
+          fi
+          [ "$call" = fdatasync ] && [ "$rc" = 1 ] && reported=$((reported + 2))
+          continue
+        fi
         if [ "$fault" = signal=KILL ]; then
           is_one_of "$data/list.clp" "$work/old.clp" "$work/new.clp" || report "$what: the list is damaged"
           is_one_of "$data/Snaphold.Ini" "$work/old.ini" "$work/new.ini" || report "$what: the settings are damaged"

@@ -7,6 +7,10 @@
 //   save_probe list <appFolder>      opens the list, captures a clip, saves,
 //                                    then closes the program (saves again)
 //   save_probe settings <appFolder>  changes a setting, saves, saves again
+//   save_probe journal <appFolder>   appends a record to the recovery journal,
+//                                    then one more (the next tick)
+//   save_probe journal-check <appFolder>  0 when the journal holds the old
+//                                    or the new record whole
 //
 // Exit status: 0 every save succeeded, 1 a save failed and said so (a failed
 // list save leaves the list changed and names the reason in the status
@@ -15,6 +19,7 @@
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "cliplist/PZStringGrid.h"
+#include "files/RecoveryJournal.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
@@ -104,6 +109,39 @@ int settingsRun(TConfig &config)
     return failed || failedAtExit ? 1 : 0;
 }
 
+const QByteArray oldRecord = "\x01\t1\t-16777211\t\r\nold clip\r\n\x0c\r\n";
+const QByteArray newRecord = "\x01\t1\t-16777211\t\r\nnew clip\r\n\x0c\r\n";
+
+// Whether the journal's last whole record is this one; a read hit by the one
+// injected fault is tried again.
+bool journalHolds(const QByteArray &clips)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (const auto last = RecoveryJournal().recover())
+            return last->clips == clips;
+    }
+    return false;
+}
+
+int journalRun()
+{
+    RecoveryJournal journal;
+    if (!journal.acquire())
+        return fail(3, QStringLiteral("the journal is held"));
+    QString error;
+    const bool failed = !journal.append({QString(), newRecord}, &error);
+    if (failed && !error.startsWith(QStringLiteral("Cannot write")))
+        return fail(10, QStringLiteral("a failed append did not say why: ") + error);
+    if (!failed && !journalHolds(newRecord))
+        return fail(11, QStringLiteral("an append reported as done is not in the journal"));
+    if (!journalHolds(oldRecord) && !journalHolds(newRecord))
+        return fail(12, QStringLiteral("a failed append damaged the journal"));
+    const bool failedAgain = !journal.append({QString(), newRecord}, &error);
+    if (!failedAgain && !journalHolds(newRecord))
+        return fail(11, QStringLiteral("an append reported as done is not in the journal"));
+    return failed || failedAgain ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -129,8 +167,13 @@ int main(int argc, char *argv[])
             || !WriteFileAtomically(config.ClipFolderLocation + QStringLiteral("list.clp"),
                                     "\x01\t1\t-16777211\t\r\n" + oldClip.toUtf8() + "\r\n\x0c\r\n", &error))
             return fail(4, error);
-        return 0;
+        RecoveryJournal journal;
+        return journal.append({QString(), oldRecord}, &error) ? 0 : fail(4, error);
     }
+    if (mode == QLatin1String("journal"))
+        return journalRun();
+    if (mode == QLatin1String("journal-check"))
+        return journalHolds(oldRecord) || journalHolds(newRecord) ? 0 : fail(12, QStringLiteral("the journal is damaged"));
     if (mode == QLatin1String("list"))
         return listRun(config);
     if (mode == QLatin1String("settings"))
