@@ -1,11 +1,11 @@
 #include "app/MainForm.h"
-#include "files/RecoveryJournal.h"
 
 #include "app/AppGlobals.h"
 #include "app/Icons.h"
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/PZStringGrid.h"
+#include "files/RecoveryJournal.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"

@@ -12,6 +12,8 @@
 #include "shell/Error.h"
 #include "shell/MessageBoxes.h"
 
+#include <limits>
+
 void TSHMainForm::StartRecoveryJournal()
 {
     auto journal = std::make_unique<RecoveryJournal>();
