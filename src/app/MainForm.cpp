@@ -7,6 +7,7 @@
 #include "cliplist/PZStringGrid.h"
 #include "files/TemporaryLists.h"
 #include "dialogs/TipOfTheDayDlg.h"
+#include "files/RecoveryJournal.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"
@@ -352,6 +353,8 @@ void TSHMainForm::FormClose()
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());
     }
+    // After the save decision: a "No" leaves nothing on the disk.
+    EndRecoveryJournal();
     if (m_watcher)
         m_watcher->stop();  // last: the list keeps capturing until the end
 }

@@ -15,6 +15,7 @@ class ClipboardWatcher;
 class GlobalHotkeys;
 class QDropEvent;
 class QLabel;
+class RecoveryJournal;
 class QMenu;
 class QPlainTextEdit;
 class QSessionManager;
@@ -212,6 +213,15 @@ public:
     // i18n/
     void CreateLanguageMenu();
     void LanguageItemClick(QAction *item);
+    // files/ recovery journal
+    QTimer JournalTimer;  // batches changes into one journal record a second
+    // Takes the journal (unless another copy holds it), offers back what a
+    // run that did not end in order left in it, and journals every change.
+    void StartRecoveryJournal();
+    void OfferRecovery(const QString &listFile, const QByteArray &clipBytes);
+    void FlushJournal();
+    void ListWrittenToFile();   // the journal is emptied
+    void EndRecoveryJournal();  // an orderly end: the journal goes
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -270,4 +280,5 @@ private:
     QString m_zoomShown;        // the editor's document text at that moment
     bool m_dragStarted = false; // the right press became a drag
     bool m_dropCopyOnly = false;  // after the first drag out, drops are copies only
+    std::unique_ptr<RecoveryJournal> m_journal;
 };

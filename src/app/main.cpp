@@ -10,9 +10,13 @@
 #include "platform/TerminationSignals.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
+#include "shell/FileUtils.h"
 #include "shell/MessageBoxes.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -62,6 +66,19 @@ int runWithoutWindow(int argc, char *argv[], const CommandLine &commandLine)
         break;
     }
     return ExitOk;
+// Removes what saves killed in an earlier run left beside the settings and
+// the lists.
+void removeSaveLeftovers(const TConfig &config, const QDateTime &started)
+{
+    const QString settingsName = QFileInfo(config.UserIniFile).fileName();
+    QStringList folders = {QFileInfo(config.UserIniFile).absolutePath(), config.ClipFolderLocation, GetTempFolder()};
+    if (!config.LastUsedClipFile.isEmpty())
+        folders << QFileInfo(config.LastUsedClipFile).absolutePath();
+    for (QString &folder : folders)
+        folder = QDir::cleanPath(folder);
+    folders.removeDuplicates();
+    for (const QString &folder : std::as_const(folders))
+        RemoveSaveLeftovers(folder, settingsName, started);
 }
 
 } // namespace
@@ -72,7 +89,11 @@ int main(int argc, char *argv[])
     if (commandLine.mode != CommandLine::Mode::Run)
         return runWithoutWindow(argc, argv, commandLine);
 
+    // A termination signal from the very start is answered by closing in
+    // order once the window exists, never by dying half-way through start-up.
+    TerminationSignals::install();
     SessionType::PreferXWayland();
+    const QDateTime started = QDateTime::currentDateTime();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Snaphold"));
     QApplication::setDesktopFileName(QStringLiteral("com.tarnwell.snaphold"));
@@ -96,6 +117,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<TfrmSplash> splash;
     try {
         AppConfig->Initialize(AppFolder, firstArgument);
+        removeSaveLeftovers(*AppConfig, started);
 
         // A termination signal is handled like a log-off: the list and the
         // settings are saved as on exit. One that comes while the splash is
@@ -123,6 +145,7 @@ int main(int argc, char *argv[])
         if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
             mainForm.AutoOpenFile(firstArgument);
         splash.reset();  // the list is open: the splash has done its part
+        mainForm.StartRecoveryJournal();
         if (!mainForm.StartsHidden())
             mainForm.show();
         result = QApplication::exec();

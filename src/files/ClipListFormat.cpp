@@ -19,11 +19,55 @@ constexpr QChar metaMark(0x01);
 constexpr QChar formFeed(0x0C);
 constexpr QChar endOfFile(0x1A);
 
+// A title holding a double quote is written in quotes, each of its quotes
+// doubled, so that reading gives it back unchanged; any other title is
+// written as it is.
+void appendTitle(QString &meta, const QString &title)
+{
+    const QChar quote(u'"');
+    if (!title.contains(quote)) {
+        meta.append(title);
+        return;
+    }
+    meta.append(quote);
+    for (QChar c : title) {
+        if (c == quote)
+            meta.append(quote);
+        meta.append(c);
+    }
+    meta.append(quote);
+}
+
+// The title in the quoted form appendTitle writes: up to the quote that is
+// not doubled, which must end the field. Nothing when the field has another
+// form; it is then read by the general field rules.
+std::optional<QString> quotedTitle(QStringView fields)
+{
+    const QChar quote(u'"');
+    if (!fields.startsWith(quote))
+        return std::nullopt;
+    QString title;
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        if (fields[i] != quote) {
+            title.append(fields[i]);
+        } else if (i + 1 < fields.size() && fields[i + 1] == quote) {
+            title.append(quote);
+            ++i;
+        } else if (i + 1 == fields.size() || fields[i + 1] == QLatin1Char('\t')) {
+            return title;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 TClipRecord parseMetadata(QStringView line)
 {
     const QString rest = line.mid(1).toString();
     TClipRecord meta;
-    meta.ClipName = GetDelimitedField(rest, QLatin1Char('\t'), 0);
+    const std::optional<QString> quoted = quotedTitle(rest);
+    meta.ClipName = quoted ? *quoted : GetDelimitedField(rest, QLatin1Char('\t'), 0);
     QString type = GetDelimitedField(rest, QLatin1Char('\t'), 1);
     if (!IsAllDigits(type))
         type = QStringLiteral("0");
@@ -147,7 +191,7 @@ QByteArray EncodeClipList(const PZGridModel &grid)
     qsizetype worst = 0;
     for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
         const TClipRecord *record = grid.Record(row);
-        worst += encoder.requiredSpace(grid.Cell(1, row).size() + (record ? record->ClipName.size() + 40 : 0) + 5);
+        worst += encoder.requiredSpace(grid.Cell(1, row).size() + (record ? 2 * record->ClipName.size() + 42 : 0) + 5);
     }
     QByteArray out;
     out.resize(worst);
@@ -159,7 +203,9 @@ QByteArray EncodeClipList(const PZGridModel &grid)
             continue;
         if (const TClipRecord *record = grid.Record(row)) {
             meta.clear();
-            meta.append(metaMark).append(record->ClipName).append(QLatin1Char('\t'));
+            meta.append(metaMark);
+            appendTitle(meta, record->ClipName);
+            meta.append(QLatin1Char('\t'));
             meta.append(QString::number(record->ClipType)).append(QLatin1Char('\t'));
             meta.append(QString::number(record->ClipColor)).append(QLatin1String("\t\r\n"));
             end = encoder.appendToBuffer(end, meta);

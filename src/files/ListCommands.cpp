@@ -47,8 +47,10 @@ void removeTemporaryList(const QString &temporaryFile, const QString &savedFile)
 bool TSHMainForm::WriteClipListFile(const QString &fileName)
 {
     QString error;
-    if (WriteFileAtomically(fileName, EncodeClipList(*StringGrid1->gridModel()), &error))
+    if (WriteFileAtomically(fileName, EncodeClipList(*StringGrid1->gridModel()), &error)) {
+        ListWrittenToFile();
         return true;
+    }
     ShowStatus(error);
     return false;
 }
@@ -324,10 +326,13 @@ void TSHMainForm::AutoOpenFile(const QString &name)
     const QString fileName = QFileInfo(name).absoluteFilePath();
     if (!QFileInfo::exists(fileName))
         return;
-    if (OpenList(fileName, false))
+    try {
+        ReadClipListFile(fileName, false);
         AppConfig->LastUsedClipFile = fileName;
-    else
-        ShowStatus(LocalizeText(QStringLiteral("Failed to open File")) + QStringLiteral(": ") + fileName);
+    } catch (const SnapholdError &e) {
+        // The reason names the file: a folder, a device, a FIFO, too large.
+        ShowStatus(LocalizeText(QStringLiteral("Failed to open File")) + QStringLiteral(": ") + e.message());
+    }
 }
 
 void TSHMainForm::SaveSettings()

@@ -10,6 +10,11 @@ class TerminationSignals final : public QObject
 {
     Q_OBJECT
 public:
+    // Catches the signals from now on; needs no Qt object, so main() calls it
+    // first thing. A signal caught before an object of this class exists
+    // waits in the pipe and is emitted once the event loop runs.
+    static void install();
+
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
 

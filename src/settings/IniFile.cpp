@@ -52,19 +52,12 @@ IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 void IniFile::load()
 {
-    QFile file(m_path);
-    if (!file.exists()) {
+    if (!QFile::exists(m_path)) {
         loadFromBytes({});
         return;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        throw SnapholdError(QStringLiteral("Cannot read the settings file %1: %2")
-                                .arg(m_path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw SnapholdError(QStringLiteral("Cannot read the settings file %1: %2")
-                                .arg(m_path, file.errorString()));
-    loadFromBytes(bytes);
+    // A FIFO, a device or a huge file is refused before it is read.
+    loadFromBytes(ReadWholeFile(m_path, MaxSettingsFileBytes));
 }
 
 void IniFile::loadFromBytes(const QByteArray &bytes)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -12,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -35,14 +38,22 @@ QStringList matchingEntries(const QString &pattern, QString *folder)
                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-bool syncFolder(const QString &folder)
+// 0 when the folder's entries are on the disk, else the error number. A file
+// system that cannot sync a folder at all (EINVAL) has nothing to wait for.
+int syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
+        return errno;
+    int result = 0;
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) {
+            result = errno == EINVAL ? 0 : errno;
+            break;
+        }
+    }
     ::close(fd);
-    return ok;
+    return result;
 }
 
 } // namespace
@@ -163,22 +174,92 @@ bool FilesExist(const QString &pattern)
     return !matchingEntries(pattern, &folder).isEmpty();
 }
 
-void OpenFileForReading(QFile &file)
+namespace {
+
+SnapholdError cannotOpen(const QString &path, const QString &why)
 {
-    const QString path = file.fileName();
-    if (QFileInfo(path).isDir())
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". It is a folder.").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    return SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why));
 }
 
-QByteArray ReadWholeFile(const QString &path)
+QString tooLarge(qint64 maxBytes)
 {
-    QFile file(path);
-    OpenFileForReading(file);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw SnapholdError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    return QStringLiteral("It is larger than %1 MB, the most a file of this kind may hold.").arg(maxBytes >> 20);
+}
+
+// The reason a file of this kind and size is refused; empty when it is not.
+QString refusal(const struct stat &st, qint64 maxBytes)
+{
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("It is a folder.");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("It is not a regular file.");
+    if (st.st_size > maxBytes)
+        return tooLarge(maxBytes);
+    return {};
+}
+
+class FdCloser
+{
+public:
+    explicit FdCloser(int fd) : m_fd(fd) {}
+    ~FdCloser() { ::close(m_fd); }
+    FdCloser(const FdCloser &) = delete;
+    FdCloser &operator=(const FdCloser &) = delete;
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+void CheckRegularFile(const QString &path, qint64 maxBytes)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        throw cannotOpen(path, qt_error_string(errno));
+    if (const QString why = refusal(st, maxBytes); !why.isEmpty())
+        throw cannotOpen(path, why);
+}
+
+void OpenFileForReading(QFile &file, qint64 maxBytes)
+{
+    const QString path = file.fileName();
+    CheckRegularFile(path, maxBytes);
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotOpen(path, file.errorString());
+}
+
+QByteArray ReadWholeFile(const QString &path, qint64 maxBytes)
+{
+    CheckRegularFile(path, maxBytes);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw cannotOpen(path, qt_error_string(errno));
+    const FdCloser closer(fd);
+    // The same checks on what was opened: the name may point elsewhere now.
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0)
+        throw cannotOpen(path, qt_error_string(errno));
+    if (const QString why = refusal(st, maxBytes); !why.isEmpty())
+        throw cannotOpen(path, why);
+
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size())  // the file grew while it was read
+            bytes.resize(std::min<qint64>(used + (qint64(1) << 20), maxBytes + 1));
+        const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw SnapholdError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, qt_error_string(errno)));
+        if (n == 0)
+            break;
+        used += n;
+        if (used > maxBytes)
+            throw cannotOpen(path, tooLarge(maxBytes));
+    }
+    bytes.truncate(used);
     return bytes;
 }
 
@@ -200,8 +281,64 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
     // partial file would replace the good one.
     if (!file.flush() || file.error() != QFileDevice::NoError)
         return fail(file.errorString());
+    // The bytes must be on the disk before the name points at them: a file
+    // renamed into place unsynced can be empty after a power cut, and a
+    // failed sync (EIO, ENOSPC) means the data may never get there.
+    while (::fdatasync(file.handle()) != 0) {
+        if (errno != EINTR)
+            return fail(qt_error_string(errno));
+    }
     if (!file.commit())
         return fail(file.errorString());
-    syncFolder(QFileInfo(path).absolutePath());
+    if (const int folderError = syncFolder(QFileInfo(path).absolutePath())) {
+        // The new file is in place, but the rename may not survive a power
+        // cut: the save is not done until it is written again.
+        if (error)
+            *error = QStringLiteral("Cannot write %1: the folder could not be synced to the disk: %2")
+                         .arg(path, qt_error_string(folderError));
+        return false;
+    }
     return true;
+}
+
+bool IsSaveLeftoverName(const QString &fileName, const QString &settingsName)
+{
+    // The temporary name is the target's name, a dot and six random ASCII
+    // letters. Words (all lower case, all upper case or capitalised, such as
+    // "backup") are names a user gives, so they are never taken for one.
+    static const QRegularExpression pattern(QStringLiteral("^(.+)\\.([A-Za-z]{6})$"));
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    if (!match.hasMatch())
+        return false;
+    const QString target = match.captured(1);
+    if (!target.endsWith(QLatin1String(".clp"), Qt::CaseInsensitive)
+        && target != settingsName)
+        return false;
+    const QString suffix = match.captured(2);
+    const bool word = suffix == suffix.toLower() || suffix == suffix.toUpper()
+                   || (suffix.at(0).isUpper() && suffix.mid(1) == suffix.mid(1).toLower());
+    return !word;
+}
+
+int RemoveSaveLeftovers(const QString &folder, const QString &settingsName, const QDateTime &before)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return 0;
+    int removed = 0;
+    const uid_t me = ::getuid();
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!IsSaveLeftoverName(name, settingsName))
+            continue;
+        const QByteArray full = QFile::encodeName(dir.filePath(name));
+        struct stat st = {};
+        if (::lstat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me)
+            continue;
+        const QDateTime changed = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).addMSecs(st.st_mtim.tv_nsec / 1000000);
+        if (changed >= before)
+            continue;
+        if (::unlink(full.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }

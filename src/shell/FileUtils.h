@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QDateTime>
 #include <QString>
 #include <QUuid>
 
@@ -50,15 +51,39 @@ bool FilesExist(const QString &pattern);
 // Adds a trailing '/' unless the path already ends with one.
 QString IncludeTrailingSeparator(const QString &path);
 
-// Opens the file for reading; throws SnapholdError, naming the file, when it
-// cannot be opened (missing, a folder, no permission).
-void OpenFileForReading(QFile &file);
+// The largest files the program reads whole. A list of this size already
+// holds millions of clips; anything larger is refused before it is read.
+constexpr qint64 MaxListFileBytes = qint64(256) << 20;
+// Settings and language files are a few kilobytes.
+constexpr qint64 MaxSettingsFileBytes = qint64(16) << 20;
+
+// Throws SnapholdError, naming the file and the reason, unless the path (after
+// symbolic links) is a regular file of at most maxBytes: a folder, a device
+// such as /dev/zero, a FIFO or a socket is refused without being opened.
+void CheckRegularFile(const QString &path, qint64 maxBytes);
+
+// Opens the file for reading in pieces, after the same check; throws
+// SnapholdError, naming the file, when it cannot be opened.
+void OpenFileForReading(QFile &file, qint64 maxBytes = MaxListFileBytes);
 
 // The whole file; throws SnapholdError, naming the file, when it cannot be
-// read (missing, a folder, no permission).
-QByteArray ReadWholeFile(const QString &path);
+// read (missing, a folder or another special file, larger than maxBytes, no
+// permission). A FIFO put in its place between the check and the open does
+// not block: the open does not wait for a writer.
+QByteArray ReadWholeFile(const QString &path, qint64 maxBytes = MaxListFileBytes);
 
 // Replaces the file with the bytes atomically: a temporary file beside it,
-// flushed and checked, renamed over the old one, the folder synced. The old
-// file is untouched when anything fails; the reason goes to *error.
+// written, synced to the disk and checked, renamed over the old one, the
+// folder synced. Any failure, the folder sync included, returns false with
+// the reason in *error; up to the rename the old file is untouched.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error);
+
+// Whether the file name is one a save of WriteFileAtomically leaves behind
+// when it is killed: a list name ("*.clp") or settingsName, a dot and six
+// random letters.
+bool IsSaveLeftoverName(const QString &fileName, const QString &settingsName);
+
+// Removes the save leftovers from the folder that are regular files of this
+// user last changed before `before` (files of a save running now are newer).
+// Returns how many went.
+int RemoveSaveLeftovers(const QString &folder, const QString &settingsName, const QDateTime &before);

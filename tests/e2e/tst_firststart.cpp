@@ -1,8 +1,35 @@
 #include "TestHome.h"
 
+#include "TestFiles.h"
+
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+// Whether the program's window is mapped within the time.
+bool windowShown(int timeoutMs = 20000)
+{
+    QProcess search;
+    search.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Snaphold$"});
+    return search.waitForFinished(timeoutMs) && search.exitCode() == 0
+        && !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// Ends the program with SIGTERM; true when it closed in order.
+bool terminatesInOrder(QProcess &program)
+{
+    program.terminate();
+    return program.waitForFinished(20000) && program.exitStatus() == QProcess::NormalExit
+        && program.exitCode() == 0;
+}
+
+} // namespace
 
 // Drives the real program under Xvfb: a first start with no settings opens the
 // window; SIGTERM closes it in order and leaves a settings file that holds
@@ -12,6 +39,10 @@ class TestFirstStart : public QObject
     Q_OBJECT
 private slots:
     void firstStartAndTerminate();
+    void terminateDuringStartUp();
+    void specialFilesAsListArgument_data();
+    void specialFilesAsListArgument();
+    void leftoversOfKilledSavesGoAtStart();
 };
 
 void TestFirstStart::firstStartAndTerminate()
@@ -43,6 +74,78 @@ void TestFirstStart::firstStartAndTerminate()
     QByteArray expected = fixture.readAll();
     expected.replace("@DATA@", home.dataFolder().toUtf8());
     QCOMPARE(ini.readAll(), expected);
+}
+
+void TestFirstStart::terminateDuringStartUp()
+{
+    // SIGTERM long before the window exists: the program still closes in
+    // order once it does, and writes its settings as on any exit.
+    TestHome home;
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(SNAPHOLD_BINARY), {});
+    QVERIFY(program.waitForStarted());
+    QTest::qSleep(50);
+    QVERIFY(terminatesInOrder(program));
+    QVERIFY(QFileInfo::exists(home.dataFolder() + "Snaphold.Ini"));
+}
+
+void TestFirstStart::specialFilesAsListArgument_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("/dev/zero") << "device";
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a 2 GB sparse file") << "sparse";
+}
+
+void TestFirstStart::specialFilesAsListArgument()
+{
+    // Each is refused with a message in the status panel; the program runs on
+    // and ends in order.
+    QFETCH(QString, kind);
+    TestHome home;
+    QString argument = home.path() + "/special.clp";
+    if (kind == "device") {
+        argument = "/dev/zero";
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(argument).constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(argument));
+    } else {
+        writeFile(argument, {});
+        QVERIFY(QFile::resize(argument, qint64(2) << 30));
+    }
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(SNAPHOLD_BINARY), {argument});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(windowShown());
+    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(terminatesInOrder(program));
+}
+
+void TestFirstStart::leftoversOfKilledSavesGoAtStart()
+{
+    TestHome home;
+    const QString data = home.dataFolder();
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString name : {"Snaphold.Ini.aBcDeF", "Snaphold.Ini.backup", "Clips.clp.QwErTy", "Clips.clp.old"}) {
+        writeFile(data + name, "partial");
+        QFile f(data + name);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(SNAPHOLD_BINARY), {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(windowShown());
+    QVERIFY(!QFileInfo::exists(data + "Snaphold.Ini.aBcDeF"));
+    QVERIFY(!QFileInfo::exists(data + "Clips.clp.QwErTy"));
+    QVERIFY(QFileInfo::exists(data + "Snaphold.Ini.backup"));  // names the user gave stay
+    QVERIFY(QFileInfo::exists(data + "Clips.clp.old"));
+    QVERIFY(terminatesInOrder(program));
 }
 
 QTEST_GUILESS_MAIN(TestFirstStart)

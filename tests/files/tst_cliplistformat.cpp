@@ -59,6 +59,8 @@ private slots:
     void lineRules();
     void metadataFields_data();
     void metadataFields();
+    void titlesWithQuotesSurviveSaving_data();
+    void titlesWithQuotesSurviveSaving();
     void overflowingNumbersFailTheWholeRead();
     void moreClipsThanRows();
     void readingInPiecesMatchesReadingWhole_data();
@@ -193,6 +195,42 @@ void TestClipListFormat::metadataFields()
     QCOMPARE(int(clips[0].meta->ClipType), type);
     QCOMPARE(clips[0].meta->ClipColor, color);
     QCOMPARE(clips[0].text, QString("text"));
+}
+
+void TestClipListFormat::titlesWithQuotesSurviveSaving_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QByteArray>("written");  // the title field as saved
+    QTest::newRow("doubled quote") << "a\"\"b" << QByteArray("\"a\"\"\"\"b\"");
+    QTest::newRow("odd quote") << "say \"hi" << QByteArray("\"say \"\"hi\"");
+    QTest::newRow("quoted word") << "\"T\"" << QByteArray("\"\"\"T\"\"\"");
+    QTest::newRow("a lone quote") << "\"" << QByteArray("\"\"\"\"");
+    QTest::newRow("quotes and a TAB") << "x\"\ty" << QByteArray("\"x\"\"\ty\"");
+    QTest::newRow("quote, blanks around") << " \" " << QByteArray("\" \"\" \"");
+    QTest::newRow("no quote: as always") << "plain title" << QByteArray("plain title");
+}
+
+void TestClipListFormat::titlesWithQuotesSurviveSaving()
+{
+    QFETCH(QString, title);
+    QFETCH(QByteArray, written);
+    TPZStringGrid grid;
+    setUp(grid, {{title, "text", 3, 255}, {"next", "more"}});
+    const QByteArray first = EncodeClipList(*grid.gridModel());
+    QVERIFY2(first.startsWith("\x01" + written + "\t3\t255\t\r\n"), first.constData());
+
+    // Open, save, open, save: the same bytes, the same title and fields.
+    QByteArray bytes = first;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        TPZStringGrid back;
+        load(back, bytes, 4);
+        QCOMPARE(back.Cell(0, 1), title);
+        QCOMPARE(back.gridModel()->Record(1)->ClipType, quint16(3));
+        QCOMPARE(back.gridModel()->Record(1)->ClipColor, 255);
+        QCOMPARE(gridColumn(back, 1).mid(0, 2), (QStringList{"text", "more"}));
+        bytes = EncodeClipList(*back.gridModel());
+        QCOMPARE(bytes, first);
+    }
 }
 
 void TestClipListFormat::overflowingNumbersFailTheWholeRead()

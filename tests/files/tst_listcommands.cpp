@@ -160,14 +160,24 @@ void TestListCommands::openFailuresLeaveTheListAlone_data()
     QTest::newRow("a type that overflows") << "type" << "not a valid clip type";
     QTest::newRow("a colour that overflows") << "colour" << "not a valid integer";
     QTest::newRow("missing") << "missing" << "Cannot open file";
+    QTest::newRow("a FIFO") << "fifo" << "It is not a regular file";
+    QTest::newRow("a device") << "device" << "It is not a regular file";
+    QTest::newRow("a 2 GB sparse file") << "sparse" << "It is larger than 256 MB";
 }
 
 void TestListCommands::openFailuresLeaveTheListAlone()
 {
     QFETCH(QString, kind);
     QFETCH(QString, message);
-    const QString bad = m_clips + "bad.clp";
-    if (kind == "folder")
+    QString bad = m_clips + "bad.clp";
+    if (kind == "device") {
+        bad = "/dev/zero";
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    } else if (kind == "sparse") {
+        writeFile(bad, {});
+        QVERIFY(QFile::resize(bad, qint64(2) << 30));
+    } else if (kind == "folder")
         QDir().mkpath(bad);
     else if (kind == "type")
         writeFile(bad, "new\r\n\x0c\r\n\x01T\t99999999999\t255\t\r\nx\r\n\x0c\r\n");
@@ -349,9 +359,14 @@ void TestListCommands::commandLineAndLastListAtStart()
 
     QDir().mkpath(m_clips + "locked.clp");  // cannot be read
     m_form->AutoOpenFile(m_clips + "locked.clp");
-    QCOMPARE(m_form->pnlStatus->text(), "Failed to open File: " + m_clips + "locked.clp");
+    QCOMPARE(m_form->pnlStatus->text(),
+             "Failed to open File: Cannot open file \"" + m_clips + "locked.clp\". It is a folder.");
     QCOMPARE(clips().first(), QString("from argument"));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "arg.clp");
+    m_form->AutoOpenFile("/dev/zero");
+    QCOMPARE(m_form->pnlStatus->text(),
+             QString("Failed to open File: Cannot open file \"/dev/zero\". It is not a regular file."));
+    QCOMPARE(clips().first(), QString("from argument"));
     m_form->AutoOpenFile(m_clips + "missing.clp");  // silently ignored
     QCOMPARE(clips().first(), QString("from argument"));
 }

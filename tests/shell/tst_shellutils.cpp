@@ -26,6 +26,10 @@ private slots:
     void moveAcrossFileSystems();
     void filesExistMatchesWildcardsAnyCase();
     void atomicWriteReportsFailure();
+    void saveLeftoverNames_data();
+    void saveLeftoverNames();
+    void leftoversOfKilledSavesAreRemoved();
+    void settingsRefuseSpecialFiles();
 };
 
 void TestShellUtils::fileNameWithoutExt_data()
@@ -163,6 +167,92 @@ void TestShellUtils::atomicWriteReportsFailure()
 
     QVERIFY(!WriteFileAtomically(dir.path() + "/no/such/folder/x.clp", "x", &error));
     QVERIFY(error.contains("x.clp"));
+}
+
+void TestShellUtils::saveLeftoverNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("leftover");
+    QTest::newRow("list") << "work.clp.aBcDeF" << true;
+    QTest::newRow("list, any case") << "Work.CLP.QwErTy" << true;
+    QTest::newRow("settings") << "Snaphold.Ini.xYzAbC" << true;
+    QTest::newRow("settings, another case") << "snaphold.ini.xYzAbC" << false;
+    QTest::newRow("a word: backup") << "work.clp.backup" << false;
+    QTest::newRow("a word: BACKUP") << "work.clp.BACKUP" << false;
+    QTest::newRow("a word: Backup") << "work.clp.Backup" << false;
+    QTest::newRow("five letters") << "work.clp.aBcDe" << false;
+    QTest::newRow("seven letters") << "work.clp.aBcDeFg" << false;
+    QTest::newRow("digits") << "work.clp.aB3De1" << false;
+    QTest::newRow("another kind of file") << "notes.txt.aBcDeF" << false;
+    QTest::newRow("the list itself") << "work.clp" << false;
+    QTest::newRow("nothing before the list extension") << ".clp.aBcDeF" << true;
+    QTest::newRow("more after the letters") << "work.clp.aBcDeF.txt" << false;
+}
+
+void TestShellUtils::saveLeftoverNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, leftover);
+    QCOMPARE(IsSaveLeftoverName(name, "Snaphold.Ini"), leftover);
+}
+
+void TestShellUtils::leftoversOfKilledSavesAreRemoved()
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    const QDateTime started = QDateTime::currentDateTime();
+    auto make = [&](const QString &name, int ageSeconds) {
+        writeFile(d + name, "partial");
+        QFile f(d + name);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(started.addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    make("work.clp", 3600);
+    make("work.clp.aBcDeF", 3600);            // an old leftover: goes
+    make("Snaphold.Ini.QwErTy", 60);          // goes
+    make("work.clp.backup", 3600);            // the user's own file: stays
+    make("work.clp.XyZaBc", -5);              // a save running now: stays
+    QDir().mkpath(d + "dir.clp.aBcDeF");      // not a file: stays
+    QVERIFY(QFile::link(d + "work.clp", d + "link.clp.aBcDeF"));  // not a regular file: stays
+
+    QCOMPARE(RemoveSaveLeftovers(dir.path(), "Snaphold.Ini", started), 2);
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, (QStringList{"dir.clp.aBcDeF", "link.clp.aBcDeF", "work.clp", "work.clp.XyZaBc", "work.clp.backup"}));
+    QCOMPARE(RemoveSaveLeftovers(dir.path() + "/missing", "Snaphold.Ini", started), 0);
+}
+
+void TestShellUtils::settingsRefuseSpecialFiles()
+{
+    // The reader under the settings, the language files and the lists:
+    // special files and huge files are refused before anything is read.
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/Snaphold.Ini";
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = dir.path() + "/big.ini";
+    writeFile(big, {});
+    QVERIFY(QFile::resize(big, MaxSettingsFileBytes + 1));
+    const QList<std::pair<QString, QString>> cases = {
+        {fifo, "It is not a regular file."},
+        {"/dev/zero", "It is not a regular file."},
+        {dir.path(), "It is a folder."},
+        {big, "It is larger than 16 MB"},
+    };
+    for (const auto &[path, reason] : cases) {
+        try {
+            ReadWholeFile(path, MaxSettingsFileBytes);
+            QFAIL(qPrintable(path + " was read"));
+        } catch (const SnapholdError &e) {
+            QVERIFY2(e.message().contains(reason) && e.message().contains(path), qPrintable(e.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(SnapholdError, CheckRegularFile(path, MaxSettingsFileBytes));
+    }
+    writeFile(big, QByteArray(100, 'x'));
+    CheckRegularFile(big, MaxSettingsFileBytes);
+    QCOMPARE(ReadWholeFile(big, MaxSettingsFileBytes), QByteArray(100, 'x'));
+    QVERIFY(QFile::link(big, dir.path() + "/link.ini"));  // a link to a regular file is read
+    QCOMPARE(ReadWholeFile(dir.path() + "/link.ini", 100).size(), 100);
+    QVERIFY_THROWS_EXCEPTION(SnapholdError, ReadWholeFile(big, 99));
 }
 
 QTEST_GUILESS_MAIN(TestShellUtils)

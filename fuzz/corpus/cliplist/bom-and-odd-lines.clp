@@ -1,0 +1,8 @@
+﻿T	70000	0255	
+café
+
+
+no metadatalone cr
+
+
+after eof

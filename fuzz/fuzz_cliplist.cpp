@@ -1,0 +1,29 @@
+// Fuzz target: the list file reader, on any bytes, then the writer and the
+// reader again on what it wrote. (Written bytes are not always read back the
+// same: a TAB in a title without quotes shifts the fields, as the format
+// always did.)
+#include "cliplist/ClipList.h"
+#include "cliplist/PZGridModel.h"
+#include "files/ClipListFormat.h"
+#include "shell/Error.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    try {
+        const std::vector<ParsedClip> clips = DecodeClipList(bytes, 64);
+        PZGridModel grid;
+        SetUpClipRows(grid, 65);
+        ApplyParsedClips(grid, grid.FixedRows(), clips);
+        PZGridModel again;
+        SetUpClipRows(again, 65);
+        ApplyParsedClips(again, again.FixedRows(), DecodeClipList(EncodeClipList(grid), 64));
+        EncodeClipList(again);
+    } catch (const SnapholdError &) {
+        // a number that does not fit: the whole read is refused
+    }
+    return 0;
+}

@@ -1,0 +1,101 @@
+// The recovery journal on the main window: every change to the list reaches
+// the journal within a second; a run that did not end in order is offered
+// back at the next start.
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "cliplist/ClipList.h"
+#include "cliplist/PZStringGrid.h"
+#include "files/ClipListFormat.h"
+#include "files/RecoveryJournal.h"
+#include "i18n/Localizer.h"
+#include "settings/Config.h"
+#include "shell/Error.h"
+#include "shell/MessageBoxes.h"
+
+#include <limits>
+
+void TSHMainForm::StartRecoveryJournal()
+{
+    auto journal = std::make_unique<RecoveryJournal>();
+    if (!journal->acquire())
+        return;  // another running copy journals its own list
+    m_journal = std::move(journal);
+    if (const auto left = m_journal->recover())
+        OfferRecovery(left->listFile, left->clips);
+    else
+        m_journal->clear();
+
+    // A burst of changes costs one record and one sync.
+    JournalTimer.setObjectName(QStringLiteral("JournalTimer"));
+    JournalTimer.setSingleShot(true);
+    JournalTimer.setInterval(1000);
+    connect(&JournalTimer, &QTimer::timeout, this, &TSHMainForm::FlushJournal);
+    PZGridModel *model = StringGrid1->gridModel();
+    auto changed = [this] {
+        if (!JournalTimer.isActive())
+            JournalTimer.start();
+    };
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+}
+
+void TSHMainForm::OfferRecovery(const QString &listFile, const QByteArray &clipBytes)
+{
+    std::vector<ParsedClip> clips;
+    try {
+        clips = DecodeClipList(clipBytes, std::numeric_limits<int>::max());
+    } catch (const SnapholdError &) {
+        clips.clear();
+    }
+    int count = 0;
+    for (const ParsedClip &clip : clips)
+        count += IsBlankText(clip.text) ? 0 : 1;
+    const QString question = LocalizeText(QStringLiteral("Snaphold did not close properly. Recover %1 clips?"));
+    if (count == 0 || !ConfirmBox(question.arg(count), this)) {
+        m_journal->clear();
+        return;
+    }
+    PZGridModel &grid = *StringGrid1->gridModel();
+    while (grid.RowCount() - grid.FixedRows() < int(clips.size()))
+        grid.AddRow();
+    ClearClipRows(grid);
+    ApplyParsedClips(grid, grid.FixedRows(), clips);
+    if (!listFile.isEmpty())
+        AppConfig->LastUsedClipFile = listFile;
+    bListChanged = true;
+    StringGrid1->viewport()->update();
+    ShowStatus(AppConfig->LastUsedClipFile);
+}
+
+void TSHMainForm::FlushJournal()
+{
+    if (!m_journal)
+        return;
+    if (!bListChanged && !StringGrid1->Modified()) {
+        m_journal->clear();  // the list is what its file holds
+        return;
+    }
+    QString error;
+    if (!m_journal->append({AppConfig->LastUsedClipFile, EncodeClipList(*StringGrid1->gridModel())}, &error))
+        ShowStatus(error);
+}
+
+void TSHMainForm::ListWrittenToFile()
+{
+    if (!m_journal)
+        return;
+    JournalTimer.stop();
+    m_journal->clear();
+}
+
+void TSHMainForm::EndRecoveryJournal()
+{
+    if (!m_journal)
+        return;
+    JournalTimer.stop();
+    m_journal->remove();
+}

@@ -1,0 +1,182 @@
+// The program's own save paths, one run each, for the fault-injection script
+// (tests/faults/save_faults.sh), which runs this under strace and checks the
+// files afterwards. The home folder and the program folder come from the
+// environment and the command line, so the script can prepare them.
+//
+//   save_probe prepare <appFolder>   writes the old list and settings
+//   save_probe list <appFolder>      opens the list, captures a clip, saves,
+//                                    then closes the program (saves again)
+//   save_probe settings <appFolder>  changes a setting, saves, saves again
+//   save_probe journal <appFolder>   appends a record to the recovery journal,
+//                                    then one more (the next tick)
+//   save_probe journal-check <appFolder>  0 when the journal holds the old
+//                                    or the new record whole
+//
+// Exit status: 0 every save succeeded, 1 a save failed and said so (a failed
+// list save leaves the list changed and names the reason in the status
+// panel), 3 the run could not start (a fault hit the reading), anything else
+// a broken promise.
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "cliplist/PZStringGrid.h"
+#include "files/RecoveryJournal.h"
+#include "settings/Config.h"
+#include "shell/Error.h"
+#include "shell/FileUtils.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTextStream>
+
+namespace {
+
+const QString oldClip = QStringLiteral("old clip");
+const QString newClip = QStringLiteral("new clip");
+
+// The file's bytes; a read hit by the one injected fault is tried again.
+QByteArray readBack(const QString &path)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.readAll();
+            if (f.error() == QFileDevice::NoError)
+                return bytes;
+        }
+    }
+    return {};
+}
+
+int fail(int code, const QString &why)
+{
+    QTextStream(stderr) << "save_probe: " << why << Qt::endl;
+    return code;
+}
+
+// A list file holds the clip whole: its text, then the closing separator.
+bool holdsWhole(const QByteArray &bytes, const QString &clip)
+{
+    return bytes.endsWith(clip.toUtf8() + "\r\n\x0c\r\n");
+}
+
+int listRun(TConfig &config)
+{
+    config.LastUsedClipFile = config.ClipFolderLocation + QStringLiteral("list.clp");
+    TSHMainForm form;
+    if (form.StringGrid1->Cell(1, 1) != oldClip)
+        return fail(3, QStringLiteral("the old list could not be read"));
+    form.StringGrid1->SetCell(1, 1, newClip);
+    form.bListChanged = true;
+    form.SaveClipList1Click();
+    const bool failed = form.bListChanged;
+    const QByteArray bytes = readBack(config.LastUsedClipFile);
+    if (failed && !form.pnlStatus->text().startsWith(QStringLiteral("Cannot write")))
+        return fail(10, QStringLiteral("a failed save did not say why: ") + form.pnlStatus->text());
+    if (!failed && !holdsWhole(bytes, newClip))
+        return fail(11, QStringLiteral("a save reported as done left no new file"));
+    if (failed && !holdsWhole(bytes, oldClip) && !holdsWhole(bytes, newClip))
+        return fail(12, QStringLiteral("a failed save left a damaged file"));
+    form.EndSession();  // saves the changed list again, and the settings
+    return failed || form.pnlStatus->text().startsWith(QStringLiteral("Cannot")) ? 1 : 0;
+}
+
+// Saves the settings as the program does: an unreadable old file stops the
+// save with its reason, as a failed write does.
+bool saveOptions(TConfig &config, QString *error)
+{
+    try {
+        return config.SaveOptions(error);
+    } catch (const SnapholdError &e) {
+        *error = e.message();
+        return false;
+    }
+}
+
+int settingsRun(TConfig &config)
+{
+    config.ClipRows = 77;
+    QString error;
+    const bool failed = !saveOptions(config, &error);
+    if (failed && !error.startsWith(QStringLiteral("Cannot")))
+        return fail(10, QStringLiteral("a failed save did not say why: ") + error);
+    const QByteArray bytes = readBack(config.UserIniFile);
+    if (!failed && !bytes.contains("Rows=77"))
+        return fail(11, QStringLiteral("a save reported as done left no new file"));
+    if (!bytes.contains("Rows=25") && !bytes.contains("Rows=77"))
+        return fail(12, QStringLiteral("a failed save left a damaged file"));
+    const bool failedAtExit = !saveOptions(config, &error);  // as at exit
+    return failed || failedAtExit ? 1 : 0;
+}
+
+const QByteArray oldRecord = "\x01\t1\t-16777211\t\r\nold clip\r\n\x0c\r\n";
+const QByteArray newRecord = "\x01\t1\t-16777211\t\r\nnew clip\r\n\x0c\r\n";
+
+// Whether the journal's last whole record is this one; a read hit by the one
+// injected fault is tried again.
+bool journalHolds(const QByteArray &clips)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (const auto last = RecoveryJournal().recover())
+            return last->clips == clips;
+    }
+    return false;
+}
+
+int journalRun()
+{
+    RecoveryJournal journal;
+    if (!journal.acquire())
+        return fail(3, QStringLiteral("the journal is held"));
+    QString error;
+    const bool failed = !journal.append({QString(), newRecord}, &error);
+    if (failed && !error.startsWith(QStringLiteral("Cannot write")))
+        return fail(10, QStringLiteral("a failed append did not say why: ") + error);
+    if (!failed && !journalHolds(newRecord))
+        return fail(11, QStringLiteral("an append reported as done is not in the journal"));
+    if (!journalHolds(oldRecord) && !journalHolds(newRecord))
+        return fail(12, QStringLiteral("a failed append damaged the journal"));
+    const bool failedAgain = !journal.append({QString(), newRecord}, &error);
+    if (!failedAgain && !journalHolds(newRecord))
+        return fail(11, QStringLiteral("an append reported as done is not in the journal"));
+    return failed || failedAgain ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 3)
+        return fail(2, QStringLiteral("usage: save_probe prepare|list|settings appFolder"));
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    TConfig config;
+    try {
+        config.Initialize(QString::fromLocal8Bit(argv[2]), QString());
+    } catch (const std::exception &) {
+        return fail(3, QStringLiteral("the settings could not be read"));
+    }
+    AppConfig = &config;
+    config.PromptToSaveChangesOnClose = false;
+    config.AutoSaveOnClose = true;
+    config.MinimizeToTray = false;
+    if (mode == QLatin1String("prepare")) {
+        config.ClipRows = 25;
+        QString error;
+        if (!config.SaveOptions(&error)
+            || !WriteFileAtomically(config.ClipFolderLocation + QStringLiteral("list.clp"),
+                                    "\x01\t1\t-16777211\t\r\n" + oldClip.toUtf8() + "\r\n\x0c\r\n", &error))
+            return fail(4, error);
+        RecoveryJournal journal;
+        return journal.append({QString(), oldRecord}, &error) ? 0 : fail(4, error);
+    }
+    if (mode == QLatin1String("journal"))
+        return journalRun();
+    if (mode == QLatin1String("journal-check"))
+        return journalHolds(oldRecord) || journalHolds(newRecord) ? 0 : fail(12, QStringLiteral("the journal is damaged"));
+    if (mode == QLatin1String("list"))
+        return listRun(config);
+    if (mode == QLatin1String("settings"))
+        return settingsRun(config);
+    return fail(2, QStringLiteral("unknown mode ") + mode);
+}
