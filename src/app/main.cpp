@@ -66,6 +66,8 @@ int runWithoutWindow(int argc, char *argv[], const CommandLine &commandLine)
         break;
     }
     return ExitOk;
+}
+
 // Removes what saves killed in an earlier run left beside the settings and
 // the lists.
 void removeSaveLeftovers(const TConfig &config, const QDateTime &started)
