@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QSystemTrayIcon;
 class QToolBar;
 class QToolButton;
+class SystemClipboard;
 class TPZStringGrid;
 struct RemoteRequest;
 
@@ -169,6 +170,7 @@ private:
     QHash<QString, QAction *> m_actions;
     ClipboardWatcher *m_watcher = nullptr;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
+    std::unique_ptr<SystemClipboard> m_clipboard;
     QIcon m_iconNormal, m_iconSuspended, m_iconAppend;
     bool m_startHidden = false;
     bool m_appendMode = false;
