@@ -30,7 +30,7 @@ xmllint --noout "$prefix/share/mime/packages/$id.xml"
 mkdir -p "$prefix/mimedb/mime/packages"
 cp "$prefix/share/mime/packages/$id.xml" "$prefix/mimedb/mime/packages/"
 update-mime-database "$prefix/mimedb/mime" 2>/dev/null
-grep -q 'application/x-snaphold-cliplist:\*\.clp' "$prefix/mimedb/mime/globs" || fail "*.clp is not mapped to the clip-list type"
+grep -q 'application/x-snaphold:\*\.clp' "$prefix/mimedb/mime/globs" || fail "*.clp is not mapped to the clip-list type"
 # The manual page renders without a warning.
 MANWIDTH=80 man -l "$prefix/share/man/man1/snaphold.1.gz" 2>"$prefix/man.err" | grep -q 'snaphold - clipboard history' \
   || fail "the manual page does not render"
@@ -41,7 +41,7 @@ MANWIDTH=80 man -l "$prefix/share/man/man1/snaphold.1.gz" 2>"$prefix/man.err" | 
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/snaphold" --version | grep -qx 'Snaphold 5.05' || fail "--version"
 help="$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/snaphold" --help)"
 grep -qF "Data files: $prefix/share/snaphold/" <<<"$help" || fail "the installed program does not find share/snaphold: $help"
-for data in "${@:2}"; do
+for data in Languages/Deutsch.lng Languages/Français.lng Snaphold.qch; do
   [ -e "$prefix/share/snaphold/$data" ] || fail "not installed: share/snaphold/$data"
 done
 echo "check-install: all checks passed"

@@ -19,6 +19,8 @@ public:
     AppFixture()
     {
         config.Initialize(appFolder.path(), QString());
+        config.ShowTips = false;  // the tip of the day would wait for a person
+        config.AutoUpdate = false;  // no test asks the update server unless it means to
         AppConfig = &config;
     }
     ~AppFixture()

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
-// A private home for one test: the documents, config, data and cache folders
+// A private home for one test: the documents, config, data, cache and state folders
 // all live under it, so no test reads or writes the real user's files.
 class TestHome
 {
@@ -16,6 +16,7 @@ public:
         qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
         qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
         qputenv("XDG_CACHE_HOME", (home + "/.cache").toLocal8Bit());
+        qputenv("XDG_STATE_HOME", (home + "/.local/state").toLocal8Bit());
     }
     QString path() const { return m_dir.path(); }
     QString documents() const { return m_dir.path() + "/Documents/"; }

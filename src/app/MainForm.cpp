@@ -5,11 +5,14 @@
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/PZStringGrid.h"
+#include "files/TemporaryLists.h"
+#include "dialogs/TipOfTheDayDlg.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
+#include "shell/FileUtils.h"
 #include "shell/FormPlacement.h"
 #include "shell/MessageBoxes.h"
 
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QToolBar>
@@ -40,7 +44,16 @@ TSHMainForm::TSHMainForm(QWidget *parent) : QMainWindow(parent)
     FormCreate();
 }
 
-TSHMainForm::~TSHMainForm() = default;
+TSHMainForm::~TSHMainForm()
+{
+    // The parts of the window are destroyed after this object has stopped
+    // being a main window: none of their signals may reach it on the way
+    // (the grid reports losing the focus as its editor goes, for one).
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QObject *part : findChildren<QObject *>())
+        disconnect(part, nullptr, this, nullptr);
+}
 
 void TSHMainForm::CreateControls()
 {
@@ -81,6 +94,11 @@ void TSHMainForm::CreateControls()
     AutoSaveTimer.setInterval(300000);
     connect(&AutoSaveTimer, &QTimer::timeout, this, &TSHMainForm::AutoSaveTimerTimer);
     HintTimer.setInterval(1000);
+    TipOfTheDayDlg1 = new TTipOfTheDayDlg(this);
+    TipOfTheDayDlg1->Tips = TTipOfTheDayDlg::BuiltInTips();
+    UpdateCheckTimer.setObjectName(QStringLiteral("UpdateCheckTimer"));
+    UpdateCheckTimer.setInterval(86400000);
+    connect(&UpdateCheckTimer, &QTimer::timeout, this, &TSHMainForm::UpdateCheckTimerTimer);
 
     StringGrid1->viewport()->installEventFilter(this);
     connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
@@ -89,6 +107,10 @@ void TSHMainForm::CreateControls()
     });
     connect(StringGrid1, &TPZStringGrid::KeyDown, this, &TSHMainForm::StringGrid1KeyDown);
     connect(StringGrid1, &TPZStringGrid::Exit, this, &TSHMainForm::StringGrid1Exit);
+    // A cell edited in place keeps its record equal to it; a row without a
+    // record (appended by Delete, say) gets one first.
+    connect(StringGrid1->gridModel(), &PZGridModel::cellEdited, this,
+            [this](int, int row) { EnsureClipRecord(*StringGrid1->gridModel(), row); });
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         popupClipList->popup(StringGrid1->viewport()->mapToGlobal(pos));
@@ -104,12 +126,17 @@ void TSHMainForm::CreateControls()
     // Queued, as the desktop queues hotkey messages: the action runs from the
     // event loop, not inside the handling of the X event.
     connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &TSHMainForm::HotkeyActivated, Qt::QueuedConnection);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager &manager) { CommitSessionData(&manager); });
+    // The session's end asks the application to quit; the window then closes
+    // for good, tray option or not.
+    qApp->installEventFilter(this);
 }
 
 void TSHMainForm::FormCreate()
 {
     TPZStringGrid &grid = *StringGrid1;
+    TranslateAtCreation();
     TrayIcon1->setContextMenu(popupTray);
 
     // Window bounds from the settings; a window on no screen is centred.
@@ -129,6 +156,7 @@ void TSHMainForm::FormCreate()
     bCanClose = false;
     bResize = false;
     FitClipColumn();
+    CreateLanguageMenu();
     RefreshLists();
     RegisterHotkeys();
     if (!AppConfig->LastUsedClipFile.isEmpty())
@@ -140,6 +168,8 @@ void TSHMainForm::FormCreate()
     bCanClose = false;
     intR = 1;
     intC = 1;
+    // A list auto-saved where older versions kept it moves to its place first.
+    MoveOldTemporaryLists(OldTemporaryListFolder(), GetTempFolder(), AppConfig->LastUsedClipFile);
     if (QFileInfo(AppConfig->LastUsedClipFile).isFile())
         OpenList(AppConfig->LastUsedClipFile, false);
     Memo1->document()->setModified(false);
@@ -150,6 +180,32 @@ void TSHMainForm::FormCreate()
     bEditingList = false;
     TrimMemoryTimer.start();
     JoinClipboardWatch();
+}
+
+void TSHMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FirstShown();
+}
+
+void TSHMainForm::FirstShown()
+{
+    // Only a window the user can see counts: after a minimized start the
+    // first restore is the first showing.
+    if (m_shownOnce || !isVisible() || isMinimized())
+        return;
+    m_shownOnce = true;
+    // After the window is on the screen, so that the tip opens over it.
+    QTimer::singleShot(0, this, &TSHMainForm::FormShow);
+}
+
+void TSHMainForm::FormShow()
+{
+    if (AppConfig->ShowTips && !m_closed)
+        TipoftheDay1Click();
+    // After the window is on screen, so that the check never delays it.
+    if (AppConfig->AutoUpdate && !m_closed)
+        QTimer::singleShot(0, this, [this] { CheckforNewVersion(false, true); });
 }
 
 void TSHMainForm::JoinClipboardWatch()
@@ -189,12 +245,20 @@ bool TSHMainForm::eventFilter(QObject *watched, QEvent *event)
     // The grid's visible area, not the window, decides the clip column's width.
     if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize && bResize)
         FitClipColumn();
+    if (event->type() == QEvent::Quit && watched == qApp) {
+        m_quitting = true;
+        bCanClose = true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TSHMainForm::RefreshOptions()
 {
     TConfig &config = *AppConfig;
+    if (!config.AutoUpdate)
+        UpdateCheckTimer.stop();
+    else if (!UpdateCheckTimer.isActive())
+        UpdateCheckTimer.start();
     QAction *stayOnTop = action(QStringLiteral("StayOnTop1"));
     if (stayOnTop->isChecked() != config.AlwaysOnTop)
         ApplyStayOnTop();
@@ -274,19 +338,44 @@ void TSHMainForm::FormClose()
     try {
         UnregisterHotkeys();
         SetStaysOnTop(false);  // the save question must not hide behind the window
-        SaveListOnClose();
-        AppConfig->FormLeft = pos().x();
-        AppConfig->FormTop = pos().y();
-        AppConfig->FormWidth = width();
-        AppConfig->FormHeight = height();
-        QString error;
-        if (!AppConfig->SaveOptions(&error))
-            ShowStatus(error);
+        // When the whole application quits (the session's end), the question
+        // was put when the desktop asked for the data.
+        SaveListOnClose([this] { return !m_quitting; });
+        SaveWindowSettings();
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());
     }
     if (m_watcher)
         m_watcher->stop();  // last: the list keeps capturing until the end
+}
+
+void TSHMainForm::SaveWindowSettings()
+{
+    AppConfig->FormLeft = pos().x();
+    AppConfig->FormTop = pos().y();
+    AppConfig->FormWidth = width();
+    AppConfig->FormHeight = height();
+    QString error;
+    if (!AppConfig->SaveOptions(&error))
+        ShowStatus(error);
+}
+
+void TSHMainForm::CommitSessionData(QSessionManager *manager)
+{
+    // Desktops send this also for checkpoints of a session that goes on, so
+    // the program must not end here.
+    bool interacting = false;
+    try {
+        SaveListOnClose([&] {
+            interacting = !manager || manager->allowsInteraction();
+            return interacting;
+        });
+        SaveWindowSettings();
+    } catch (const SnapholdError &e) {
+        ShowStatus(e.message());
+    }
+    if (interacting && manager)
+        manager->release();
 }
 
 void TSHMainForm::EndSession()

@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class ClipboardWatcher;
@@ -12,12 +14,15 @@ class GlobalHotkeys;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QSessionManager;
 class QSystemTrayIcon;
 class QToolBar;
 class QToolButton;
 class SystemClipboard;
 class TPZStringGrid;
 struct RemoteRequest;
+class TTipOfTheDayDlg;
+class VersionCheck;
 
 // The main window: the clip list, the tray icon, the timers, and the life
 // cycle of the program. Its command handlers live beside the logic they use
@@ -50,6 +55,8 @@ public:
     QTimer TrimMemoryTimer;
     QTimer AutoSaveTimer;
     QTimer HintTimer;
+    TTipOfTheDayDlg *TipOfTheDayDlg1 = nullptr;
+    QTimer UpdateCheckTimer;
 
     // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
     QAction *action(const QString &name) const;
@@ -69,9 +76,14 @@ public:
     void FitClipColumn();
     void ShowStatus(const QString &text);
 
-    // Log-off, shut-down or a termination signal: closes in order, whatever
-    // the tray option says.
+    // Exit, the tray's Close or a termination signal: closes in order,
+    // whatever the tray option says.
     void EndSession();
+    // The desktop asks the program to save its data, at log-off and at the
+    // checkpoints of a session that goes on: the list is saved or the user
+    // asked as on exit, and the settings are written; the program goes on.
+    // A null manager lets the question be asked.
+    void CommitSessionData(QSessionManager *manager);
     // Another start of the program asked for the window.
     void RestoreRequested();
 
@@ -140,7 +152,38 @@ public:
     void EditClipList1Click();
     void AppendClipList1Click();
     QString NewTempClipFileName();
-    void SaveListOnClose();
+    // mayAsk, when given, is asked before the save question is put.
+    void SaveListOnClose(const std::function<bool()> &mayAsk = {});
+    // shell/ (help, web pages, mail)
+    void Contents1Click();
+    void KeywordSearch1Click();
+    void GettingStartedVideo1Click();
+    void SnapholdWebPage1Click();
+    void TarnwellWebPage1Click();
+    void OtherTarnwellSoftware1Click();
+    void EmailFeedback1Click();
+    // dialogs/
+    void TipoftheDay1Click();
+    void About1Click();
+    // files/ (text files and backups)
+    void ImportTextFile1Click();
+    void ImportTextFileIntoCell1Click();
+    void ExportCliptoFile1Click();
+    void BackupClipLists1Click();
+    void RestoreClipLists1Click();
+    // update/
+    // Asks the update server for the current version and tells the user;
+    // Quiet: no message after the version file; Auto: a check the user did
+    // not ask for, silent when up to date or when the server cannot be asked.
+    // Runs in the background; one check at a time.
+    void CheckforNewVersion(bool Quiet, bool Auto);
+    void CheckforNewVersion1Click();
+    void UpdateCheckTimerTimer();
+    // settings/
+    void Options1Click();
+    // i18n/
+    void CreateLanguageMenu();
+    void LanguageItemClick(QAction *item);
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -149,14 +192,18 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
+    void FormShow();
+    void FirstShown();
     bool FormCloseQuery();
     void FormClose();
     void CreateControls();
     void CreateMenus();
+    void TranslateAtCreation();
     void JoinClipboardWatch();
     void SetTrayHint(const QString &hint);
     void ReportError(const QString &message);
@@ -164,7 +211,10 @@ private:
     bool OpenList(const QString &fileName, bool append);
     bool IsTemporaryList() const;
     void EndListEditing();
+    // The list and the grid count as unchanged: it was saved or replaced.
+    void MarkListSaved();
     void SaveSettings();
+    void SaveWindowSettings();
     void UnregisterHotkeys();
 
     QHash<QString, QAction *> m_actions;
@@ -178,4 +228,7 @@ private:
     QString m_saveFolder;      // where the save dialog starts
     QString m_editedListFile;  // the list file open as text in Memo1
     bool m_closed = false;
+    bool m_quitting = false;   // the application as a whole is ending
+    bool m_shownOnce = false;
+    QPointer<VersionCheck> m_versionCheck;
 };

@@ -57,6 +57,27 @@ const QHash<QString, Handler> &handlers()
         {"SelectAll1", &TSHMainForm::SelectAll1Click},
         {"btnSuspendArchiving", &TSHMainForm::SuspendClipArchiving1Click},
         {"btnAppendMode", &TSHMainForm::AppendMode1Click},
+        {"Contents1", &TSHMainForm::Contents1Click},
+        {"Help3", &TSHMainForm::Contents1Click},
+        {"KeywordSearch1", &TSHMainForm::KeywordSearch1Click},
+        {"TipoftheDay1", &TSHMainForm::TipoftheDay1Click},
+        {"GettingStartedVideo1", &TSHMainForm::GettingStartedVideo1Click},
+        {"SnapholdWebPage1", &TSHMainForm::SnapholdWebPage1Click},
+        {"TarnwellWebPage1", &TSHMainForm::TarnwellWebPage1Click},
+        {"EmailFeedback1", &TSHMainForm::EmailFeedback1Click},
+        {"OtherTarnwellSoftware1", &TSHMainForm::OtherTarnwellSoftware1Click},
+        {"About1", &TSHMainForm::About1Click},
+        {"ImportTextFile1", &TSHMainForm::ImportTextFile1Click},
+        {"ImportTextFileIntoCell1", &TSHMainForm::ImportTextFileIntoCell1Click},
+        {"LoadTextFileIntoClip1", &TSHMainForm::ImportTextFileIntoCell1Click},
+        {"ExportCliptoFile1", &TSHMainForm::ExportCliptoFile1Click},
+        {"SaveCliptoTextFile1", &TSHMainForm::ExportCliptoFile1Click},
+        {"btnExportClip", &TSHMainForm::ExportCliptoFile1Click},
+        {"BackupClipLists1", &TSHMainForm::BackupClipLists1Click},
+        {"RestoreClipLists1", &TSHMainForm::RestoreClipLists1Click},
+        {"CheckforNewVersion1", &TSHMainForm::CheckforNewVersion1Click},
+        {"Options1", &TSHMainForm::Options1Click},
+        {"btnOptions", &TSHMainForm::Options1Click},
     };
     return map;
 }
@@ -197,6 +218,7 @@ void TSHMainForm::CreateMenus()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
     fill(file, fileMenu);
     auto *language = new QMenu(QStringLiteral("Lan&guage"), file);
     language->setObjectName(QStringLiteral("Language2"));
@@ -204,6 +226,7 @@ void TSHMainForm::CreateMenus()
     action(QStringLiteral("Language2"))->setEnabled(true);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
     fill(edit, editMenu);
     auto *sort = new QMenu(QStringLiteral("&Sort"), edit);
     sort->setObjectName(QStringLiteral("Sort1Menu"));
@@ -216,8 +239,10 @@ void TSHMainForm::CreateMenus()
     QMenu *lists = bar->addMenu(QStringLiteral("&Lists"));
     lists->setObjectName(QStringLiteral("Lists1"));
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View1"));
     fill(view, viewMenu);
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help1"));
     fill(help, helpMenu);
 
     popupClipList = new QMenu(this);

@@ -51,13 +51,13 @@ SingleInstance::~SingleInstance() = default;
 QString SingleInstance::RuntimeFolder()
 {
     // The session's runtime folder is private to the user already; without
-    // one, a folder of our own under the user's cache.
+    // one, a folder of our own beside the lists not saved yet.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     QString folder;
     if (!runtime.isEmpty() && privateFolder(runtime))
         folder = runtime + QStringLiteral("/snaphold");
     else
-        folder = QFileInfo(GetTempFolder().chopped(1)).path() + QStringLiteral("/run");
+        folder = GetTempFolder() + QStringLiteral("run");
     QDir().mkpath(folder);
     ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
     return folder + QLatin1Char('/');

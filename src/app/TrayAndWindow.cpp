@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -118,5 +119,7 @@ void TSHMainForm::changeEvent(QEvent *event)
             TrayIcon1->setVisible(false);
     } else if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) {
         bMinimized = false;
+        FirstShown();  // the first restore after a minimized start
     }
 }
+

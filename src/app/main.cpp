@@ -3,6 +3,8 @@
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/SingleInstance.h"
+#include "app/Version.h"
+#include "dialogs/Splash.h"
 #include "i18n/Localizer.h"
 #include "platform/SessionType.h"
 #include "platform/TerminationSignals.h"
@@ -11,13 +13,12 @@
 #include "shell/MessageBoxes.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-constexpr char versionText[] = "Snaphold 5.05";
 
 QStringList rawArguments(int argc, char *argv[])
 {
@@ -37,7 +38,7 @@ int runWithoutWindow(int argc, char *argv[], const CommandLine &commandLine)
         std::fputs(qPrintable(CommandLineUsage(AppDataFolder())), stdout);
         return ExitOk;
     case CommandLine::Mode::Version:
-        std::printf("%s\n", versionText);
+        std::printf("Snaphold %.2f\n", SnapholdVersion);
         return ExitOk;
     case CommandLine::Mode::Invalid:
         std::fprintf(stderr, "snaphold: %s\nTry 'snaphold --help' for more information.\n",
@@ -92,15 +93,24 @@ int main(int argc, char *argv[])
     auto config = std::make_unique<TConfig>();
     AppConfig = config.get();
     int result = 0;
+    std::unique_ptr<TfrmSplash> splash;
     try {
         AppConfig->Initialize(AppFolder, firstArgument);
 
-        TSHMainForm mainForm;
-        TerminationSignals termination;
         // A termination signal is handled like a log-off: the list and the
-        // settings are saved as on exit.
+        // settings are saved as on exit. One that comes while the splash is
+        // up is kept until the main window exists.
+        TerminationSignals termination;
+        bool terminationPending = false;
+        const auto early = QObject::connect(&termination, &TerminationSignals::terminationRequested,
+                                            [&terminationPending] { terminationPending = true; });
+        splash = ShowSplashIfWanted();
+        TSHMainForm mainForm;
+        QObject::disconnect(early);
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &mainForm,
                          &TSHMainForm::EndSession);
+        if (terminationPending)
+            QTimer::singleShot(0, &mainForm, &TSHMainForm::EndSession);
         QObject::connect(&instance, &SingleInstance::restoreRequested, &mainForm, &TSHMainForm::RestoreRequested);
         instance.setRequestHandler([&mainForm](const RemoteRequest &request) { return mainForm.RunRemoteRequest(request); });
         QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
@@ -109,10 +119,12 @@ int main(int argc, char *argv[])
         // A list named on the command line (not a settings file) opens now.
         if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
             mainForm.AutoOpenFile(firstArgument);
+        splash.reset();  // the list is open: the splash has done its part
         if (!mainForm.StartsHidden())
             mainForm.show();
         result = QApplication::exec();
     } catch (const SnapholdError &e) {
+        splash.reset();
         AppMessageBox(e.message(), QMessageBox::Critical);
         result = 1;
     }

@@ -1,8 +1,13 @@
 #include "cliplist/ClipDelegate.h"
 
+#include "cliplist/EditorText.h"
+
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+#include <limits>
 
 namespace {
 
@@ -11,16 +16,33 @@ bool isMultiLine(const QString &text)
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
+// New line breaks typed into a clip follow the clip's own: CR LF when it
+// has them.
+QStringView lineBreakOf(const QString &text)
+{
+    return text.contains(QLatin1String("\r\n")) ? QStringView(u"\r\n") : QStringView(u"\n");
+}
+
 } // namespace
 
 QWidget *ClipDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
-    if (!isMultiLine(index.data(Qt::EditRole).toString()))
-        return QStyledItemDelegate::createEditor(parent, option, index);
+    // Every change in the editor goes into the cell at once, so that what the
+    // user sees is what every command reads, saves and copies.
+    auto *self = const_cast<ClipDelegate *>(this);
+    if (!isMultiLine(index.data(Qt::EditRole).toString())) {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            line->setMaxLength(std::numeric_limits<int>::max());  // no clip is cut by opening it
+            connect(line, &QLineEdit::textEdited, self, [self, line] { emit self->commitData(line); });
+        }
+        return editor;
+    }
     auto *editor = new QPlainTextEdit(parent);
     editor->setObjectName(QStringLiteral("MultiLineCellEditor"));
     editor->setFrameShape(QFrame::Box);
+    connect(editor, &QPlainTextEdit::textChanged, self, [self, editor] { emit self->commitData(editor); });
     return editor;
 }
 
@@ -34,8 +56,14 @@ void ClipDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     while (caret > 0 && value[caret - 1].unicode() <= 0x20)
         --caret;
     if (auto *text = qobject_cast<QPlainTextEdit *>(editor)) {
-        // The editor works with LF; the clip's own line breaks come back on save.
-        text->setPlainText(value);
+        // An editor that shows the cell's text already is left as it is: the
+        // cell changed because of it.
+        if (EditorText(*text, lineBreakOf(value)) == value)
+            return;
+        {
+            const QSignalBlocker loading(text);  // loading is no edit to commit
+            SetEditorText(*text, value);
+        }
         const int position = int(QStringView(value).first(caret).count(QLatin1String("\r\n")));
         QMetaObject::invokeMethod(text, [text, caret, position] {
             QTextCursor cursor = text->textCursor();
@@ -44,6 +72,8 @@ void ClipDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         }, Qt::QueuedConnection);
         return;
     }
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && line->text() == value)
+        return;
     QStyledItemDelegate::setEditorData(editor, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         QMetaObject::invokeMethod(line, [line, caret] {
@@ -55,14 +85,17 @@ void ClipDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 
 void ClipDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    // An unchanged text is not stored again: the cell and the list stay
+    // unchanged when an editor is only opened and left.
+    const QString current = index.data(Qt::EditRole).toString();
     if (auto *text = qobject_cast<QPlainTextEdit *>(editor)) {
-        const QString original = index.data(Qt::EditRole).toString();
-        QString edited = text->toPlainText();
-        if (original.contains(QLatin1String("\r\n")))
-            edited.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        model->setData(index, edited, Qt::EditRole);
+        const QString edited = EditorText(*text, lineBreakOf(current));
+        if (edited != current)
+            model->setData(index, edited, Qt::EditRole);
         return;
     }
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && line->text() == current)
+        return;
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 

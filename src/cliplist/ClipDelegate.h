@@ -3,7 +3,9 @@
 #include <QStyledItemDelegate>
 
 // Edits a cell in place: a one-line editor for one-line texts, a multi-line
-// editor for texts with line breaks, so that editing never loses them.
+// editor for texts with line breaks, so that editing never loses them. The
+// cell follows the editor at every change; a text that is only opened and
+// left comes back unchanged, whatever its length and characters.
 class ClipDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT

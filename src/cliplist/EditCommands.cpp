@@ -72,7 +72,7 @@ void TSHMainForm::ClearClipList1Click()
 {
     if (!ConfirmBox(LocalizeText(QStringLiteral("Are you sure you want to clear the clip list?")), this))
         return;
-    bListChanged = false;
+    MarkListSaved();  // the empty list has nothing to save
     ClearClipRows(*StringGrid1->gridModel());
     AppConfig->LastUsedClipFile.clear();
     ShowStatus(QString());

@@ -53,11 +53,18 @@ TPZStringGrid::TPZStringGrid(QWidget *parent) : QTableView(parent), m_model(new 
     connect(m_model, &QAbstractItemModel::modelReset, this, &TPZStringGrid::updateSortIndicator);
     updateSortIndicator();
     setCurrentIndex(m_model->index(0, 0));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         auto inGrid = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
         if (inGrid(old) && !inGrid(now))
             emit Exit();
     });
+}
+
+TPZStringGrid::~TPZStringGrid()
+{
+    // The focus leaves the grid while its widgets are destroyed, after this
+    // object has stopped being a grid: nothing may be reported then.
+    disconnect(m_focusWatch);
 }
 
 int TPZStringGrid::Row() const

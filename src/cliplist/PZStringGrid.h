@@ -17,6 +17,7 @@ public:
     enum TOnTitleClick : quint8 { tcNone, tcAscending, tcDescending, tcBoth };
 
     explicit TPZStringGrid(QWidget *parent = nullptr);
+    ~TPZStringGrid() override;
 
     PZGridModel *gridModel() const { return m_model; }
 
@@ -102,4 +103,5 @@ private:
     PZGridModel *m_model;
     bool m_ascending = true;
     int m_colA = -1;
+    QMetaObject::Connection m_focusWatch;  // the application's focus changes, for Exit
 };

@@ -14,15 +14,16 @@ void TSHMainForm::AutoSaveTimerTimer()
     TConfig &config = *AppConfig;
     if (config.LastUsedClipFile.isEmpty())
         config.LastUsedClipFile = TempFileName(QStringLiteral("_TC"), 1);
+    StringGrid1Exit();  // changes made in the grid count also while it has the focus
     if (bEditingList && Memo1->document()->isModified()) {
-        if (!SaveEditedListText(m_editedListFile))
-            return;
+        // Only the text is written: the grid list's changes stay pending
+        // until the grid list itself is written.
+        SaveEditedListText(m_editedListFile);
     } else if (bListChanged) {
         // A failed write leaves the list changed, so the next tick tries again.
-        if (!WriteClipListFile(config.LastUsedClipFile))
-            return;
+        if (WriteClipListFile(config.LastUsedClipFile))
+            MarkListSaved();
     }
-    bListChanged = false;
 }
 
 QString TSHMainForm::NewTempClipFileName()
@@ -36,17 +37,28 @@ QString TSHMainForm::NewTempClipFileName()
     return {};
 }
 
-void TSHMainForm::SaveListOnClose()
+void TSHMainForm::SaveListOnClose(const std::function<bool()> &mayAsk)
 {
     const TConfig &config = *AppConfig;
+    StringGrid1Exit();  // an edit still open in the grid counts
     if (!bListChanged)
         return;
     if (config.AutoSaveOnClose) {
         const QString target = config.LastUsedClipFile.isEmpty() ? NewTempClipFileName() : config.LastUsedClipFile;
-        if (!target.isEmpty())
-            WriteClipListFile(target);
+        // The program may go on after this (a session checkpoint): a list
+        // written counts as saved, so the next time writes no second file.
+        if (!target.isEmpty() && WriteClipListFile(target))
+            MarkListSaved();
     } else if (config.PromptToSaveChangesOnClose) {
-        if (ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), this))
+        if (mayAsk && !mayAsk())
+            return;
+        if (!ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), this))
+            return;
+        // Save while a list file is open as text writes the text and ends
+        // that mode; the grid list's changes then need a save of their own.
+        const bool editingText = bEditingList;
+        SaveClipList1Click();
+        if (editingText && !bEditingList && bListChanged)
             SaveClipList1Click();
     }
 }

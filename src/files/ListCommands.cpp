@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "cliplist/ClipList.h"
+#include "cliplist/EditorText.h"
 #include "cliplist/PZStringGrid.h"
 #include "files/ClipListFormat.h"
 #include "files/ListsMenu.h"
@@ -33,6 +34,14 @@ QString folderOf(const QString &file)
     return IncludeTrailingSeparator(QFileInfo(file).absolutePath());
 }
 
+// The temporary file of a list that was saved under a name goes, unless the
+// name is that file itself.
+void removeTemporaryList(const QString &temporaryFile, const QString &savedFile)
+{
+    if (!temporaryFile.isEmpty() && QFileInfo(temporaryFile) != QFileInfo(savedFile))
+        QFile::remove(temporaryFile);
+}
+
 } // namespace
 
 bool TSHMainForm::WriteClipListFile(const QString &fileName)
@@ -53,11 +62,29 @@ void TSHMainForm::ReadClipListFile(const QString &fileName, bool append)
     QFile file(fileName);
     OpenFileForReading(file);
     const int start = append ? AppendStartRow(grid) : grid.FixedRows();
-    const std::vector<ParsedClip> clips = DecodeClipList(file, grid.RowCount() - start);
+    // Every clip of the file is kept: the list grows for clips beyond its
+    // rows (as Insert lengthens it), up to the most rows a list can have.
+    const int room = MaxClipRows - start;
+    std::vector<ParsedClip> clips = DecodeClipList(file, room + 1);
     file.close();
+    bool cut = false;
+    if (qsizetype(clips.size()) > room) {
+        cut = clips[size_t(room)].touched;
+        clips.resize(size_t(room));
+    }
+    int rows = 0;
+    for (int k = int(clips.size()) - 1; k >= 0 && rows == 0; --k) {
+        if (clips[size_t(k)].touched)
+            rows = start + k + 1;
+    }
     if (!append)
         ClearClipRows(grid);
+    if (rows > grid.RowCount())
+        ApplyClipRows(grid, rows);
     ApplyParsedClips(grid, start, clips);
+    if (cut)
+        ShowStatus(fileName + QStringLiteral(": ")
+                   + LocalizeText(QStringLiteral("The list holds more clips than fit; the rest were not read.")));
     StringGrid1->SetModified(false);
     bListChanged = false;
     StringGrid1->viewport()->update();
@@ -81,14 +108,14 @@ bool TSHMainForm::IsTemporaryList() const
 
 void TSHMainForm::PromptToSaveChanges()
 {
+    StringGrid1Exit();  // changes made in the grid count also while it has the focus
     if (bListChanged && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), this))
         SaveClipList1Click();
 }
 
 bool TSHMainForm::SaveEditedListText(const QString &fileName)
 {
-    QString text = Memo1->toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QString text = EditorText(*Memo1, u"\r\n");
     QStringEncoder encoder(QStringConverter::System);
     QString error;
     if (WriteFileAtomically(fileName, encoder.encode(text), &error))
@@ -103,10 +130,16 @@ void TSHMainForm::EndListEditing()
     bEditingList = false;
 }
 
+void TSHMainForm::MarkListSaved()
+{
+    bListChanged = false;
+    StringGrid1->SetModified(false);
+}
+
 void TSHMainForm::NewClipList1Click()
 {
     PromptToSaveChanges();
-    bListChanged = false;
+    MarkListSaved();  // the empty list has nothing to save
     ClearClipRows(*StringGrid1->gridModel());
     StringGrid1->ResetSortIndicator();
     AppConfig->LastUsedClipFile.clear();
@@ -149,8 +182,10 @@ void TSHMainForm::SaveClipList1Click()
     if (bEditingList) {
         if (!SaveEditedListText(m_editedListFile))
             return;
-        bListChanged = false;
-        AutoSaveTimer.stop();
+        // Clips captured meanwhile are the grid list's changes: they stay
+        // pending, and auto-saved, until the grid list is written.
+        if (!bListChanged)
+            AutoSaveTimer.stop();
         EndListEditing();
         ShowStatus(config.LastUsedClipFile);
         return;
@@ -158,9 +193,8 @@ void TSHMainForm::SaveClipList1Click()
     if (!WriteClipListFile(config.LastUsedClipFile))
         return;  // the reason is in the status panel; the list stays changed
     // The temporary file goes only once the list is safe under its new name.
-    if (!temporaryFile.isEmpty())
-        QFile::remove(temporaryFile);
-    bListChanged = false;
+    removeTemporaryList(temporaryFile, config.LastUsedClipFile);
+    MarkListSaved();
     AutoSaveTimer.stop();
     ShowStatus(config.LastUsedClipFile);
     RefreshLists();
@@ -178,19 +212,23 @@ void TSHMainForm::SaveAs1Click()
         return;
     m_saveFolder = config.LastUsedFolder = folderOf(file);
     SaveSettings();
-    const QString temporaryFile = temporary ? config.LastUsedClipFile : QString();
-    config.LastUsedClipFile = file;
     if (bEditingList) {
+        // The edited text goes under the new name; the grid list keeps its
+        // own file (and its temporary file), or its clips would be lost or
+        // written over the text.
         if (!SaveEditedListText(file))
             return;
         EndListEditing();
-    } else {
-        if (!WriteClipListFile(file))
-            return;
-        bListChanged = false;
+        ShowStatus(file);
+        RefreshLists();
+        return;
     }
-    if (!temporaryFile.isEmpty())
-        QFile::remove(temporaryFile);
+    const QString temporaryFile = temporary ? config.LastUsedClipFile : QString();
+    config.LastUsedClipFile = file;
+    if (!WriteClipListFile(file))
+        return;
+    MarkListSaved();
+    removeTemporaryList(temporaryFile, file);
     ShowStatus(config.LastUsedClipFile);
     RefreshLists();
 }
@@ -202,11 +240,14 @@ void TSHMainForm::EditClipList1Click()
     ApplyStayOnTop();
     if (file.isEmpty())
         return;
-    Memo1->clear();
+    SetEditorText(*Memo1, QString());
     Memo1->show();
     try {
-        // CR LF, CR and LF all become line breaks.
-        Memo1->setPlainText(DecodeMarkedText(ReadWholeFile(file)));
+        // CR LF, CR and LF all become CR LF line breaks; every other character
+        // stays as it is.
+        QString text = DecodeMarkedText(ReadWholeFile(file));
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        SetEditorText(*Memo1, text.replace(QLatin1Char('\n'), QLatin1String("\r\n")));
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());
     }
@@ -231,6 +272,9 @@ void TSHMainForm::AppendClipList1Click()
 void TSHMainForm::RefreshLists()
 {
     QMenu *lists = menuBar()->findChild<QMenu *>(QStringLiteral("Lists1"));
+    // The folders' sub-menus belong to the Lists menu and go with its items.
+    for (QMenu *folder : lists->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
+        folder->deleteLater();
     for (QAction *old : lists->actions())
         old->deleteLater();
     lists->clear();
@@ -271,8 +315,11 @@ void TSHMainForm::OpenListFromMenu(QAction *item)
     bListChanged = false;
 }
 
-void TSHMainForm::AutoOpenFile(const QString &fileName)
+void TSHMainForm::AutoOpenFile(const QString &name)
 {
+    // The list is remembered by its full path: the next start may run in
+    // another folder.
+    const QString fileName = QFileInfo(name).absoluteFilePath();
     if (!QFileInfo::exists(fileName))
         return;
     if (OpenList(fileName, false))

@@ -23,14 +23,15 @@ bool IsLettersAndDigits(const QString &text)
 
 QList<ListsMenuEntry> CollectListsMenu(const QString &clipFolder)
 {
-    // A sorted list without regard to case that takes each name once.
+    // A list sorted without regard to case that takes each name once. Names
+    // that differ only in case are different files here, and both are shown.
     QStringList names = clipListEntries(clipFolder);
     names += QDir(clipFolder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    names.erase(std::unique(names.begin(), names.end(),
-                            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
-                names.end());
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
 
     QList<ListsMenuEntry> entries;
     for (qsizetype i = 0; i < names.size(); ++i) {

@@ -1,19 +1,65 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
-// Translates the program's texts into the chosen language. Until language
-// files are read, every text stays as written.
+#include <memory>
+
+class IniFile;
+class QWidget;
+
+// Translates the program's forms and messages from a language file: INI text
+// with a section "Translations" (form name + "." + control name + ".Caption",
+// ".Hint" or ".Items") and a section "Messages" (English text = translation).
 class TLocalizer final
 {
 public:
-    QString LanguageFile;  // AppFolder + "Languages/" + language + ".lng"
+    TLocalizer();
+    ~TLocalizer();
+    TLocalizer(const TLocalizer &) = delete;
+    TLocalizer &operator=(const TLocalizer &) = delete;
 
-    QString translate(const QString &text) const { return text; }
+    // Full path of the active language file; empty for a language name that
+    // cannot be a file of the Languages folder.
+    QString LanguageFile;
+
+    // Translates the form, its controls and its menu items; does nothing
+    // when LanguageFile does not exist.
+    void TranslateForm(QWidget *frm);
+    // The translation of a message, or the text itself when there is none.
+    QString TranslateText(const QString &sText);
+
+private:
+    // The parsed language file, read again when the file changed on disk;
+    // null when there is no such file.
+    const IniFile *languageFile();
+
+    std::unique_ptr<IniFile> m_ini;
+    QString m_iniPath;
+    QDateTime m_iniModified;
+    qint64 m_iniSize = -1;
 };
 
 // The one localizer; it lives exactly as long as the settings object.
 extern TLocalizer *AppLocalizer;
 
-// A message text in the active language.
+// A message text in the active language; English when the language is
+// "English" or the text has no translation.
 QString LocalizeText(const QString &text);
+
+// The folder of the language files for a program folder (trailing
+// separator): "Languages/" beside the program in a build tree, or
+// share/snaphold/Languages/ of an installed program.
+QString LanguagesFolder(const QString &appFolder);
+
+// The language file of a language name; empty when the name is not a plain
+// file stem (a separator, "..", a control character), so that a stored
+// language can never name a file outside the Languages folder.
+QString LanguageFilePath(const QString &appFolder, const QString &language);
+
+// Splits an item list value at ";". Items may be quoted ("a b;c", doubled
+// quotes for one); an unquoted blank ends an item. For a list box a value
+// without the three characters "\";\"" is first quoted item by item, so its
+// items keep their blanks.
+QStringList SplitItemList(const QString &value, bool listBox);

@@ -34,6 +34,11 @@ bool PreferXWayland()
     return true;
 }
 
+bool HotkeysBoundByDesktop()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QString Notice()
 {
     if (!IsWayland())

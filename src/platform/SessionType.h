@@ -16,6 +16,10 @@ bool IsWayland();
 // platform. Call before the application object exists; true when it chose X11.
 bool PreferXWayland();
 
+// Whether global hotkeys are out of the program's reach (a Wayland platform)
+// and the desktop binds keys to the remote-control commands instead.
+bool HotkeysBoundByDesktop();
+
 // What the program can and cannot do in this session, said once in the
 // status panel; empty outside Wayland sessions. Call once the application
 // object exists.

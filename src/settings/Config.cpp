@@ -15,6 +15,7 @@ namespace {
 
 const QString Options = QStringLiteral("Options");
 const QString Defaults = QStringLiteral("Defaults");
+const QString Web = QStringLiteral("Web");
 const QString DataFolderTail = QStringLiteral("Tarnwell/Snaphold/");
 const QString IniName = QStringLiteral("Snaphold.Ini");
 
@@ -209,6 +210,17 @@ const std::vector<KeyDef> &keyTable()
         stringKey(Options, "Language", &TConfig::Language, QStringLiteral("English")),
         wordKey(Options, "PowerPaste", &TConfig::PowerPaste, 1),
         wordKey(Options, "VisibleToolBarButtons", &TConfig::VisibleToolBarButtons, 1006),
+        stringKey(Web, "HomePage", &TConfig::HomePageUrl, QStringLiteral("https://www.tarnwell.com/")),
+        stringKey(Web, "ProductPage", &TConfig::ProductPageUrl, QStringLiteral("https://www.tarnwell.com/snaphold/")),
+        stringKey(Web, "GettingStartedVideo", &TConfig::VideoPageUrl,
+                  QStringLiteral("https://www.tarnwell.com/snaphold/getting-started-video/")),
+        stringKey(Web, "SupportEmail", &TConfig::SupportEmail, QStringLiteral("support@tarnwell.com")),
+        // Read only: written by hand where another server is wanted, so that
+        // the program's own default reaches everyone else.
+        {[](TConfig &c, const IniFile &ini) {
+             c.UpdateServer = ini.readString(Options, "UpdateServer", QStringLiteral("https://www.tarnwell.com"));
+         },
+         [](const TConfig &, IniFile &) {}},
     };
     return table;
 }
@@ -237,7 +249,7 @@ void TConfig::LoadOptions()
     if (FilesExist(m_appFolder + QStringLiteral("*.clp")) && !FilesExist(ClipFolderLocation + QStringLiteral("*.clp")))
         ClipFolderLocation = m_appFolder;
     if (AppLocalizer)
-        AppLocalizer->LanguageFile = m_appFolder + QStringLiteral("Languages/") + Language + QStringLiteral(".lng");
+        AppLocalizer->LanguageFile = LanguageFilePath(m_appFolder, Language);
     LastUsedFolder = ClipFolderLocation;
     if (!LoadLastClipOnStart)
         LastUsedClipFile = DefaultClipFile;

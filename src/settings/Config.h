@@ -49,6 +49,7 @@ public:
     QString ClipFolderLocation;
     QString BackupFolderLocation;
     QString Language;
+    QString UpdateServer;  // the update server's https address
     QChar cRestoreHotKey;
     QChar cSeriesPasteHotKey;
     qint32 ClipRows = 0;
@@ -86,6 +87,11 @@ public:
     bool MinimizeToTray = false;
     bool ShowSplash = false;
     TConfigFont Font;
+    // The maker's addresses that the Help menu and the about box open.
+    QString HomePageUrl;
+    QString ProductPageUrl;
+    QString VideoPageUrl;
+    QString SupportEmail;
 
     // Fixes the data folder, moves settings of older installations into it,
     // creates it and loads the options. appFolder is the program's own folder

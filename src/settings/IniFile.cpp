@@ -263,6 +263,13 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     m_lines.insert(m_lines.begin() + insertAt, entry);
 }
 
+void IniFile::removeKey(const QString &section, const QString &key)
+{
+    const qsizetype found = findKey(section, key);
+    if (found >= 0)
+        m_lines.erase(m_lines.begin() + found);
+}
+
 void IniFile::writeInteger(const QString &section, const QString &key, qint32 number)
 {
     // "$20" and "32" are the same number: a hand-written form is kept.

@@ -39,6 +39,8 @@ public:
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint32 number);
     void writeBool(const QString &section, const QString &key, bool value);
+    // Drops the key's line; every other line stays as it was.
+    void removeKey(const QString &section, const QString &key);
 
     // Decimal, or hexadecimal with a leading "$" or "0x" (a sign may precede
     // either); nullopt for anything else or a number outside 32 bits.

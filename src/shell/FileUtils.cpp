@@ -83,16 +83,16 @@ QString GetKnownFolder(const QUuid &id)
 
 QString GetTempFolder()
 {
-    // Not the shared /tmp: other users must not see or pre-create our files,
-    // and an auto-saved list must survive a reboot.
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.cache");
-    const QString app = base + QStringLiteral("/snaphold");
-    const QString folder = app + QStringLiteral("/tmp");
+    // Not the shared /tmp: other users must not see or pre-create our files.
+    // Not the cache either, which cleaning tools empty: an auto-saved list is
+    // data the user has not saved yet, so it lives in the user's state
+    // folder and survives a reboot.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString folder = base + QStringLiteral("/snaphold");
     QDir().mkpath(folder);
-    for (const QString &f : {app, folder})
-        ::chmod(QFile::encodeName(f).constData(), S_IRWXU);
+    ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
     return folder + QLatin1Char('/');
 }
 

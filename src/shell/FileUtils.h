@@ -26,8 +26,9 @@ inline const QUuid Documents{"{FDD39AD0-238F-46AF-ADB4-6C85480369C7}"};
 inline const QUuid Desktop{"{B4BFCC3A-DB2C-424C-B029-7FE99A87C641}"};
 } // namespace KnownFolder
 
-// The user's private temporary folder (mode 0700, kept across reboots) with a
-// trailing separator. Created when missing.
+// The user's private folder for lists not saved yet, $XDG_STATE_HOME/snaphold/
+// (by default ~/.local/state/snaphold/; mode 0700, kept across reboots and
+// cache cleaning), with a trailing separator. Created when missing.
 QString GetTempFolder();
 
 // The temporary file name for a prefix and a non-zero number: always the same

@@ -1,11 +1,16 @@
 #include "shell/MessageBoxes.h"
 
+#include <QList>
+
 #include <optional>
 
 namespace {
 
 std::optional<QMessageBox::StandardButton> g_nextAnswer;
+QList<QMessageBox::StandardButton> g_queuedAnswers;
 QString g_lastText;
+QString g_lastCaption;
+int g_shownCount = 0;
 
 QString captionFor(QMessageBox::Icon icon)
 {
@@ -16,7 +21,7 @@ QString captionFor(QMessageBox::Icon icon)
     case QMessageBox::Information: return QStringLiteral("Information");
     case QMessageBox::NoIcon: break;
     }
-    return QStringLiteral("Snaphold");
+    return QString();
 }
 
 QMessageBox::StandardButton ask(const QString &caption, const QString &text, QMessageBox::Icon icon,
@@ -24,9 +29,13 @@ QMessageBox::StandardButton ask(const QString &caption, const QString &text, QMe
                                 QWidget *parent)
 {
     g_lastText = text;
+    g_lastCaption = caption;
+    ++g_shownCount;
     if (g_nextAnswer) {
         const auto answer = *g_nextAnswer;
         g_nextAnswer.reset();
+        if (!g_queuedAnswers.isEmpty())
+            g_nextAnswer = g_queuedAnswers.takeFirst();
         return answer;
     }
     QMessageBox box(icon, caption, text, buttons, parent);
@@ -51,6 +60,11 @@ bool ConfirmBox(const QString &text, QWidget *parent)
         == QMessageBox::Yes;
 }
 
+void CaptionedMessageBox(const QString &caption, const QString &text, QWidget *parent)
+{
+    ask(caption, text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok, parent);
+}
+
 void MessageBoxSeam::setNextAnswer(QMessageBox::StandardButton answer)
 {
     g_nextAnswer = answer;
@@ -59,9 +73,30 @@ void MessageBoxSeam::setNextAnswer(QMessageBox::StandardButton answer)
 void MessageBoxSeam::reset()
 {
     g_nextAnswer.reset();
+    g_lastText.clear();
+    g_lastCaption.clear();
+    g_queuedAnswers.clear();
+}
+
+void MessageBoxSeam::queueAnswer(QMessageBox::StandardButton answer)
+{
+    if (g_nextAnswer)
+        g_queuedAnswers.append(answer);
+    else
+        g_nextAnswer = answer;
+}
+
+int MessageBoxSeam::shownCount()
+{
+    return g_shownCount;
 }
 
 QString MessageBoxSeam::lastText()
 {
     return g_lastText;
+}
+
+QString MessageBoxSeam::lastCaption()
+{
+    return g_lastCaption;
 }

@@ -3,10 +3,12 @@
 #include "app/MainForm.h"
 #include "cliplist/PZStringGrid.h"
 #include "settings/Config.h"
+#include "shell/MessageBoxes.h"
 
 #include <QAction>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 // The main window's life cycle on its own (no X server): set-up from the
@@ -22,6 +24,7 @@ private slots:
     void closeRules();
     void stayOnTopFollowsTheTrayItem();
     void offScreenBoundsAreCentred();
+    void sessionCheckpointSavesAndGoesOn();
 
 private:
     std::unique_ptr<AppFixture> m_app;
@@ -125,6 +128,45 @@ void TestMainForm::offScreenBoundsAreCentred()
     m_app->config.FormTop = 9000;
     TSHMainForm form;
     QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(form.geometry().center()));
+}
+
+void TestMainForm::sessionCheckpointSavesAndGoesOn()
+{
+    // Desktops ask for the data at log-off and at checkpoints of a session
+    // that goes on; only the session's end (the application asked to quit)
+    // ends the program, with the tray option too.
+    m_app->config.MinimizeToTray = true;
+    m_app->config.AutoSaveOnClose = false;
+    m_app->config.PromptToSaveChangesOnClose = true;
+    const QString list = m_app->config.ClipFolderLocation + "session.clp";
+    m_app->config.LastUsedClipFile = list;
+    TSHMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy closed(&form, &TSHMainForm::closed);
+    form.StringGrid1->SetCell(1, 1, "kept");
+    form.bListChanged = true;
+
+    MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
+    form.CommitSessionData(nullptr);
+    QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
+    QVERIFY(QFile(list).size() > 0);
+    QVERIFY(!form.bListChanged);
+    QVERIFY(QFile::exists(m_app->config.UserIniFile));
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(form.isVisible());
+
+    // The session ends: the application is asked to quit from its event loop.
+    QTimer::singleShot(0, qApp, [] {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    });
+    QTimer guard;  // a quit that is refused must not hang the test
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(closed.size(), 1);
 }
 
 QTEST_MAIN(TestMainForm)

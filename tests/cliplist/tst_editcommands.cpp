@@ -35,6 +35,8 @@ private slots:
     void changesReachTheListWhenTheGridIsLeft();
     void inPlaceTitleEditIsSaved();
     void caretGoesBeforeTrailingBlanks();
+    void inPlaceEditingLosesNothing_data();
+    void inPlaceEditingLosesNothing();
 
 private:
     void makeForm(const QStringList &texts, const QStringList &titles = {});
@@ -105,9 +107,10 @@ void TestEditCommands::everyCommandIsThereAndOnlyWorkingOnesAreEnabled()
     const QStringList working{"NewClipList1", "OpenClipList1", "SaveClipList1", "SaveAs1", "EditClipList1",
                               "AppendClipList1", "Exit1", "InsertClip1", "Delete1", "RemoveDuplicates1",
                               "SelectClip1", "SelectAll1", "MoveDown1", "MoveUp1", "SortClips1",
-                              "SortDescending1", "AppendMode1", "SuspendClipArchiving1", "Minimize1"};
-    const QStringList later{"ImportTextFile1", "ExportCliptoFile1", "BackupClipLists1", "Find1",
-                            "FindandReplace1", "Options1", "Expand1", "Contents1", "About1", "CheckforNewVersion1"};
+                              "SortDescending1", "AppendMode1", "SuspendClipArchiving1", "Minimize1",
+                              "ImportTextFile1", "ExportCliptoFile1", "BackupClipLists1", "Contents1", "About1",
+                              "CheckforNewVersion1", "Options1"};
+    const QStringList later{"Find1", "FindandReplace1", "Expand1"};
     for (const QString &name : working) {
         QVERIFY2(m_form->action(name), qPrintable(name));
         QVERIFY2(m_form->action(name)->isEnabled(), qPrintable(name));
@@ -311,6 +314,103 @@ void TestEditCommands::caretGoesBeforeTrailingBlanks()
     QVERIFY(editor);
     QTRY_COMPARE(editor->cursorPosition(), 3);
     QVERIFY(!editor->hasSelectedText());
+}
+
+void TestEditCommands::inPlaceEditingLosesNothing_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("deleteFirst");      // Delete the first clip, then edit the row Delete appends
+    QTest::addColumn<QStringList>("edits");     // "column:keys": the cell's editor opened, the keys typed
+    QTest::addColumn<QString>("then");          // leave (the focus goes elsewhere), save or exit
+    QTest::addColumn<QStringList>("expected");  // the clip texts afterwards
+    QTest::addColumn<QByteArray>("saved");      // the file written by save or exit
+
+    QString longClip;
+    for (int i = 0; i < 4000; ++i)
+        longClip += "0123456789";
+    const QString marked = "a\u00a0b\r\nc\u2028d\r\n";
+    const QString oneLine = "p\u00a0q\u2029r\u2028s";
+    QTest::newRow("a 40,000-character clip opened and left")
+        << QStringList{longClip} << false << QStringList{"1:"} << "leave" << QStringList{longClip} << QByteArray();
+    QTest::newRow("U+00A0 and U+2028 in a multi-line clip opened and left")
+        << QStringList{marked} << false << QStringList{"1:"} << "leave" << QStringList{marked} << QByteArray();
+    QTest::newRow("U+00A0, U+2029 and U+2028 in a one-line clip opened and left")
+        << QStringList{oneLine} << false << QStringList{"1:"} << "leave" << QStringList{oneLine} << QByteArray();
+    QTest::newRow("a character typed among them keeps them")
+        << QStringList{marked} << false << QStringList{"1:z"} << "leave"
+        << QStringList{"a\u00a0b\r\nc\u2028dz\r\n"} << QByteArray();
+    QTest::newRow("Save with the editor open")
+        << QStringList{"old"} << false << QStringList{"1:new"} << "save" << QStringList{"oldnew"}
+        << QByteArray("\x01\t100\t-16777211\t\r\noldnew\r\n\x0c\r\n");
+    QTest::newRow("Exit with the editor open")
+        << QStringList{"old"} << false << QStringList{"1:new"} << "exit" << QStringList{"oldnew"}
+        << QByteArray("\x01\t100\t-16777211\t\r\noldnew\r\n\x0c\r\n");
+    QTest::newRow("a title typed on a row appended by Delete")
+        << QStringList{"a", "b"} << true << QStringList{"1:new", "0:Title"} << "save" << QStringList{"b", "new"}
+        << QByteArray("\x01\t101\t-16777211\t\r\nb\r\n\x0c\r\n\x01Title\t1\t-16777211\t\r\nnew\r\n\x0c\r\n");
+}
+
+void TestEditCommands::inPlaceEditingLosesNothing()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(bool, deleteFirst);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, then);
+    QFETCH(QStringList, expected);
+    QFETCH(QByteArray, saved);
+    m_app->config.GridEdits = true;
+    m_app->config.MinimizeToTray = false;
+    makeForm(texts);
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    PZGridModel &model = *grid.gridModel();
+    grid.setFocus();
+    int row = 1;
+    if (deleteFirst) {
+        grid.selectionModel()->select(model.viewIndex(1, 1), QItemSelectionModel::ClearAndSelect);
+        m_form->Delete1Click();
+        row = int(texts.size());
+        QVERIFY(!model.Record(row));
+    }
+    for (const QString &edit : edits) {
+        const QModelIndex index = model.viewIndex(edit.section(':', 0, 0).toInt(), row);
+        grid.setCurrentIndex(index);  // closes the editor of the previous cell
+        grid.edit(index);
+        QWidget *editor = grid.indexWidget(index);
+        QVERIFY(editor);
+        QCoreApplication::processEvents();  // the caret is placed
+        QTest::keyClicks(editor, edit.section(':', 1));
+    }
+
+    const QString file = m_app->config.ClipFolderLocation + "edited.clp";
+    if (then == "leave") {
+        m_form->Memo1->show();
+        m_form->Memo1->setFocus();
+        QTRY_VERIFY(!grid.indexWidget(grid.currentIndex()));
+        QCOMPARE(m_form->bListChanged, expected != texts);
+    } else if (then == "save") {
+        FileDialogSeam::setNextFileName(file);
+        m_form->SaveClipList1Click();
+    } else {
+        m_app->config.AutoSaveOnClose = true;
+        m_app->config.LastUsedClipFile = file;
+        m_form->Exit1Click();
+    }
+    QCOMPARE(clips().mid(0, int(expected.size())), expected);
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        if (grid.Cell(1, r).isEmpty())
+            continue;
+        QVERIFY(model.Record(r));
+        QCOMPARE(model.Record(r)->ClipText, grid.Cell(1, r));
+        QCOMPARE(model.Record(r)->ClipName, grid.Cell(0, r));
+    }
+    if (!saved.isEmpty()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), saved);
+    }
 }
 
 QTEST_MAIN(TestEditCommands)

@@ -13,11 +13,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,6 +58,17 @@ private slots:
     void fullDiskKeepsTheOldFile();
     void hostileFilesOpenWithoutHarm_data();
     void hostileFilesOpenWithoutHarm();
+    void editAsTextKeepsEveryCharacter();
+    void savedListStaysUnchangedAfterFocusOut_data();
+    void savedListStaysUnchangedAfterFocusOut();
+    void longerListComesBackWhole_data();
+    void longerListComesBackWhole();
+    void saveOntoTheTemporaryFileKeepsIt_data();
+    void saveOntoTheTemporaryFileKeepsIt();
+    void captureDuringEditAsTextSurvivesExit_data();
+    void captureDuringEditAsTextSurvivesExit();
+    void oldTemporaryListMovesToTheStateFolder();
+    void saveAsOfTheTextKeepsTheList();
 
 private:
     void makeForm(int rows = 6);
@@ -195,17 +209,16 @@ void TestListCommands::appendAddsAfterTheLastClip()
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "more.clp");
 
     FileDialogSeam::setNextFileName(m_clips + "more.clp");
-    m_form->AppendClipList1Click();  // only one row left
-    QCOMPARE(clips(), (QStringList{"x", "y", "z", "x"}));
-    FileDialogSeam::setNextFileName(m_clips + "more.clp");
-    m_form->AppendClipList1Click();  // full: nothing added
-    QCOMPARE(clips(), (QStringList{"x", "y", "z", "x"}));
+    m_form->AppendClipList1Click();  // one row left: the list grows for the rest
+    QCOMPARE(clips(), (QStringList{"x", "y", "z", "x", "y", "z"}));
+    QCOMPARE(m_app->config.ClipRows, 5);
 }
 
 void TestListCommands::listsMenu()
 {
     writeFile(m_clips + "a.clp", clipFile({"from a"}));
     writeFile(m_clips + "B.clp", clipFile({"from B"}));
+    writeFile(m_clips + "b.clp", clipFile({"from b"}));  // another file here, not the same one
     writeFile(m_clips + "Work/x.clp", clipFile({"from x"}));
     writeFile(m_clips + "My Lists/y.clp", clipFile({"y"}));
     writeFile(m_clips + "my_lists/z.clp", clipFile({"z"}));
@@ -216,21 +229,29 @@ void TestListCommands::listsMenu()
     QStringList captions;
     for (const ListsMenuEntry &e : entries)
         captions << e.caption + (e.children.isEmpty() ? "" : "/" + e.children.first().caption);
-    QCOMPARE(captions, (QStringList{"a.clp", "B.clp", "R&D.clp", "Work/x.clp"}));
-    QCOMPARE(entries[3].objectName, QString("SMWork%1").arg(entries[3].objectName.mid(6)));
+    QCOMPARE(captions, (QStringList{"a.clp", "B.clp", "b.clp", "R&D.clp", "Work/x.clp"}));
+    QCOMPARE(entries[4].objectName, QString("SMWork%1").arg(entries[4].objectName.mid(6)));
 
     makeForm();
     QMenu *lists = m_form->menuBar()->findChild<QMenu *>("Lists1");
-    QCOMPARE(lists->actions().size(), 4);
-    QCOMPARE(lists->actions()[2]->text(), QString("R&&D.clp"));  // shown as "R&D.clp"
+    QCOMPARE(lists->actions().size(), 5);
     lists->actions()[2]->trigger();
+    QCOMPARE(clips().first(), QString("from b"));
+    QCOMPARE(lists->actions()[3]->text(), QString("R&&D.clp"));  // shown as "R&D.clp"
+    lists->actions()[3]->trigger();
     QCOMPARE(clips().first(), QString("from R&D"));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "R&D.clp");
-    QMenu *work = lists->actions()[3]->menu();
+    QMenu *work = lists->actions()[4]->menu();
     QVERIFY(work);
     work->actions().first()->trigger();
     QCOMPARE(clips().first(), QString("from x"));
     QVERIFY(!m_form->bListChanged);
+
+    // Rebuilding the menu leaves one sub-menu per folder, not one more each time.
+    for (int i = 0; i < 3; ++i)
+        m_form->RefreshLists();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(lists->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 void TestListCommands::editAsTextAndSave()
@@ -319,7 +340,10 @@ void TestListCommands::commandLineAndLastListAtStart()
     QVERIFY(!m_form->bListChanged);
 
     writeFile(m_clips + "arg.clp", clipFile({"from argument"}));
-    m_form->AutoOpenFile(m_clips + "arg.clp");
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(m_clips);
+    m_form->AutoOpenFile("arg.clp");  // named relative to the folder the program started in
+    QDir::setCurrent(started);
     QCOMPARE(clips().first(), QString("from argument"));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "arg.clp");
 
@@ -388,6 +412,215 @@ void TestListCommands::hostileFilesOpenWithoutHarm()
     if (firstClipLength >= 0)
         QCOMPARE(m_form->StringGrid1->Cell(1, 1).size(), firstClipLength);
     QCOMPARE(readAll(file).size(), bytes.size());  // the file itself is never touched by opening
+}
+
+void TestListCommands::editAsTextKeepsEveryCharacter()
+{
+    // No-break spaces and line and paragraph separators are text, not
+    // layout: a list edited as text and saved unchanged comes back whole.
+    const QByteArray bytes = QString("\x01T\t1\t255\t\r\na\u00a0b\u2028c\u2029d\r\n\x0c\r\n").toUtf8();
+    const QString file = m_clips + "marked.clp";
+    writeFile(file, bytes);
+    makeForm();
+    FileDialogSeam::setNextFileName(file);
+    m_form->EditClipList1Click();
+    m_form->SaveClipList1Click();
+    QCOMPARE(readAll(file), bytes);
+
+    FileDialogSeam::setNextFileName(file);
+    m_form->EditClipList1Click();
+    QTextCursor cursor(m_form->Memo1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("more\n");  // a clip typed at the end
+    m_form->SaveClipList1Click();
+    QCOMPARE(readAll(file), bytes + "more\r\n");
+}
+
+void TestListCommands::savedListStaysUnchangedAfterFocusOut_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save") << "SaveClipList1";
+    QTest::newRow("Save As") << "SaveAs1";
+    QTest::newRow("auto-save") << "AutoSaveTimer";
+}
+
+void TestListCommands::savedListStaysUnchangedAfterFocusOut()
+{
+    QFETCH(QString, command);
+    makeForm();
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    setClips({"b", "a"});
+    m_form->StringGrid1->setFocus();
+    m_form->action("SortClips1")->trigger();  // a change of the grid itself
+    m_app->config.LastUsedClipFile = m_clips + "sorted.clp";
+    FileDialogSeam::setNextFileName(m_clips + "sorted.clp");
+    if (command == "AutoSaveTimer")
+        m_form->AutoSaveTimerTimer();
+    else
+        m_form->action(command)->trigger();
+    QCOMPARE(readAll(m_clips + "sorted.clp"), clipFile({"a", "b"}));
+    QVERIFY(!m_form->bListChanged);
+    m_form->Memo1->show();
+    m_form->Memo1->setFocus();  // the grid loses the focus
+    QTRY_VERIFY(!m_form->StringGrid1->hasFocus());
+    QVERIFY(!m_form->bListChanged);
+}
+
+void TestListCommands::longerListComesBackWhole_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("before");  // clips in the list it is read into
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("at start") << "start" << QStringList{} << false;
+    QTest::newRow("Open") << "OpenClipList1" << QStringList{} << false;
+    QTest::newRow("Lists menu") << "Lists1" << QStringList{} << false;
+    QTest::newRow("command line") << "command line" << QStringList{} << false;
+    QTest::newRow("Append") << "AppendClipList1" << QStringList{"mine"} << true;
+}
+
+void TestListCommands::longerListComesBackWhole()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, before);
+    QFETCH(bool, changed);
+    // ClipRows + 5 clips: five clips inserted into a full list of five.
+    makeForm(6);
+    setClips({"1", "2", "3", "4", "5"});
+    QStringList saved{"1", "2", "3", "4", "5"};
+    m_form->intR = 1;
+    for (const char *text : {"e", "d", "c", "b", "a"}) {
+        m_form->InsertClip1Click();
+        m_form->StringGrid1->SetCell(1, 1, text);
+        saved.prepend(text);
+    }
+    const QString file = m_clips + "long.clp";
+    FileDialogSeam::setNextFileName(file);
+    m_form->SaveClipList1Click();
+    QCOMPARE(readAll(file), clipFile(saved));
+
+    m_form.reset();
+    m_app->config.LastUsedClipFile = how == "start" ? file : QString();
+    makeForm(6);
+    setClips(before);
+    m_form->bListChanged = false;
+    FileDialogSeam::setNextFileName(file);
+    if (how == "Lists1")
+        m_form->menuBar()->findChild<QMenu *>("Lists1")->actions().first()->trigger();
+    else if (how == "command line")
+        m_form->AutoOpenFile(file);
+    else if (how != "start")
+        m_form->action(how)->trigger();
+    QCOMPARE(clips(), before + saved);
+    QCOMPARE(m_form->bListChanged, changed);
+    QCOMPARE(m_app->config.ClipRows, 6);  // the setting stays; the list is longer until it changes
+    for (int r = 1; r < m_form->StringGrid1->RowCount(); ++r)
+        QCOMPARE(m_form->StringGrid1->gridModel()->Record(r)->ClipText, m_form->StringGrid1->Cell(1, r));
+}
+
+void TestListCommands::saveOntoTheTemporaryFileKeepsIt_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save As") << "SaveAs1";
+    QTest::newRow("Save") << "SaveClipList1";
+}
+
+void TestListCommands::saveOntoTheTemporaryFileKeepsIt()
+{
+    QFETCH(QString, command);
+    makeForm();
+    setClips({"captured"});
+    m_form->AutoSaveTimerTimer();
+    const QString temporary = TempFileName("_TC", 1);
+    QCOMPARE(m_app->config.LastUsedClipFile, temporary);
+    setClips({"changed"});
+    FileDialogSeam::setNextFileName(temporary);  // the user picks the temporary file itself
+    m_form->action(command)->trigger();
+    QCOMPARE(readAll(temporary), clipFile({"changed"}));
+    QCOMPARE(m_app->config.LastUsedClipFile, temporary);
+    QVERIFY(!m_form->bListChanged);
+}
+
+void TestListCommands::captureDuringEditAsTextSurvivesExit_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Save of the text, then exit") << "save";
+    QTest::newRow("auto-save of the text, then exit") << "auto-save";
+    QTest::newRow("exit question answered Yes") << "ask";
+}
+
+void TestListCommands::captureDuringEditAsTextSurvivesExit()
+{
+    QFETCH(QString, how);
+    const QString list = m_clips + "list.clp";
+    const QString text = m_clips + "text.clp";
+    writeFile(list, clipFile({"old"}));
+    writeFile(text, clipFile({"t"}));
+    m_app->config.LastUsedClipFile = list;
+    m_app->config.MinimizeToTray = false;
+    m_app->config.AutoSaveOnClose = how != "ask";
+    m_app->config.PromptToSaveChangesOnClose = how == "ask";
+    makeForm();
+    FileDialogSeam::setNextFileName(text);
+    m_form->EditClipList1Click();
+    QGuiApplication::clipboard()->setText("captured");
+    m_form->ArchiveClipboardText();
+    QTextCursor(m_form->Memo1->document()).insertText("edited ");
+    if (how == "save")
+        m_form->SaveClipList1Click();
+    else if (how == "auto-save")
+        m_form->AutoSaveTimerTimer();
+    QVERIFY(m_form->bListChanged);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
+    m_form->close();
+    QCOMPARE(readAll(list), clipFile({"captured", "old"}));
+    QVERIFY(readAll(text).startsWith("edited "));
+}
+
+void TestListCommands::oldTemporaryListMovesToTheStateFolder()
+{
+    // Where an older version auto-saved a list without a file.
+    const QString old = m_app->home.path() + "/.cache/snaphold/tmp/_TC1.tmp";
+    writeFile(old, clipFile({"unsaved"}));
+    m_app->config.LastUsedClipFile = old;
+    makeForm();
+    const QString moved = m_app->home.path() + "/.local/state/snaphold/_TC1.tmp";
+    QCOMPARE(TempFileName("_TC", 1), moved);
+    QCOMPARE(m_app->config.LastUsedClipFile, moved);
+    QCOMPARE(clips().first(), QString("unsaved"));
+    QCOMPARE(readAll(moved), clipFile({"unsaved"}));
+    QVERIFY(!QFileInfo::exists(old));
+    QVERIFY(!QFileInfo::exists(QFileInfo(old).path()));
+    struct stat st = {};
+    QCOMPARE(::stat(QFile::encodeName(QFileInfo(moved).path()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
+
+    // Still the temporary list: Save asks for a name and removes it.
+    FileDialogSeam::setNextFileName(m_clips + "kept.clp");
+    m_form->SaveClipList1Click();
+    QCOMPARE(readAll(m_clips + "kept.clp"), clipFile({"unsaved"}));
+    QVERIFY(!QFileInfo::exists(moved));
+}
+
+void TestListCommands::saveAsOfTheTextKeepsTheList()
+{
+    // Save As while a file is open as text writes the text under the new
+    // name; the clip list keeps its own (temporary) file and name.
+    makeForm();
+    setClips({"captured"});
+    m_form->AutoSaveTimerTimer();
+    const QString temporary = TempFileName("_TC", 1);
+    const QString text = m_clips + "text.clp";
+    writeFile(text, clipFile({"t"}));
+    FileDialogSeam::setNextFileName(text);
+    m_form->EditClipList1Click();
+    FileDialogSeam::setNextFileName(m_clips + "copy.clp");
+    m_form->SaveAs1Click();
+    QCOMPARE(readAll(m_clips + "copy.clp"), clipFile({"t"}));
+    QVERIFY(!m_form->bEditingList);
+    QCOMPARE(readAll(temporary), clipFile({"captured"}));
+    QCOMPARE(m_app->config.LastUsedClipFile, temporary);
 }
 
 QTEST_MAIN(TestListCommands)

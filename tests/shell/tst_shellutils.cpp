@@ -74,7 +74,8 @@ void TestShellUtils::tempFolderIsPrivateAndNamesAreStable()
     TestHome home;
     const QString folder = GetTempFolder();
     QVERIFY(folder.endsWith('/'));
-    QVERIFY(folder.startsWith(home.path()));  // not the shared /tmp
+    // The state folder, not the shared /tmp nor the cache that cleaning tools empty.
+    QCOMPARE(folder, home.path() + "/.local/state/snaphold/");
     struct stat st = {};
     QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, 0700u);

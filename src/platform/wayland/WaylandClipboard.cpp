@@ -3,6 +3,9 @@
 #include "platform/wayland/WaylandSession.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -92,7 +95,9 @@ QString WaylandClipboard::text()
 
 bool WaylandClipboard::ownsClipboard() const
 {
-    return m_source != nullptr;
+    // Also what the toolkit wrote for a window of ours (a copy out of the
+    // grid's editor), as on X11.
+    return m_source != nullptr || QGuiApplication::clipboard()->ownsClipboard();
 }
 
 void WaylandClipboard::setMimeData(QMimeData *data)

@@ -1,0 +1,199 @@
+#include "dialogs/HelpWindow.h"
+
+#include "i18n/Localizer.h"
+#include "shell/Launching.h"
+#include "shell/MessageBoxes.h"
+#include "shell/SnapholdHelp.h"
+
+#include <QApplication>
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+THelpBrowser::THelpBrowser(const SnapholdHelp &help, QWidget *parent) : QTextBrowser(parent), m_help(help)
+{
+    setObjectName(QStringLiteral("Browser1"));
+}
+
+QVariant THelpBrowser::loadResource(int type, const QUrl &name)
+{
+    if (name.scheme() == QLatin1String("qthelp"))
+        return m_help.FileData(name);
+    return QTextBrowser::loadResource(type, name);
+}
+
+THelpWindow::THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
+    : QMainWindow(parent), m_owned(std::move(help)), m_help(*m_owned)
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowTitle(LocalizeText(QStringLiteral("Snaphold Help")));
+    resize(820, 560);
+    QHelpEngine *engine = m_help.engine();
+
+    auto *splitter = new QSplitter(this);
+    tabNavigation = new QTabWidget(splitter);
+    tabNavigation->setObjectName(QStringLiteral("tabNavigation"));
+
+    QHelpContentWidget *contents = engine->contentWidget();
+    contents->setObjectName(QStringLiteral("tvContents"));
+    tabNavigation->addTab(contents, LocalizeText(QStringLiteral("Contents")));
+    connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::OpenLink);
+    // The contents are built in the background; the tree opens when they are there.
+    connect(engine->contentModel(), &QHelpContentModel::contentsCreated, contents, [contents] { contents->expandToDepth(0); });
+
+    auto *indexPage = new QWidget(tabNavigation);
+    auto *indexLayout = new QVBoxLayout(indexPage);
+    edtIndexFilter = new QLineEdit(indexPage);
+    edtIndexFilter->setObjectName(QStringLiteral("edtIndexFilter"));
+    edtIndexFilter->setPlaceholderText(LocalizeText(QStringLiteral("Look for")));
+    QHelpIndexWidget *index = engine->indexWidget();
+    index->setObjectName(QStringLiteral("lstIndex"));
+    indexLayout->addWidget(edtIndexFilter);
+    indexLayout->addWidget(index);
+    tabNavigation->addTab(indexPage, LocalizeText(QStringLiteral("Index")));
+    connect(edtIndexFilter, &QLineEdit::textChanged, index, [index](const QString &text) { index->filterIndices(text); });
+    connect(edtIndexFilter, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
+    connect(index, &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink &document, const QString &) { OpenLink(document.url); });
+    connect(index, &QHelpIndexWidget::documentsActivated, this,
+            [this](const QList<QHelpLink> &documents, const QString &) {
+                if (!documents.isEmpty())
+                    OpenLink(documents.first().url);
+            });
+
+    QHelpSearchEngine *search = engine->searchEngine();
+    auto *searchPage = new QWidget(tabNavigation);
+    auto *searchLayout = new QVBoxLayout(searchPage);
+    QHelpSearchQueryWidget *query = search->queryWidget();
+    query->setObjectName(QStringLiteral("edtSearch"));
+    QHelpSearchResultWidget *results = search->resultWidget();
+    results->setObjectName(QStringLiteral("lstSearchResults"));
+    searchLayout->addWidget(query);
+    searchLayout->addWidget(results, 1);
+    tabNavigation->addTab(searchPage, LocalizeText(QStringLiteral("Search")));
+    connect(query, &QHelpSearchQueryWidget::search, search, [search, query] { search->search(query->searchInput()); });
+    connect(results, &QHelpSearchResultWidget::requestShowLink, this, &THelpWindow::OpenLink);
+    // The index of the words is built once per run, in the background.
+    search->reindexDocumentation();
+
+    Browser1 = new THelpBrowser(m_help, splitter);
+    Browser1->setOpenLinks(false);
+    connect(Browser1, &QTextBrowser::anchorClicked, this, &THelpWindow::OpenLink);
+    splitter->addWidget(tabNavigation);
+    splitter->addWidget(Browser1);
+    splitter->setStretchFactor(1, 3);
+    setCentralWidget(splitter);
+}
+
+THelpWindow::~THelpWindow() = default;
+
+void THelpWindow::OpenLink(const QUrl &url)
+{
+    // Pages of the help open here; anything else (a web page, a mail
+    // address) opens with the desktop's handler.
+    if (url.scheme() == QLatin1String("qthelp") || url.isRelative())
+        ShowPage(Browser1->source().resolved(url));
+    else
+        ShellOpen(url.toString());
+}
+
+void THelpWindow::ShowPage(const QUrl &url)
+{
+    Browser1->setSource(url);
+    BringUp();
+}
+
+void THelpWindow::BringUp()
+{
+    show();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void THelpWindow::ShowContents()
+{
+    tabNavigation->setCurrentIndex(0);
+    ShowPage(m_help.ContentsUrl());
+}
+
+void THelpWindow::ShowSearch()
+{
+    tabNavigation->setCurrentIndex(2);
+    QHelpSearchQueryWidget *query = m_help.engine()->searchEngine()->queryWidget();
+    query->setSearchInput(QString());
+    if (Browser1->source().isEmpty())
+        Browser1->setSource(m_help.ContentsUrl());
+    BringUp();
+    query->setFocus();
+}
+
+void THelpWindow::ShowTopic(int topic)
+{
+    const QUrl url = m_help.TopicUrl(topic);
+    if (url.isEmpty())
+        ShowContents();
+    else
+        ShowPage(url);
+}
+
+namespace {
+
+QPointer<THelpWindow> g_window;
+
+THelpWindow *helpWindow()
+{
+    if (g_window)
+        return g_window;
+    auto help = std::make_unique<SnapholdHelp>(SnapholdHelp::DefaultHelpFile(), SnapholdHelp::DefaultCollectionFile());
+    if (!help->isValid()) {
+        AppMessageBox(help->error(), QMessageBox::Warning);
+        return nullptr;
+    }
+    g_window = new THelpWindow(std::move(help));
+    // The window lives until the program ends; it is only hidden when closed.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, g_window.data(), &QObject::deleteLater);
+    return g_window;
+}
+
+} // namespace
+
+bool ShowHelpContents()
+{
+    THelpWindow *window = helpWindow();
+    if (window)
+        window->ShowContents();
+    return window;
+}
+
+bool ShowHelpSearch()
+{
+    THelpWindow *window = helpWindow();
+    if (window)
+        window->ShowSearch();
+    return window;
+}
+
+bool ShowHelpTopic(int topic)
+{
+    THelpWindow *window = helpWindow();
+    if (window)
+        window->ShowTopic(topic);
+    return window;
+}
+
+THelpWindow *HelpWindowIfOpen()
+{
+    return g_window;
+}

@@ -1,0 +1,64 @@
+#include "dialogs/RadioGroup.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+
+TRadioGroup::TRadioGroup(const QString &caption, QWidget *parent)
+    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this))
+{
+}
+
+void TRadioGroup::setColumns(int columns)
+{
+    m_columns = std::max(1, columns);
+    layOut();
+}
+
+void TRadioGroup::setItems(const QStringList &items)
+{
+    for (QAbstractButton *button : m_group->buttons()) {
+        m_group->removeButton(button);
+        delete button;
+    }
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items.at(i), this);
+        m_group->addButton(button, i);
+    }
+    layOut();
+}
+
+QStringList TRadioGroup::items() const
+{
+    QStringList result;
+    for (QAbstractButton *button : m_group->buttons())
+        result << button->text();
+    return result;
+}
+
+int TRadioGroup::itemIndex() const
+{
+    return m_group->checkedId();
+}
+
+void TRadioGroup::setItemIndex(int index)
+{
+    if (QAbstractButton *button = m_group->button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    if (QAbstractButton *checked = m_group->checkedButton()) {
+        m_group->setExclusive(false);
+        checked->setChecked(false);
+        m_group->setExclusive(true);
+    }
+}
+
+void TRadioGroup::layOut()
+{
+    const QList<QAbstractButton *> buttons = m_group->buttons();
+    const int rows = int((buttons.size() + m_columns - 1) / m_columns);
+    for (int i = 0; i < buttons.size(); ++i)
+        m_layout->addWidget(buttons.at(i), rows ? i % rows : 0, rows ? i / rows : 0);
+}

@@ -1,0 +1,93 @@
+// Backing up every clip list of the clip folder into a zip archive, and
+// restoring lists from such an archive.
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "files/ListArchive.h"
+#include "files/ListRestore.h"
+#include "files/TextTransfer.h"
+#include "i18n/Localizer.h"
+#include "settings/Config.h"
+#include "shell/Error.h"
+#include "shell/FileDialogs.h"
+#include "shell/FileUtils.h"
+#include "shell/MessageBoxes.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace {
+
+QString backupFolder()
+{
+    return IncludeTrailingSeparator(AppConfig->ClipFolderLocation) + QStringLiteral("Backup/");
+}
+
+QString restoreMessage(const RestoreReport &report)
+{
+    QStringList parts;
+    if (!report.restored.isEmpty())
+        parts << LocalizeText(QStringLiteral("Clip lists restored:")) + QLatin1Char(' ')
+                     + report.restored.join(QStringLiteral(", "));
+    else
+        parts << LocalizeText(QStringLiteral("No clip list was restored."));
+    if (!report.safetyArchive.isEmpty())
+        parts << LocalizeText(QStringLiteral("The lists it replaced were kept in")) + QLatin1Char(' ')
+                     + report.safetyArchive;
+    if (!report.refused.isEmpty()) {
+        parts << LocalizeText(QStringLiteral("Entries refused:"));
+        for (const auto &[name, reason] : report.refused)
+            parts << QStringLiteral("  ") + name + QStringLiteral(": ") + reason;
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void TSHMainForm::BackupClipLists1Click()
+{
+    try {
+        const QString zip = BackupClipLists(AppConfig->ClipFolderLocation, backupFolder(), QDateTime::currentDateTime());
+        AppMessageBox(LocalizeText(QStringLiteral("Clip files backed up to")) + QLatin1Char(' ') + zip,
+                      QMessageBox::Information, QMessageBox::Ok, this);
+    } catch (const SnapholdError &e) {
+        AppMessageBox(LocalizeText(QStringLiteral("The backup failed:")) + QLatin1Char(' ') + e.message(),
+                      QMessageBox::Critical, QMessageBox::Ok, this);
+    }
+}
+
+void TSHMainForm::RestoreClipLists1Click()
+{
+    const QString zip =
+        OpenFileDialog(this, AppConfig->BackupFolderLocation, DialogFilter(QStringLiteral("Zip Files|*.zip")));
+    if (zip.isEmpty())
+        return;
+    const QString folder = IncludeTrailingSeparator(AppConfig->ClipFolderLocation);
+    const QString openList = AppConfig->LastUsedClipFile.isEmpty()
+                                 ? QString()
+                                 : QFileInfo(AppConfig->LastUsedClipFile).absoluteFilePath();
+    try {
+        const std::vector<ArchiveItem> plan = PlanRestore(zip, folder);
+        bool replacesOpenList = false;
+        for (const ArchiveItem &item : plan) {
+            if (item.refusal.isEmpty() && !openList.isEmpty())
+                replacesOpenList |= QFileInfo(folder + item.name).absoluteFilePath() == openList;
+        }
+        // Changes to the open list are saved (or given up) before its file
+        // is replaced, so that the safety copy holds them.
+        if (replacesOpenList)
+            PromptToSaveChanges();
+        const RestoreReport report = ApplyRestore(plan, folder, backupFolder(), QDateTime::currentDateTime());
+        if (replacesOpenList && report.restored.contains(QFileInfo(openList).fileName()))
+            OpenList(AppConfig->LastUsedClipFile, false);
+        RefreshLists();
+        ShowStatus(LocalizeText(QStringLiteral("Clip lists restored:")) + QLatin1Char(' ')
+                   + QString::number(report.restored.size()) + QStringLiteral(", ")
+                   + LocalizeText(QStringLiteral("refused:")) + QLatin1Char(' ') + QString::number(report.refused.size()));
+        AppMessageBox(restoreMessage(report),
+                      report.refused.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, QMessageBox::Ok, this);
+    } catch (const SnapholdError &e) {
+        AppMessageBox(LocalizeText(QStringLiteral("The restore failed; no clip list was changed:")) + QLatin1Char(' ')
+                          + e.message(),
+                      QMessageBox::Critical, QMessageBox::Ok, this);
+    }
+}

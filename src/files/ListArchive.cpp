@@ -1,0 +1,335 @@
+#include "files/ListArchive.h"
+
+#include "files/SafeFiles.h"
+#include "i18n/Localizer.h"
+#include "shell/Error.h"
+#include "shell/FileUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+struct ZipDiscard {
+    void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ZipDiscard>;
+
+struct SourceFree {
+    void operator()(zip_source_t *source) const { zip_source_free(source); }
+};
+using Source = std::unique_ptr<zip_source_t, SourceFree>;
+
+// The archive with no entries: only its end-of-directory record.
+const QByteArray emptyArchive("PK\x05\x06" + QByteArray(18, '\0'));
+
+QString text(const char *message)
+{
+    return LocalizeText(QString::fromUtf8(message));
+}
+
+SnapholdError archiveError(const QString &what, const QString &why)
+{
+    return SnapholdError(what + QLatin1Char(' ') + why);
+}
+
+QString zipMessage(zip_error_t *error)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+// A source over bytes the caller keeps alive; writable, so that an archive
+// opened on it is written back into it.
+Source bufferSource(const QByteArray &bytes)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(bytes.isEmpty() ? nullptr : bytes.constData(),
+                                                    zip_uint64_t(bytes.size()), 0, &error);
+    if (!source) {
+        const QString why = zipMessage(&error);
+        zip_error_fini(&error);
+        throw SnapholdError(why);
+    }
+    zip_error_fini(&error);
+    return Source(source);
+}
+
+Archive openOn(Source &source, int flags)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_t *archive = zip_open_from_source(source.get(), flags, &error);
+    if (!archive) {
+        const QString why = zipMessage(&error);
+        zip_error_fini(&error);
+        throw archiveError(text("The archive cannot be read:"), why);
+    }
+    zip_error_fini(&error);
+    zip_source_keep(source.get());  // the archive holds a reference of its own now
+    return Archive(archive);
+}
+
+QString typeProblem(zip_t *archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return {};
+    const zip_uint32_t type = (attributes >> 16) & S_IFMT;
+    const bool unixOther = system == ZIP_OPSYS_UNIX && type != 0 && type != S_IFREG;
+    if (unixOther || (attributes & 0x10) != 0)  // 0x10: the folder bit every system sets
+        return text("it is a link, folder or device, not a file");
+    return {};
+}
+
+// Reads one entry whole, never more than `limit` bytes; the reason when the
+// entry is damaged or unpacks to more than it declares.
+QString readEntry(zip_t *archive, zip_uint64_t index, qint64 limit, QByteArray *data)
+{
+    zip_file_t *file = zip_fopen_index(archive, index, 0);
+    if (!file)
+        return text("it cannot be unpacked:") + QLatin1Char(' ') + QString::fromLocal8Bit(zip_strerror(archive));
+    QString problem;
+    data->reserve(qsizetype(std::min<qint64>(limit, qint64(1) << 24)));  // a stated size is only a claim
+    char chunk[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
+        if (n < 0) {
+            problem = text("it is damaged:") + QLatin1Char(' ') + QString::fromLocal8Bit(zip_file_strerror(file));
+            break;
+        }
+        if (n == 0)
+            break;
+        if (data->size() + n > limit) {
+            problem = text("it unpacks to more than its stated size");
+            break;
+        }
+        data->append(chunk, qsizetype(n));
+    }
+    zip_fclose(file);
+    if (!problem.isEmpty())
+        data->clear();
+    return problem;
+}
+
+std::vector<ArchiveItem> readItems(zip_t *archive)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count > MaxArchiveEntries)
+        throw archiveError(text("The archive holds too many entries:"), QString::number(count));
+    std::vector<ArchiveItem> items(size_t(std::max<zip_int64_t>(count, 0)));
+    QHash<QString, int> names;  // without regard to case
+    for (zip_uint64_t i = 0; i < items.size(); ++i) {
+        const char *name = zip_get_name(archive, i, ZIP_FL_ENC_GUESS);
+        items[i].name = QString::fromUtf8(name ? name : "");
+        ++names[items[i].name.toCaseFolded()];
+    }
+    qint64 total = 0;
+    for (zip_uint64_t i = 0; i < items.size(); ++i) {
+        ArchiveItem &item = items[i];
+        item.refusal = EntryNameProblem(item.name);
+        if (item.refusal.isEmpty())
+            item.refusal = typeProblem(archive, i);
+        if (item.refusal.isEmpty() && names.value(item.name.toCaseFolded()) > 1)
+            item.refusal = text("the archive holds this name more than once");
+        if (!item.refusal.isEmpty())
+            continue;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+            item.refusal = text("it is damaged:") + QLatin1Char(' ') + QString::fromLocal8Bit(zip_strerror(archive));
+            continue;
+        }
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+            item.refusal = text("it is encrypted");
+            continue;
+        }
+        if (st.size > zip_uint64_t(MaxListEntrySize)) {
+            item.refusal = text("it unpacks to more than %1 MB").arg(MaxListEntrySize >> 20);
+            continue;
+        }
+        if ((st.valid & ZIP_STAT_COMP_SIZE) && st.size > zip_uint64_t(RatioCheckFloor)
+            && (st.comp_size == 0 || st.size / st.comp_size > zip_uint64_t(MaxCompressionRatio))) {
+            item.refusal = text("it is compressed more than %1 to 1").arg(MaxCompressionRatio);
+            item.overCompressed = true;
+            continue;
+        }
+        if (total + qint64(st.size) > MaxArchiveTotal) {
+            item.refusal = text("the entries before it already fill %1 MB").arg(MaxArchiveTotal >> 20);
+            continue;
+        }
+        item.refusal = readEntry(archive, i, qint64(st.size), &item.data);
+        total += item.data.size();
+    }
+    return items;
+}
+
+QByteArray readSource(zip_source_t *source)
+{
+    QByteArray bytes;
+    if (zip_source_open(source) != 0)
+        throw SnapholdError(zipMessage(zip_source_error(source)));
+    char chunk[65536];
+    zip_int64_t n;
+    while ((n = zip_source_read(source, chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, qsizetype(n));
+    zip_source_close(source);
+    if (n < 0)
+        throw SnapholdError(zipMessage(zip_source_error(source)));
+    return bytes;
+}
+
+// The archive `existing` (empty for none) with the entries added, as bytes;
+// entries named in `stored` are not compressed.
+QByteArray buildArchive(const QByteArray &existing, const std::vector<ArchiveEntry> &entries,
+                        const QSet<QString> &stored)
+{
+    // An archive left without entries is removed by libzip, not written:
+    // the empty archive is only its end record.
+    if (existing.isEmpty() && entries.empty())
+        return emptyArchive;
+    Source source = bufferSource(existing);
+    Archive archive = openOn(source, existing.isEmpty() ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CHECKCONS);
+    for (const ArchiveEntry &entry : entries) {
+        zip_source_t *data = zip_source_buffer(archive.get(), entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+        const zip_int64_t index = data ? zip_file_add(archive.get(), entry.name.toUtf8().constData(), data,
+                                                      ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                                       : -1;
+        if (index < 0) {
+            zip_source_free(data);
+            throw archiveError(entry.name + QLatin1Char(':'), QString::fromLocal8Bit(zip_strerror(archive.get())));
+        }
+        // A plain file, private to the user, whatever the archive is unpacked with.
+        zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                         zip_uint32_t(S_IFREG | S_IRUSR | S_IWUSR) << 16);
+        if (stored.contains(entry.name))
+            zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    if (zip_close(archive.get()) != 0)
+        throw SnapholdError(QString::fromLocal8Bit(zip_strerror(archive.get())));
+    (void)archive.release();  // closed: freed by zip_close
+    return readSource(source.get());
+}
+
+} // namespace
+
+QString EntryNameProblem(const QString &name)
+{
+    const bool path = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+                   || name.contains(QLatin1Char(':')) || name == QLatin1String(".") || name == QLatin1String("..");
+    if (path)
+        return text("it is not a plain file name");
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return text("it is not a plain file name");
+    }
+    if (!name.endsWith(QLatin1String(".clp"), Qt::CaseInsensitive))
+        return text("it is not a clip list (*.clp)");
+    if (name.toUtf8().size() > 255)
+        return text("its name is too long");
+    return {};
+}
+
+std::vector<ArchiveItem> ReadListArchive(const QByteArray &zipBytes)
+{
+    Source source = bufferSource(zipBytes);
+    Archive archive = openOn(source, ZIP_RDONLY);
+    return readItems(archive.get());
+}
+
+std::vector<ArchiveItem> ReadListArchive(const QString &zipPath)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(zipPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw archiveError(text("The archive cannot be read:"), zipPath);
+    int code = 0;
+    Archive archive(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString why = zipMessage(&error);
+        zip_error_fini(&error);
+        throw archiveError(text("The archive cannot be read:"), zipPath + QStringLiteral(": ") + why);
+    }
+    return readItems(archive.get());
+}
+
+void AddToListArchive(const QString &zipPath, const std::vector<ArchiveEntry> &entries)
+{
+    const bool existed = QFileInfo::exists(zipPath);
+    const QByteArray existing = existed ? ReadRegularFile(zipPath, MaxArchiveTotal) : QByteArray();
+    QSet<QString> stored;
+    QByteArray bytes;
+    std::vector<ArchiveItem> items;
+    // Built once more, with the offending entries stored as they are, when
+    // an entry compresses so well that a restore would take it for a bomb.
+    for (int pass = 0; pass < 2; ++pass) {
+        bytes = buildArchive(existing, entries, stored);
+        items = ReadListArchive(bytes);
+        for (const ArchiveItem &item : items) {
+            if (item.overCompressed)
+                stored.insert(item.name);
+        }
+        if (stored.isEmpty() || pass == 1)
+            break;
+    }
+    QHash<QString, const ArchiveItem *> byName;
+    for (const ArchiveItem &item : items) {
+        if (!item.refusal.isEmpty())
+            throw archiveError(item.name + QLatin1Char(':'), item.refusal);
+        byName.insert(item.name, &item);
+    }
+    for (const ArchiveEntry &entry : entries) {
+        const ArchiveItem *item = byName.value(entry.name);
+        if (!item || item->data != entry.data)
+            throw archiveError(entry.name + QLatin1Char(':'), text("it did not read back as written"));
+    }
+    QString error;
+    if (!WritePrivateFileAtomically(zipPath, bytes, &error))
+        throw SnapholdError(error);
+    if (ReadRegularFile(zipPath, MaxArchiveTotal) != bytes) {
+        if (!existed)
+            QFile::remove(zipPath);
+        throw archiveError(zipPath + QLatin1Char(':'), text("it did not read back as written"));
+    }
+}
+
+QString BackupFileName(const QDateTime &now)
+{
+    return now.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QStringLiteral(".zip");
+}
+
+QStringList ClipListFiles(const QString &clipFolder)
+{
+    // Name filters match without regard to case; QDir::Files takes regular
+    // files (and links to them), never folders, pipes or devices.
+    return QDir(clipFolder).entryList({QStringLiteral("*.clp")}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QString BackupClipLists(const QString &clipFolder, const QString &backupFolder, const QDateTime &now)
+{
+    std::vector<ArchiveEntry> entries;
+    qint64 total = 0;
+    for (const QString &name : ClipListFiles(clipFolder)) {
+        QByteArray data = ReadRegularFile(IncludeTrailingSeparator(clipFolder) + name, MaxListEntrySize);
+        total += data.size();
+        if (total > MaxArchiveTotal)
+            throw archiveError(text("The clip lists together are larger than the backup limit:"),
+                               QStringLiteral("%1 MB").arg(MaxArchiveTotal >> 20));
+        entries.push_back({name, std::move(data)});
+    }
+    if (!QDir().mkpath(backupFolder))
+        throw archiveError(text("The backup folder cannot be created:"), backupFolder);
+    const QString zipPath = IncludeTrailingSeparator(backupFolder) + BackupFileName(now);
+    AddToListArchive(zipPath, entries);
+    return zipPath;
+}

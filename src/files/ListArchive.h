@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Zip archives of clip lists: the backup of every list of the clip folder,
+// and the reading of such an archive for a restore. Every entry is a list
+// file at the archive's top level, stored under its own name (UTF-8).
+
+// What a restore takes from an archive at most; a backup never writes an
+// entry that these limits would refuse.
+constexpr qint64 MaxListEntrySize = qint64(256) << 20;  // one list, unpacked
+constexpr qint64 MaxArchiveTotal = qint64(1) << 30;     // all lists together
+constexpr int MaxArchiveEntries = 10000;
+// Entries that unpack to more than 1 MiB may be compressed at most 200 to 1
+// (text lists reach about 10 to 1; a bomb reaches 1000 to 1).
+constexpr qint64 RatioCheckFloor = qint64(1) << 20;
+constexpr int MaxCompressionRatio = 200;
+
+struct ArchiveEntry {
+    QString name;
+    QByteArray data;
+};
+
+// One entry of an archive as a restore sees it.
+struct ArchiveItem {
+    QString name;
+    QByteArray data;       // the unpacked bytes; empty when refused
+    QString refusal;       // why the entry is not taken; empty when it is
+    bool overCompressed = false;
+};
+
+// The entries of an archive, each read whole and checked: a single plain
+// file name, a regular file (no link, folder or device), not encrypted, a
+// name the archive holds once (without regard to case), within the size and
+// ratio caps, and intact. Throws SnapholdError when the archive as a whole
+// cannot be read (not a regular file, truncated, not a zip file, too many
+// entries).
+std::vector<ArchiveItem> ReadListArchive(const QString &zipPath);
+std::vector<ArchiveItem> ReadListArchive(const QByteArray &zipBytes);
+
+// Why an entry name is not a single plain list file name; empty when it is.
+QString EntryNameProblem(const QString &name);
+
+// Adds the entries to the archive (replacing entries of the same name),
+// creating it when missing. The archive is built in memory, read back and
+// compared, written atomically and privately, and read back from disk; the
+// old archive (or none) stays when anything fails. Throws SnapholdError.
+void AddToListArchive(const QString &zipPath, const std::vector<ArchiveEntry> &entries);
+
+// "yyyy-MM-dd_hh-mm-ss.zip" for the moment.
+QString BackupFileName(const QDateTime &now);
+
+// The clip folder's own list files: regular files whose names match "*.clp"
+// without regard to case; no subfolders. Sorted by name.
+QStringList ClipListFiles(const QString &clipFolder);
+
+// Backs up every list of ClipListFiles into backupFolder + BackupFileName;
+// a backup within the same second adds to the same archive. Returns the
+// archive's path; throws SnapholdError (naming the list or the reason) and
+// leaves no partial archive behind.
+QString BackupClipLists(const QString &clipFolder, const QString &backupFolder, const QDateTime &now);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "files/ListArchive.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Restoring clip lists from a backup archive into the clip folder, in two
+// steps: every entry is read and checked first; only then is anything written.
+
+// Why the bytes are not a clip list file; empty when they are one. A list is
+// text without control characters other than those of the format (decoded as
+// its byte-order mark says, else in the list encoding), and the list reader
+// reads it without error.
+QString ListFileProblem(const QByteArray &bytes);
+
+// The archive's entries, each with the reason it will not be restored (the
+// archive's own checks, the list check, and a folder, link or other non-file
+// standing at its name in the clip folder). Throws SnapholdError when the
+// archive cannot be read at all.
+std::vector<ArchiveItem> PlanRestore(const QString &zipPath, const QString &clipFolder);
+
+struct RestoreReport {
+    QStringList restored;                   // names written into the clip folder
+    QList<QPair<QString, QString>> refused; // name and reason
+    QString safetyArchive;                  // where the replaced lists were kept; empty when none was replaced
+};
+
+// Writes the entries of the plan that were not refused into the clip folder,
+// each atomically and readable by the user alone. Lists they replace are
+// first kept in a safety archive in backupFolder ("<time> replaced.zip");
+// when that cannot be written, nothing is replaced and SnapholdError is
+// thrown.
+RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &clipFolder,
+                           const QString &backupFolder, const QDateTime &now);

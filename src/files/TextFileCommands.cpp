@@ -1,0 +1,103 @@
+// The commands that move clips between the list and ordinary text files:
+// import a text file as a list, load a text file into a clip, export a clip.
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "cliplist/ClipList.h"
+#include "cliplist/PZStringGrid.h"
+#include "files/SafeFiles.h"
+#include "files/TextTransfer.h"
+#include "i18n/Localizer.h"
+#include "settings/Config.h"
+#include "shell/Error.h"
+#include "shell/FileDialogs.h"
+#include "shell/FileUtils.h"
+#include "shell/TextUtils.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString textFileFilter()
+{
+    return DialogFilter(LocalizeText(QStringLiteral("Text files (*.txt)|*.TXT|All files (*.*)|*.*")));
+}
+
+} // namespace
+
+void TSHMainForm::ImportTextFile1Click()
+{
+    PromptToSaveChanges();
+    const QString file = OpenFileDialog(this, m_openFolder, textFileFilter());
+    if (file.isEmpty())
+        return;
+    PZGridModel &grid = *StringGrid1->gridModel();
+    const int rows = grid.RowCount() - grid.FixedRows();
+    QStringList lines;
+    bool more = false;
+    try {
+        // Only the lines the list has rows for are needed: a long file is
+        // read up to the size limit, and refused only when its first lines
+        // alone go beyond it.
+        bool cut = false;
+        const QByteArray bytes = ReadRegularFile(file, MaxTextFileSize, &cut);
+        lines = ImportTextLines(bytes, rows, cut, &more);
+        if (cut && more && lines.size() < rows)  // not even the lines it needs fit within the limit
+            throw SnapholdError(TooLargeMessage(file, MaxTextFileSize));
+    } catch (const SnapholdError &e) {
+        ShowStatus(e.message());  // the list stays as it was
+        return;
+    }
+    ClearClipRows(grid);
+    grid.beginBulkUpdate();
+    for (int i = 0; i < lines.size(); ++i) {
+        const int row = grid.FixedRows() + i;
+        EnsureClipRecord(grid, row);
+        grid.SetCell(1, row, lines[i]);  // the record's ClipText follows the cell
+    }
+    grid.endBulkUpdate();
+    StringGrid1->SetModified(false);
+    bListChanged = false;
+    StringGrid1->viewport()->update();
+    // The text file itself is untouched; say that the list could not take all of it.
+    if (more)
+        ShowStatus(LocalizeText(QStringLiteral("The list is full: the rest of the file was not imported.")));
+}
+
+void TSHMainForm::ImportTextFileIntoCell1Click()
+{
+    intR = StringGrid1->SelectionTop();
+    // The title row holds no clip: a selection there counts as none.
+    if (intR < StringGrid1->FixedRows() || intR >= StringGrid1->RowCount()) {
+        ShowStatus(LocalizeText(QStringLiteral("You must select a cell first.")));
+        return;
+    }
+    const QString file = OpenFileDialog(this, m_openFolder, textFileFilter());
+    if (file.isEmpty())
+        return;
+    try {
+        const QString text = ClipTextFromFile(ReadRegularFile(file, MaxTextFileSize));
+        PZGridModel &grid = *StringGrid1->gridModel();
+        EnsureClipRecord(grid, intR);
+        grid.SetCell(1, intR, text);
+    } catch (const SnapholdError &e) {
+        ShowStatus(e.message());  // the clip keeps its text
+    }
+}
+
+void TSHMainForm::ExportCliptoFile1Click()
+{
+    if (intR < 0)
+        return;
+    TConfig &config = *AppConfig;
+    const QString folder = config.LastExportFolder.isEmpty() ? m_saveFolder : config.LastExportFolder;
+    const QString proposed = config.LastUsedClipFile.isEmpty() ? QString() : FileNameWithoutExt(config.LastUsedClipFile);
+    // "txt", not the list extension: an exported clip is a text file.
+    const QString file = SaveFileDialog(this, folder, textFileFilter(), proposed, QStringLiteral("txt"));
+    if (file.isEmpty())
+        return;
+    const QString text = intR < StringGrid1->RowCount() ? StringGrid1->Cell(1, intR) : QString();
+    QString error;
+    if (!WriteFileAtomically(file, ExportedClipBytes(text), &error))
+        ShowStatus(error);
+    config.LastExportFolder = IncludeTrailingSeparator(QFileInfo(file).absolutePath());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "settings/Config.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QFontDialog;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TRadioGroup;
+class TSHMainForm;
+
+// The options dialog: every option of the settings, checked and stored on
+// OK, with the side effects some need (autostart entry, .clp association,
+// moving the clip lists). Created for one showing; reads the settings when
+// created and shown, writes them only on OK.
+class TfrmConfig final : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmConfig(TSHMainForm *mainForm);
+    ~TfrmConfig() override;
+
+    // Copies the settings into the controls.
+    void RefreshOptions();
+
+    void bitbtnOKClick();
+    void bitbtnCancelClick();
+    void btnFontClick();
+    void FontDialog1Apply(const QFont &font);
+    void btnBrowseClick();
+    void btnHelpClick();
+    void cboCopySoundSelect(int index);
+    void chkBeepOnCopyClick();
+    // Registers or unregisters clip list files for this program.
+    void AssociateFile(const QString &fileTypeName, bool on);
+
+    // The font dialog, built once per showing of the options dialog.
+    QFontDialog *FontDialog1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void CreateControls();
+    void FormCreate();
+    void FormShow();
+    QCheckBox *check(const char *name) const;
+    bool checked(const char *name) const;
+    void setChecked(const char *name, bool on);
+    void warn(const QString &text);
+
+    TSHMainForm *m_mainForm;
+    TConfigFont m_font;  // the font the dialog will store
+    QLineEdit *edtRows = nullptr;
+    QLineEdit *edtRestoreHotKey = nullptr;
+    QLineEdit *edtSeriesPasteHotKey = nullptr;
+    QLineEdit *edtFont = nullptr;
+    QLineEdit *cedtDefaultFile = nullptr;
+    QLineEdit *edtClipFolderLocation = nullptr;
+    QComboBox *cboCopySound = nullptr;
+    QComboBox *cboRowPasteKey1 = nullptr;
+    QComboBox *cboRowPasteKey2 = nullptr;
+    TRadioGroup *rgPowerPaste = nullptr;
+    QListWidget *clbVisibleToolBarButtons = nullptr;
+};

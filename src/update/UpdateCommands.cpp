@@ -1,0 +1,29 @@
+// The main window's version check commands: the Help menu item, the daily
+// timer and the check when the window is first shown.
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "settings/Config.h"
+#include "update/VersionCheck.h"
+
+void TSHMainForm::CheckforNewVersion(bool Quiet, bool Auto)
+{
+    if (m_versionCheck) {
+        // The running check answers this request too.
+        if (!Auto)
+            m_versionCheck->AskedByUser();
+        return;
+    }
+    m_versionCheck = new VersionCheck(this, AppConfig->UpdateServer, AppConfig->UserDataPath, Quiet, Auto);
+    connect(m_versionCheck, &VersionCheck::finished, m_versionCheck, &QObject::deleteLater);
+    m_versionCheck->start();
+}
+
+void TSHMainForm::CheckforNewVersion1Click()
+{
+    CheckforNewVersion(false, false);
+}
+
+void TSHMainForm::UpdateCheckTimerTimer()
+{
+    CheckforNewVersion(false, true);
+}

@@ -1,0 +1,239 @@
+#include "AppFixture.h"
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "dialogs/RadioGroup.h"
+#include "i18n/Localizer.h"
+#include "settings/ConfigDialog.h"
+#include "settings/IniFile.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
+
+#include <map>
+
+// The shipped language files against the program as it stands: every
+// message passed to LocalizeText in the source tree and every caption,
+// hint and item list of the translated forms needs an entry in each file,
+// so that no text can be added without its translations.
+class TestLanguageFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void everyMessageIsTranslated();
+    void everyFormTextIsTranslated();
+
+private:
+    std::unique_ptr<AppFixture> m_app;
+};
+
+namespace {
+
+const QString SourceDir = QStringLiteral(SNAPHOLD_SOURCE_DIR);
+
+// Messages that reach LocalizeText through a variable rather than as a
+// literal at the call (the capture outcomes, texts built by other parts).
+const QStringList IndirectMessages = {
+    "&Suspend Clip Archiving", "Are you sure you want to clear the clip list?", "Build",
+    "Can't drop - unknown reason.", "Can't drop, out of memory.", "Cannot set clipboard",
+    "Clip files backed up to", "Snaphold Files", "Confirmation", "Copied successfully", "Drop cancelled",
+    "Expand Clip Contents", "Failed to open File", "File Not Saved: too many temp clip lists.",
+    "Hotkeys will be reassigned on next program start.", "Information", "Last row overwritten.",
+    "Move all clips to new folder?", "Re&sume Clip Archiving", "Reduce Clip Contents",
+    "Replace selected cell contents?", "Res&ume Clip Archiving", "Resume Clip Archiving",
+    "S&uspend Clip Archiving", "Save Clipboard List?", "Scrap file created successfully",
+    "Select a sound alias from the list...", "Suspend Clip Archiving",
+    "Text files (*.txt)|*.TXT|All files (*.*)|*.*", "The Row Paste hotkeys must be different.",
+    "Unable to assign Restore hotkey.", "Unable to assign Series Paste hotkey.", "Unable to assign", "Version",
+    "Would you like to save your changes?", "You have used up the last available row.",
+    "You must select a cell first.", "Your version is up to date.", "bytes", "could not be found.", "hotkey.",
+    "is not a valid clip folder location.", "is not a valid number of rows.",
+    "is now available. Would you like to update now?", "is now available.", "version"};
+
+// Items that the program fills at run time, not from the form's design.
+const QStringList RuntimeItems = {"frmConfig.cboCopySound.Items"};
+
+QStringList shippedFiles()
+{
+    QStringList files;
+    for (const QString &name : QDir(SourceDir + "/resources/Languages").entryList({"*.lng"}, QDir::Files))
+        files << SourceDir + "/resources/Languages/" + name;
+    return files;
+}
+
+// A C++ string literal's text: the escapes the source uses undone.
+QString unescape(const QString &literal)
+{
+    QString out;
+    for (qsizetype i = 0; i < literal.size(); ++i) {
+        if (literal[i] == '\\' && i + 1 < literal.size())
+            ++i;
+        out += literal[i];
+    }
+    return out;
+}
+
+// Every literal passed to LocalizeText in the program's source.
+QStringList messagesInSource()
+{
+    static const QRegularExpression call(
+        R"re(LocalizeText\(\s*(?:QStringLiteral\(|QString\(|QLatin1String\(|u)?\s*"((?:[^"\\]|\\.)*)")re");
+    QStringList found;
+    QDirIterator it(SourceDir + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch &m : call.globalMatch(text))
+            found << unescape(m.captured(1));
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+QString captionOf(QWidget *w, bool isForm)
+{
+    if (isForm)
+        return w->windowTitle();
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    if (auto *m = qobject_cast<QMenu *>(w))
+        return m->title();
+    return {};  // edits show values, not captions
+}
+
+QStringList itemsOf(QWidget *w)
+{
+    QStringList items;
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        for (int i = 0; i < c->count(); ++i)
+            items << c->itemText(i);
+    if (auto *r = qobject_cast<TRadioGroup *>(w))
+        items = r->items();
+    if (auto *l = qobject_cast<QListWidget *>(w))
+        for (int i = 0; i < l->count(); ++i)
+            items << l->item(i)->text();
+    return items;
+}
+
+// The keys a form's English texts need, with the number of items for item
+// lists (0 for captions and hints; negative for list boxes, whose values
+// split differently).
+void collect(QWidget *form, QWidget *w, std::map<QString, int> &keys)
+{
+    const QString name = w->objectName();
+    const bool isForm = w == form;
+    if (!name.isEmpty()) {
+        const QString prefix = form->objectName() + '.' + name;
+        if (!captionOf(w, isForm).isEmpty())
+            keys[isForm ? form->objectName() + ".Caption" : prefix + ".Caption"] = 0;
+        if (!w->toolTip().isEmpty())
+            keys[prefix + ".Hint"] = 0;
+        const QStringList items = itemsOf(w);
+        if (!items.isEmpty() && !RuntimeItems.contains(prefix + ".Items"))
+            keys[prefix + ".Items"] = qobject_cast<QListWidget *>(w) ? -int(items.size()) : int(items.size());
+    }
+    for (QObject *child : w->children()) {
+        auto *c = qobject_cast<QWidget *>(child);
+        if (c && (!c->isWindow() || qobject_cast<QMenu *>(c)))
+            collect(form, c, keys);
+    }
+}
+
+void collectActions(QWidget *form, std::map<QString, int> &keys)
+{
+    for (QAction *a : form->findChildren<QAction *>()) {
+        if (a->objectName().isEmpty() || a->isSeparator())
+            continue;
+        const QString prefix = form->objectName() + '.' + a->objectName();
+        if (qobject_cast<QToolBar *>(a->parent()))
+            keys[prefix + ".Hint"] = 0;  // toolbar buttons show only their hints
+        else if (!a->text().isEmpty())
+            keys[prefix + ".Caption"] = 0;
+    }
+}
+
+} // namespace
+
+void TestLanguageFiles::init()
+{
+    m_app = std::make_unique<AppFixture>();
+    AppFolder = m_app->appFolder.path() + "/";
+}
+
+void TestLanguageFiles::cleanup()
+{
+    AppFolder.clear();
+    m_app.reset();
+}
+
+void TestLanguageFiles::everyMessageIsTranslated()
+{
+    QStringList messages = messagesInSource() + IndirectMessages;
+    messages.removeDuplicates();
+    QVERIFY(messages.contains("Move all clips to new folder?"));  // the scan finds the calls
+    const QStringList files = shippedFiles();
+    QVERIFY(files.size() >= 2);
+    for (const QString &path : files) {
+        IniFile ini(path);
+        ini.load();
+        QStringList missing;
+        for (const QString &message : messages)
+            if (ini.readString("Messages", message, QString()).isEmpty())
+                missing << message;
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QFileInfo(path).fileName() + " has no [Messages] entry for:\n" + missing.join('\n')));
+    }
+}
+
+void TestLanguageFiles::everyFormTextIsTranslated()
+{
+    m_app->config.Language = "English";
+    TSHMainForm mainForm;
+    TfrmConfig options(&mainForm);
+    std::map<QString, int> keys;
+    for (QWidget *form : {static_cast<QWidget *>(&mainForm), static_cast<QWidget *>(&options)}) {
+        collect(form, form, keys);
+        collectActions(form, keys);
+    }
+    QVERIFY(keys.count("frmConfig.chkRunFromTray.Hint"));
+    QVERIFY(keys.count("SHMainForm.Options1.Caption"));
+
+    for (const QString &path : shippedFiles()) {
+        IniFile ini(path);
+        ini.load();
+        QStringList missing;
+        for (const auto &[key, itemCount] : keys) {
+            const QString value = ini.readString("Translations", key, QString());
+            if (value.isEmpty()) {
+                missing << key;
+                continue;
+            }
+            // An item list must keep its length: options are stored by index.
+            const int wanted = std::abs(itemCount);
+            if (wanted > 0 && SplitItemList(value, itemCount < 0).size() != wanted)
+                missing << key + " (needs " + QString::number(wanted) + " items)";
+        }
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QFileInfo(path).fileName() + " has no [Translations] entry for:\n" + missing.join('\n')));
+    }
+}
+
+QTEST_MAIN(TestLanguageFiles)
+#include "tst_languagefiles.moc"

@@ -1,0 +1,572 @@
+#include "AppFixture.h"
+#include "TestFiles.h"
+#include "app/AppGlobals.h"
+#include "app/MainForm.h"
+#include "cliplist/ClipRecord.h"
+#include "cliplist/PZGridModel.h"
+#include "cliplist/PZStringGrid.h"
+#include "dialogs/RadioGroup.h"
+#include "i18n/Localizer.h"
+#include "settings/ConfigDialog.h"
+#include "settings/IniFile.h"
+#include "shell/FileAssociation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+// The options dialog driven as a user drives it: open it from the main
+// window, set its controls, press OK (or Enter, Cancel, Escape), then look
+// at the settings, the settings file and the files written on disk.
+class TestConfigDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void refusedInputKeepsTheDialogOpen_data();
+    void refusedInputKeepsTheDialogOpen();
+    void hotkeyCharacters_data();
+    void hotkeyCharacters();
+    void everyOptionSurvivesARestart();
+    void onlyTheFontChanged();
+    void cancelChangesNothing();
+    void rowsShrinkAndGrow();
+    void newClipFolder_data();
+    void newClipFolder();
+    void soundOutsideTheList();
+    void startOnBootEntry();
+    void associationLeavesForeignClaims();
+    void onlyOptionsButtonByEnter();
+    void dialogInGerman();
+
+private:
+    using Act = std::function<void(TfrmConfig &)>;
+    // Opens Options from the menu and runs act on the shown dialog; a
+    // dialog that act leaves open is cancelled.
+    void runOptions(const Act &act);
+    static void type(QLineEdit *edit, const QString &text);
+    static void press(TfrmConfig &dialog, const char *button);
+    static void tick(TfrmConfig &dialog, const char *box, bool on);
+    // Makes the last message box text a marker, so that a test can tell
+    // whether the dialog showed a box.
+    static void markMessages();
+    QString iniText() const { return QString::fromUtf8(readAll(m_app->config.UserIniFile)); }
+
+    std::unique_ptr<AppFixture> m_app;
+    std::unique_ptr<TSHMainForm> m_form;
+};
+
+namespace {
+
+const QString Marker = QStringLiteral("(no box)");
+
+QString dataHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString autostartEntry()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart/Snaphold.desktop";
+}
+
+} // namespace
+
+void TestConfigDialog::init()
+{
+    m_app = std::make_unique<AppFixture>();
+    AppFolder = m_app->appFolder.path() + "/";
+    m_form = std::make_unique<TSHMainForm>();
+}
+
+void TestConfigDialog::cleanup()
+{
+    m_form.reset();
+    AppFolder.clear();
+    m_app.reset();
+}
+
+void TestConfigDialog::runOptions(const Act &act)
+{
+    bool ran = false;
+    QTimer::singleShot(0, m_form.get(), [&] {
+        auto *dialog = m_form->findChild<TfrmConfig *>();
+        if (!dialog || !dialog->isVisible())
+            return;
+        ran = true;
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    m_form->Options1Click();
+    QVERIFY(ran);
+    QVERIFY(!m_form->findChild<TfrmConfig *>());  // released after use
+}
+
+void TestConfigDialog::type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    for (QChar c : text)  // as typed, any character
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void TestConfigDialog::press(TfrmConfig &dialog, const char *button)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
+}
+
+void TestConfigDialog::tick(TfrmConfig &dialog, const char *box, bool on)
+{
+    auto *check = dialog.findChild<QCheckBox *>(box);
+    QVERIFY2(check, box);
+    if (check->isChecked() != on) {
+        if (check->isVisible())
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+        else
+            check->setChecked(on);  // the never-shown box
+    }
+    QCOMPARE(check->isChecked(), on);
+}
+
+void TestConfigDialog::markMessages()
+{
+    MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+    AppMessageBox(Marker, QMessageBox::Information);
+}
+
+void TestConfigDialog::refusedInputKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("folder");  // "" keeps the folder
+    QTest::addColumn<int>("key1");
+    QTest::addColumn<int>("key2");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("rows 12a") << "12a" << "" << 2 << 3 << "12a is not a valid number of rows.";
+    QTest::newRow("empty rows") << "" << "" << 2 << 3 << " is not a valid number of rows.";
+    QTest::newRow("rows in other digits") << "１２" << "" << 2 << 3 << "１２ is not a valid number of rows.";
+    QTest::newRow("rows beyond 32 bits") << "99999999999" << "" << 2 << 3
+                                         << "99999999999 is not a valid number of rows.";
+    QTest::newRow("missing folder") << "25" << "/no/such/folder" << 2 << 3
+                                    << "/no/such/folder is not a valid clip folder location.";
+    QTest::newRow("both modifiers Ctrl") << "25" << "" << 2 << 2 << "The Row Paste hotkeys must be different.";
+}
+
+void TestConfigDialog::refusedInputKeepsTheDialogOpen()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, folder);
+    QFETCH(int, key1);
+    QFETCH(int, key2);
+    QFETCH(QString, message);
+
+    runOptions([&](TfrmConfig &dialog) {
+        tick(dialog, "chkAlwaysOnTop", true);
+        type(dialog.findChild<QLineEdit *>("edtRows"), rows);
+        if (!folder.isEmpty())
+            type(dialog.findChild<QLineEdit *>("edtClipFolderLocation"), folder);
+        dialog.findChild<QComboBox *>("cboRowPasteKey1")->setCurrentIndex(key1);
+        dialog.findChild<QComboBox *>("cboRowPasteKey2")->setCurrentIndex(key2);
+        MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+        press(dialog, "bitbtnOK");
+        QCOMPARE(MessageBoxSeam::lastText(), message);
+        QVERIFY(dialog.isVisible());
+        press(dialog, "bitbtnCancel");
+    });
+    QVERIFY(!QFile::exists(m_app->config.UserIniFile));
+    QVERIFY(!m_app->config.AlwaysOnTop);
+    QCOMPARE(m_app->config.ClipRows, 25);
+}
+
+void TestConfigDialog::hotkeyCharacters_data()
+{
+    QTest::addColumn<QString>("restore");
+    QTest::addColumn<QString>("series");
+    QTest::addColumn<int>("key1");
+    QTest::addColumn<int>("key2");
+    QTest::addColumn<bool>("notice");
+    QTest::addColumn<QString>("storedRestore");
+    QTest::addColumn<QString>("storedSeries");
+
+    QTest::newRow("unchanged") << "R" << "P" << 2 << 3 << false << "R" << "P";
+    QTest::newRow("lower-case restore") << "r" << "P" << 2 << 3 << true << "R" << "P";
+    QTest::newRow("empty edits") << "" << "" << 2 << 3 << true << "M" << "V";
+    QTest::newRow("only a-z upper-cased") << "ä" << "5" << 2 << 3 << true << "ä" << "5";
+    QTest::newRow("both modifiers empty") << "R" << "P" << 0 << 0 << true << "R" << "P";
+}
+
+void TestConfigDialog::hotkeyCharacters()
+{
+    QFETCH(QString, restore);
+    QFETCH(QString, series);
+    QFETCH(int, key1);
+    QFETCH(int, key2);
+    QFETCH(bool, notice);
+    QFETCH(QString, storedRestore);
+    QFETCH(QString, storedSeries);
+
+    runOptions([&](TfrmConfig &dialog) {
+        type(dialog.findChild<QLineEdit *>("edtRestoreHotKey"), restore);
+        type(dialog.findChild<QLineEdit *>("edtSeriesPasteHotKey"), series);
+        dialog.findChild<QComboBox *>("cboRowPasteKey1")->setCurrentIndex(key1);
+        dialog.findChild<QComboBox *>("cboRowPasteKey2")->setCurrentIndex(key2);
+        markMessages();
+        if (notice)
+            MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+        press(dialog, "bitbtnOK");
+        QVERIFY(!dialog.isVisible());
+    });
+    QCOMPARE(MessageBoxSeam::lastText(), notice ? "Hotkeys will be reassigned on next program start." : Marker);
+    QCOMPARE(QString(m_app->config.cRestoreHotKey), storedRestore);
+    QCOMPARE(QString(m_app->config.cSeriesPasteHotKey), storedSeries);
+    QCOMPARE(int(m_app->config.RowPasteKey1), key1);
+    QCOMPARE(int(m_app->config.RowPasteKey2), key2);
+    QVERIFY(iniText().contains("RestoreHK=" + storedRestore + "\n"));
+}
+
+void TestConfigDialog::everyOptionSurvivesARestart()
+{
+    const char *const boxes[] = {"chkRunFromTray", "chkSuspendArchiving", "chkAlwaysOnTop", "chkPromptToClearFile",
+                                 "chkAllowGridEdits", "chkShowGridHints", "chkShowToolbar", "chkShowStatusBar",
+                                 "chkShowClipTitles", "chkMinimizeOnLoseFocus", "chkAutoUpdate",
+                                 "chkStartMinimized", "chkShowSplashScreen", "chkOpenLastListOnLoad",
+                                 "chkShowTipsAtStartUp", "chkPromptToSaveChangesOnClose", "chkAutoSaveOnExit",
+                                 "chkPeriodicAutoSave", "chkMinimizeOnCopy", "chkBeepOnCopy", "chkIgnoreDuplicates",
+                                 "chkCopyFromBottom", "chkRowPasteFromCurrentRow"};
+    const TConfig &before = m_app->config;
+    const bool wasTray = before.MinimizeToTray, wasTips = before.ShowTips, wasBeep = before.BeepOnCopy;
+    const QString defaultFile = m_app->home.path() + "/lists/start here.clp";
+    writeFile(defaultFile, "x\n");
+
+    runOptions([&](TfrmConfig &dialog) {
+        for (const char *box : boxes) {
+            auto *check = dialog.findChild<QCheckBox *>(box);
+            tick(dialog, box, !check->isChecked());
+        }
+        type(dialog.findChild<QLineEdit *>("edtRows"), "40");
+        FileDialogSeam::setNextFileName(defaultFile);
+        press(dialog, "btnBrowse");
+        QCOMPARE(dialog.findChild<QLineEdit *>("cedtDefaultFile")->text(), defaultFile);
+        dialog.findChild<TRadioGroup *>("rgPowerPaste")->setItemIndex(0);
+        dialog.findChild<QComboBox *>("cboCopySound")->setEditText("bell");
+        press(dialog, "bitbtnOK");
+        QVERIFY(!dialog.isVisible());
+    });
+
+    TConfig after;  // a restart: everything from the file
+    after.Initialize(m_app->appFolder.path(), QString());
+    QCOMPARE(after.MinimizeToTray, !wasTray);
+    QCOMPARE(after.ShowTips, !wasTips);
+    QCOMPARE(after.BeepOnCopy, !wasBeep);
+    QCOMPARE(after.SuspendArchiving, true);
+    QCOMPARE(after.AlwaysOnTop, true);
+    QCOMPARE(after.PromptToClearFile, false);
+    QCOMPARE(after.GridEdits, true);
+    QCOMPARE(after.ShowGridHints, false);
+    QCOMPARE(after.ShowToolbar, false);
+    QCOMPARE(after.ShowStatusbar, false);
+    QCOMPARE(after.ShowClipTitles, true);
+    QCOMPARE(after.MinimizeOnLoseFocus, true);
+    QCOMPARE(after.AutoUpdate, false);
+    QCOMPARE(after.StartMinimized, true);
+    QCOMPARE(after.ShowSplashScreen, false);
+    QCOMPARE(after.LoadLastClipOnStart, true);
+    QCOMPARE(after.PromptToSaveChangesOnClose, false);
+    QCOMPARE(after.AutoSaveOnClose, true);
+    QCOMPARE(after.PeriodicAutoSave, true);
+    QCOMPARE(after.MinimizeOnCopy, true);
+    QCOMPARE(after.IgnoreDuplicates, false);
+    QCOMPARE(after.CopyFromBottom, true);
+    QCOMPARE(after.RowPaste, true);
+    QCOMPARE(after.ClipRows, 40);
+    QCOMPARE(after.DefaultClipFile, defaultFile);
+    QCOMPARE(after.PowerPaste, quint16(0));
+    QCOMPARE(after.CopySound, QString("bell"));
+    // The window took the options at once.
+    QVERIFY(m_form->findChild<QToolBar *>("ToolBar1")->isHidden());
+    QCOMPARE(m_form->StringGrid1->RowCount(), 40);
+    QVERIFY(m_form->action("StayOnTop1")->isChecked());
+}
+
+void TestConfigDialog::onlyTheFontChanged()
+{
+    const QString family = QFontDatabase::families().contains("DejaVu Serif") ? "DejaVu Serif"
+                                                                             : QFontDatabase::families().value(0);
+    QVERIFY(!family.isEmpty());
+    runOptions([&](TfrmConfig &dialog) {
+        QTimer::singleShot(0, &dialog, [&] {
+            QFontDialog *fonts = dialog.FontDialog1;
+            QVERIFY(fonts->isVisible());
+            QFont chosen(family, 14);
+            chosen.setBold(true);
+            fonts->setCurrentFont(chosen);
+            auto *apply = fonts->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Apply);
+            QTest::mouseClick(apply, Qt::LeftButton);
+            QCOMPARE(dialog.font().family(), family);  // the preview
+            fonts->accept();
+        });
+        press(dialog, "btnFont");
+        QCOMPARE(dialog.findChild<QLineEdit *>("edtFont")->text(), family);
+        markMessages();
+        press(dialog, "bitbtnOK");
+    });
+    QCOMPARE(MessageBoxSeam::lastText(), Marker);  // no hotkey notice
+    QCOMPARE(m_app->config.Font.Name, family);
+    QCOMPARE(m_app->config.Font.Size, 14);
+    QCOMPARE(m_app->config.Font.Style, int(TConfigFont::fsBold));
+    QVERIFY(iniText().contains("FontName=" + family + "\n"));
+    QCOMPARE(m_form->font().family(), family);
+    TfrmConfig later(m_form.get());
+    QCOMPARE(later.font().family(), family);
+}
+
+void TestConfigDialog::cancelChangesNothing()
+{
+    // A change the window has not applied yet: any close of the dialog
+    // makes the window apply the settings.
+    m_app->config.ShowStatusbar = false;
+    runOptions([&](TfrmConfig &dialog) {
+        tick(dialog, "chkAlwaysOnTop", true);
+        type(dialog.findChild<QLineEdit *>("edtRows"), "5");
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+    });
+    QVERIFY(!m_app->config.AlwaysOnTop);
+    QCOMPARE(m_app->config.ClipRows, 25);
+    QCOMPARE(m_form->StringGrid1->RowCount(), 25);
+    QVERIFY(!QFile::exists(m_app->config.UserIniFile));
+    QVERIFY(m_form->statusBar()->isHidden());
+
+    runOptions([&](TfrmConfig &dialog) {
+        tick(dialog, "chkAlwaysOnTop", true);
+        press(dialog, "btnHelp");
+    });
+    QVERIFY(!m_app->config.AlwaysOnTop);
+}
+
+void TestConfigDialog::rowsShrinkAndGrow()
+{
+    PZGridModel &grid = *m_form->StringGrid1->gridModel();
+    for (int row = 1; row < 25; ++row)
+        grid.SetCell(1, row, QString("clip %1").arg(row));
+    grid.Record(5)->ClipColor = 0x00FF00;
+    auto setRows = [&](const QString &rows) {
+        runOptions([&](TfrmConfig &dialog) {
+            type(dialog.findChild<QLineEdit *>("edtRows"), rows);
+            press(dialog, "bitbtnOK");
+        });
+    };
+    setRows("10");
+    QCOMPARE(grid.RowCount(), 10);
+    QCOMPARE(grid.Cell(1, 9), QString("clip 9"));
+    QCOMPARE(grid.Record(5)->ClipColor, 0x00FF00);
+    setRows("25");
+    QCOMPARE(grid.RowCount(), 25);
+    QCOMPARE(grid.Cell(1, 9), QString("clip 9"));
+    for (int row = 10; row < 25; ++row) {
+        QVERIFY(grid.Cell(1, row).isEmpty());
+        QVERIFY(grid.Record(row));
+        QCOMPARE(grid.Record(row)->ClipType, quint16(1));
+        QCOMPARE(grid.Record(row)->ClipColor, clWindow);
+    }
+    QVERIFY(iniText().contains("Rows=25\n"));
+}
+
+void TestConfigDialog::newClipFolder_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("answered No") << false;
+    QTest::newRow("answered Yes") << true;
+}
+
+void TestConfigDialog::newClipFolder()
+{
+    QFETCH(bool, move);
+    const QString oldFolder = m_app->config.ClipFolderLocation;
+    const QString newFolder = m_app->home.path() + "/new lists";
+    writeFile(oldFolder + "kept.clp", "old\n");
+    writeFile(newFolder + "/there.clp", "new\n");
+
+    runOptions([&](TfrmConfig &dialog) {
+        auto *edit = dialog.findChild<QLineEdit *>("edtClipFolderLocation");
+        type(edit, newFolder);
+        MessageBoxSeam::setNextAnswer(move ? QMessageBox::Yes : QMessageBox::No);
+        press(dialog, "bitbtnOK");
+        QCOMPARE(edit->text(), newFolder + "/");
+    });
+    QCOMPARE(MessageBoxSeam::lastText(), QString("Move all clips to new folder?"));
+    QCOMPARE(m_app->config.ClipFolderLocation, newFolder + "/");
+    QCOMPARE(QFile::exists(oldFolder + "kept.clp"), !move);
+    QCOMPARE(QFile::exists(newFolder + "/kept.clp"), move);
+    QStringList lists;
+    for (QAction *a : m_form->findChild<QMenu *>("Lists1")->actions())
+        lists << a->text();
+    QVERIFY2(lists.contains("there.clp"), qPrintable(lists.join(',')));
+    QCOMPARE(lists.contains("kept.clp"), move);
+    QVERIFY(iniText().contains("ClipFolderLocation=" + newFolder + "/\n"));
+}
+
+void TestConfigDialog::soundOutsideTheList()
+{
+    m_app->config.CopySound = "no-such-event";
+    m_app->config.BeepOnCopy = true;
+    runOptions([&](TfrmConfig &dialog) {
+        auto *sound = dialog.findChild<QComboBox *>("cboCopySound");
+        QVERIFY(sound->findText("bell") >= 0);  // the desktop's sound theme
+        QCOMPARE(sound->currentText(), QString());
+        QVERIFY(sound->isEnabled());
+        tick(dialog, "chkBeepOnCopy", false);
+        QVERIFY(!sound->isEnabled());
+        tick(dialog, "chkBeepOnCopy", true);
+        press(dialog, "bitbtnOK");
+    });
+    QCOMPARE(m_app->config.CopySound, QString());
+    QVERIFY(iniText().contains("CopySound=\n"));
+}
+
+void TestConfigDialog::startOnBootEntry()
+{
+    runOptions([&](TfrmConfig &dialog) {
+        tick(dialog, "chkStartOnBoot", true);
+        press(dialog, "bitbtnOK");
+    });
+    QVERIFY(QFile::exists(autostartEntry()));
+    const QString entry = QString::fromUtf8(readAll(autostartEntry()));
+    QVERIFY(entry.contains("Exec=\"" + QCoreApplication::applicationFilePath() + "\"\n"));
+    QVERIFY(iniText().contains("StartUp=1\n"));
+
+    // Every OK with the box unticked removes the entry, also one made elsewhere.
+    runOptions([&](TfrmConfig &dialog) {
+        tick(dialog, "chkStartOnBoot", false);
+        press(dialog, "bitbtnOK");
+    });
+    QVERIFY(!QFile::exists(autostartEntry()));
+    writeFile(autostartEntry(), "[Desktop Entry]\n");
+    runOptions([&](TfrmConfig &dialog) { press(dialog, "bitbtnOK"); });
+    QVERIFY(!QFile::exists(autostartEntry()));
+}
+
+void TestConfigDialog::associationLeavesForeignClaims()
+{
+    const FileAssociation ours = FileAssociation::forType("Snaphold");
+    const QString foreignPackage = dataHome() + "/mime/packages/other-clp.xml";
+    writeFile(foreignPackage,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+              "  <mime-type type=\"application/x-other-clip\"><comment>Other</comment>"
+              "<glob pattern=\"*.clp\"/></mime-type>\n"
+              "</mime-info>\n");
+    auto globs = [] { return QString::fromUtf8(readAll(dataHome() + "/mime/globs2")); };
+
+    runOptions([&](TfrmConfig &dialog) {
+        tick(dialog, "chkAssociateCLPFiles", true);
+        press(dialog, "bitbtnOK");
+    });
+    QVERIFY(QFile::exists(ours.packageFile));
+    QVERIFY(QFile::exists(ours.desktopEntry));
+    IniFile mimeApps(ours.mimeAppsList);
+    mimeApps.load();
+    QCOMPARE(mimeApps.readString("Default Applications", ours.mimeType, ""), QString("snaphold-file.desktop"));
+    QVERIFY(iniText().contains("Associate=1\n"));
+    if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
+        QVERIFY(globs().contains(ours.mimeType + ":*.clp"));
+        QVERIFY(globs().contains("application/x-other-clip:*.clp"));
+    }
+    if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
+        QCOMPARE(QProcess::execute("desktop-file-validate", {ours.desktopEntry}), 0);
+
+    // The user picks another program as the default; turning the option off
+    // keeps that choice and the other program's type.
+    mimeApps.writeString("Default Applications", ours.mimeType, "other.desktop");
+    QVERIFY(mimeApps.save());
+    runOptions([&](TfrmConfig &dialog) {
+        tick(dialog, "chkAssociateCLPFiles", false);
+        press(dialog, "bitbtnOK");
+    });
+    QVERIFY(!QFile::exists(ours.packageFile));
+    QVERIFY(!QFile::exists(ours.desktopEntry));
+    QVERIFY(QFile::exists(foreignPackage));
+    IniFile after(ours.mimeAppsList);
+    after.load();
+    QCOMPARE(after.readString("Default Applications", ours.mimeType, ""), QString("other.desktop"));
+    if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
+        QVERIFY(!globs().contains(ours.mimeType));
+        QVERIFY(globs().contains("application/x-other-clip:*.clp"));
+    }
+    QVERIFY(iniText().contains("Associate=0\n"));
+
+    // On and off again with our own default: the default goes with it.
+    runOptions([&](TfrmConfig &dialog) {
+        tick(dialog, "chkAssociateCLPFiles", true);
+        press(dialog, "bitbtnOK");
+    });
+    runOptions([&](TfrmConfig &dialog) {
+        tick(dialog, "chkAssociateCLPFiles", false);
+        press(dialog, "bitbtnOK");
+    });
+    IniFile last(ours.mimeAppsList);
+    last.load();
+    QVERIFY(!last.value("Default Applications", ours.mimeType));
+}
+
+void TestConfigDialog::onlyOptionsButtonByEnter()
+{
+    runOptions([&](TfrmConfig &dialog) {
+        auto *list = dialog.findChild<QListWidget *>("clbVisibleToolBarButtons");
+        QCOMPARE(list->count(), 10);
+        // 1006: every button but "Export Clip" and "Set/Unset Append Mode".
+        for (int k = 0; k < list->count(); ++k)
+            QCOMPARE(list->item(k)->checkState() == Qt::Checked, k != 3 && k != 9);
+        for (int k = 0; k < list->count(); ++k)
+            list->item(k)->setCheckState(k == 7 ? Qt::Checked : Qt::Unchecked);
+        dialog.findChild<QLineEdit *>("edtRows")->setFocus();
+        QTest::keyClick(dialog.findChild<QLineEdit *>("edtRows"), Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+    });
+    QCOMPARE(m_app->config.VisibleToolBarButtons, quint16(256));
+    QVERIFY(iniText().contains("VisibleToolBarButtons=256\n"));
+    QVERIFY(m_form->action("btnOptions")->isVisible());
+    QVERIFY(!m_form->action("btnNew")->isVisible());
+}
+
+void TestConfigDialog::dialogInGerman()
+{
+    QDir().mkpath(AppFolder + "Languages");
+    QVERIFY(QFile::copy(QStringLiteral(SNAPHOLD_SOURCE_DIR "/resources/Languages/Deutsch.lng"),
+                        AppFolder + "Languages/Deutsch.lng"));
+    m_app->config.Language = "Deutsch";
+    runOptions([&](TfrmConfig &dialog) {
+        QCOMPARE(dialog.windowTitle(), QString("Snaphold Einstellungen"));
+        QCOMPARE(dialog.findChild<TRadioGroup *>("rgPowerPaste")->items(), QStringList({"Hoch", "Runter"}));
+        QCOMPARE(dialog.findChild<QListWidget *>("clbVisibleToolBarButtons")->item(2)->text(),
+                 QString("In Datei speichern"));
+        QVERIFY(dialog.findChild<QListWidget *>("clbVisibleToolBarButtons")->item(0)->checkState() == Qt::Checked);
+        QCOMPARE(dialog.findChild<QComboBox *>("cboRowPasteKey1")->currentText(), QString("Strg"));
+        type(dialog.findChild<QLineEdit *>("edtRows"), "12a");
+        MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+        press(dialog, "bitbtnOK");
+        QCOMPARE(MessageBoxSeam::lastText(), QString("12a ist keine gültige Zeilenzahl."));
+    });
+}
+
+QTEST_MAIN(TestConfigDialog)
+#include "tst_configdialog.moc"
