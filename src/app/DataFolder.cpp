@@ -1,14 +1,16 @@
 #include "app/DataFolder.h"
 
+#include "app/AppGlobals.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 QString AppDataFolder()
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString installed = QDir::cleanPath(programFolder + QStringLiteral("/../share/snaphold"));
+    const QString programFolder = AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') : AppFolder;
+    const QString installed = QDir::cleanPath(programFolder + QStringLiteral("../share/snaphold"));
     if (QFileInfo(installed).isDir())
         return installed + QLatin1Char('/');
-    return programFolder + QLatin1Char('/');
+    return programFolder;
 }

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -41,6 +42,7 @@ TSHMainForm::TSHMainForm(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(m_iconNormal);
     CreateControls();
     CreateMenus();
+    SetUpClipGridMouse();
     FormCreate();
 }
 
@@ -249,6 +251,13 @@ bool TSHMainForm::eventFilter(QObject *watched, QEvent *event)
         m_quitting = true;
         bCanClose = true;
     }
+    if (watched == StringGrid1->viewport() && ClipGridViewportEvent(event))
+        return true;
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (Memo1KeyDown(key->key(), key->modifiers()))
+            return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -334,7 +343,7 @@ bool TSHMainForm::FormCloseQuery()
 void TSHMainForm::FormClose()
 {
     TrimMemoryTimer.stop();
-    HintTimer.stop();
+    HideGridHint();
     try {
         UnregisterHotkeys();
         SetStaysOnTop(false);  // the save question must not hide behind the window

@@ -9,8 +9,11 @@
 #include <functional>
 #include <memory>
 
+#include "shell/ColorDialog.h"
+
 class ClipboardWatcher;
 class GlobalHotkeys;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -19,6 +22,8 @@ class QSystemTrayIcon;
 class QToolBar;
 class QToolButton;
 class SystemClipboard;
+class TFindReplaceDialog;
+class TGridHintWindow;
 class TPZStringGrid;
 struct RemoteRequest;
 class TTipOfTheDayDlg;
@@ -57,6 +62,11 @@ public:
     QTimer HintTimer;
     TTipOfTheDayDlg *TipOfTheDayDlg1 = nullptr;
     QTimer UpdateCheckTimer;
+    TGridHintWindow *GridHintWnd = nullptr;  // the hint over a cell, while one is shown
+    TFindReplaceDialog *FindDialog1 = nullptr;
+    TFindReplaceDialog *ReplaceDialog1 = nullptr;
+    TColorDialog ColorDialog1;
+    QPoint DragPoint;  // where the last plain press on a clip row was (grid viewport)
 
     // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
     QAction *action(const QString &name) const;
@@ -132,6 +142,25 @@ public:
     void StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void StringGrid1Exit();
     void StringGrid1ColWidthsChanged();
+    // zoom editor and row colours
+    void btnZoomClick();
+    bool IsZoomed() const;
+    // Stores the zoom editor's text into the zoomed row (the top row of the
+    // selection), which becomes the current clip row.
+    void StoreZoomEdit(bool ensureRecord);
+    bool Memo1KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void ChangeColor1Click();
+    // find and replace
+    void Find1Click();
+    void FindandReplace1Click();
+    void FindDialog1Find(TFindReplaceDialog *dialog);
+    void ReplaceDialog1Replace(bool replaceAll);
+    // hints, drag and drop
+    void StringGrid1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    void StringGrid1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    void HintTimerTimer();
+    void HideGridHint();
+    void DropTextTarget1Drop(const QString &text);
     // files/
     // Writes the list; false (with the reason in the status panel) when the
     // file could not be written whole. The old file is kept then.
@@ -216,6 +245,13 @@ private:
     void SaveSettings();
     void SaveWindowSettings();
     void UnregisterHotkeys();
+    void SetUpClipGridMouse();
+    bool ClipGridViewportEvent(QEvent *event);
+    bool AcceptTextDrop(QDropEvent *drop);
+    void ShowGridHintAt(const QPoint &pos);
+    void SetZoomImage(int image);
+    QString ZoomText() const;
+    TFindReplaceDialog *FindReplaceDialog(bool replacing);
 
     QHash<QString, QAction *> m_actions;
     ClipboardWatcher *m_watcher = nullptr;
@@ -231,4 +267,9 @@ private:
     bool m_quitting = false;   // the application as a whole is ending
     bool m_shownOnce = false;
     QPointer<VersionCheck> m_versionCheck;
+    int m_zoomImage = 3;        // btnZoom's picture: 3 grid view, 4 editor view
+    QString m_zoomOriginal;     // the text the zoom editor was opened with
+    QString m_zoomShown;        // the editor's document text at that moment
+    bool m_dragStarted = false; // the right press became a drag
+    bool m_dropCopyOnly = false;  // after the first drag out, drops are copies only
 };

@@ -78,6 +78,13 @@ const QHash<QString, Handler> &handlers()
         {"CheckforNewVersion1", &TSHMainForm::CheckforNewVersion1Click},
         {"Options1", &TSHMainForm::Options1Click},
         {"btnOptions", &TSHMainForm::Options1Click},
+        {"btnZoom", &TSHMainForm::btnZoomClick},
+        {"Expand1", &TSHMainForm::btnZoomClick},
+        {"Contract1", &TSHMainForm::btnZoomClick},
+        {"ZoomIn1", &TSHMainForm::btnZoomClick},
+        {"ChangeColor1", &TSHMainForm::ChangeColor1Click},
+        {"Find1", &TSHMainForm::Find1Click},
+        {"FindandReplace1", &TSHMainForm::FindandReplace1Click},
     };
     return map;
 }
@@ -142,7 +149,7 @@ const MenuItem helpMenu[] = {
     {"TipoftheDay1", "&Tip of the Day", ""},
     {"-", "", ""},
     {"GettingStartedVideo1", "Getting &Started Video", ""},
-    {"SnapholdWebPage1", "&Snaphold Web Page", ""},
+    {"SnapholdWebPage1", "Snaphold &Web Page", ""},
     {"TarnwellWebPage1", "&Tarnwell Web Page", ""},
     {"EmailFeedback1", "&E-mail Feedback", ""},
     {"CheckforNewVersion1", "Check for New &Version", ""},

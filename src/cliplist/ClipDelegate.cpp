@@ -117,3 +117,12 @@ void ClipDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewI
     }
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
 }
+
+void ClipDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // A row with a colour of its own keeps it when selected; the text takes
+    // the selected state's colour.
+    if (option->backgroundBrush.style() != Qt::NoBrush && (option->state & QStyle::State_Selected))
+        option->palette.setBrush(QPalette::Highlight, option->backgroundBrush);
+}

@@ -36,6 +36,8 @@ public:
     void MouseToCell(const QPoint &pos, int *col, int *row) const;
     // The top grid row of the selection; -1 when nothing is selected.
     int SelectionTop() const;
+    // A cell is being edited in place.
+    bool EditorMode() const { return state() == QAbstractItemView::EditingState; }
 
     // --- operations
     void Sort(int byColumn, bool ascending);

@@ -232,7 +232,9 @@ QString EntryNameProblem(const QString &name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return text("it is not a plain file name");
     }
-    if (!name.endsWith(QLatin1String(".clp"), Qt::CaseInsensitive))
+    // A name with nothing before its extension, or one that would hide
+    // itself, is no list a user made.
+    if (!name.endsWith(QLatin1String(".clp"), Qt::CaseInsensitive) || name.startsWith(QLatin1Char('.')))
         return text("it is not a clip list (*.clp)");
     if (name.toUtf8().size() > 255)
         return text("its name is too long");

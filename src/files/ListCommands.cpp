@@ -190,6 +190,8 @@ void TSHMainForm::SaveClipList1Click()
         ShowStatus(config.LastUsedClipFile);
         return;
     }
+    if (IsZoomed())
+        StoreZoomEdit(true);  // the clip open in the zoom editor is saved as shown there
     if (!WriteClipListFile(config.LastUsedClipFile))
         return;  // the reason is in the status panel; the list stays changed
     // The temporary file goes only once the list is safe under its new name.

@@ -1,9 +1,11 @@
 #include "shell/SnapholdHelp.h"
 
 #include "app/AppGlobals.h"
+#include "app/DataFolder.h"
 #include "i18n/Localizer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHelpEngine>
 #include <QHelpLink>
@@ -18,11 +20,25 @@ SnapholdHelp::SnapholdHelp(const QString &helpFile, const QString &collectionFil
         return;
     }
     QDir().mkpath(QFileInfo(collectionFile).absolutePath());
+    if (open(collectionFile, helpFile))
+        return;
+    // The collection is only a cache of the shipped help: a damaged one is
+    // made anew instead of leaving the help unusable.
+    delete m_engine;
+    m_engine = nullptr;
+    QFile::remove(collectionFile);
+    QDir(QFileInfo(collectionFile).absolutePath() + QStringLiteral("/.Snaphold")).removeRecursively();
+    m_error.clear();
+    open(collectionFile, helpFile);
+}
+
+bool SnapholdHelp::open(const QString &collectionFile, const QString &helpFile)
+{
     m_engine = new QHelpEngine(collectionFile, this);
     m_engine->setReadOnly(false);  // the collection is the user's own
     if (!m_engine->setupData()) {
         m_error = m_engine->error();
-        return;
+        return false;
     }
     // The collection may name the help of another installation (or of an
     // older build at another place): it then names this one.
@@ -33,15 +49,16 @@ SnapholdHelp::SnapholdHelp(const QString &helpFile, const QString &collectionFil
     if (!m_engine->registeredDocumentations().contains(m_namespace)) {
         if (!m_engine->registerDocumentation(absolute)) {
             m_error = m_engine->error();
-            return;
+            return false;
         }
         m_engine->setupData();
     }
+    return true;
 }
 
 QString SnapholdHelp::DefaultHelpFile()
 {
-    return AppFolder + QStringLiteral("Snaphold.qch");
+    return AppDataFolder() + QStringLiteral("Snaphold.qch");
 }
 
 QString SnapholdHelp::DefaultCollectionFile()

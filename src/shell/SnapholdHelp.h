@@ -36,6 +36,10 @@ public:
     QByteArray FileData(const QUrl &url) const;
 
 private:
+    // Opens the collection and registers the help in it; false, with the
+    // reason kept, when either fails.
+    bool open(const QString &collectionFile, const QString &helpFile);
+
     QHelpEngine *m_engine = nullptr;
     QString m_namespace;
     QString m_error;

@@ -161,8 +161,8 @@ void SafeTransfer::onReplyFinished()
     if (error == TransferError::Certificate || error == TransferError::InsecureRedirect
         || error == TransferError::Unreachable)
         finish(error);
-    else if (status != 0 && status != 200)
-        finish(TransferError::HttpStatus);
+    else if (status != 0 && status != 200 && (status < 300 || status >= 400))
+        finish(TransferError::HttpStatus);  // a redirect left unfollowed is a failed transfer, below
     else if (error != TransferError::None || status != 200)
         finish(TransferError::Network);
     else

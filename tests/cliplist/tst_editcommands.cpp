@@ -109,8 +109,9 @@ void TestEditCommands::everyCommandIsThereAndOnlyWorkingOnesAreEnabled()
                               "SelectClip1", "SelectAll1", "MoveDown1", "MoveUp1", "SortClips1",
                               "SortDescending1", "AppendMode1", "SuspendClipArchiving1", "Minimize1",
                               "ImportTextFile1", "ExportCliptoFile1", "BackupClipLists1", "Contents1", "About1",
-                              "CheckforNewVersion1", "Options1"};
-    const QStringList later{"Find1", "FindandReplace1", "Expand1"};
+                              "CheckforNewVersion1", "Options1", "Find1", "FindandReplace1", "Expand1", "ZoomIn1",
+                              "btnZoom", "ChangeColor1"};
+    const QStringList later{"Contract1"};  // Zoom Out: only while the zoom editor is open
     for (const QString &name : working) {
         QVERIFY2(m_form->action(name), qPrintable(name));
         QVERIFY2(m_form->action(name)->isEnabled(), qPrintable(name));

@@ -87,8 +87,10 @@ QString unescape(const QString &literal)
 // Every literal passed to LocalizeText in the program's source.
 QStringList messagesInSource()
 {
+    // A message may be written as adjacent literals over several lines.
     static const QRegularExpression call(
-        R"re(LocalizeText\(\s*(?:QStringLiteral\(|QString\(|QLatin1String\(|u)?\s*"((?:[^"\\]|\\.)*)")re");
+        R"re(LocalizeText\(\s*(?:QStringLiteral\(|QString\(|QLatin1String\(|u)?\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+    static const QRegularExpression piece(R"re("((?:[^"\\]|\\.)*)")re");
     QStringList found;
     QDirIterator it(SourceDir + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -96,8 +98,12 @@ QStringList messagesInSource()
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QString text = QString::fromUtf8(file.readAll());
-        for (const QRegularExpressionMatch &m : call.globalMatch(text))
-            found << unescape(m.captured(1));
+        for (const QRegularExpressionMatch &m : call.globalMatch(text)) {
+            QString joined;
+            for (const QRegularExpressionMatch &p : piece.globalMatch(m.captured(1)))
+                joined += p.captured(1);
+            found << unescape(joined);
+        }
     }
     found.removeDuplicates();
     return found;

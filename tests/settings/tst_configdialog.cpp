@@ -254,6 +254,7 @@ void TestConfigDialog::everyOptionSurvivesARestart()
                                  "chkCopyFromBottom", "chkRowPasteFromCurrentRow"};
     const TConfig &before = m_app->config;
     const bool wasTray = before.MinimizeToTray, wasTips = before.ShowTips, wasBeep = before.BeepOnCopy;
+    const bool wasAutoUpdate = before.AutoUpdate;
     const QString defaultFile = m_app->home.path() + "/lists/start here.clp";
     writeFile(defaultFile, "x\n");
 
@@ -286,7 +287,7 @@ void TestConfigDialog::everyOptionSurvivesARestart()
     QCOMPARE(after.ShowStatusbar, false);
     QCOMPARE(after.ShowClipTitles, true);
     QCOMPARE(after.MinimizeOnLoseFocus, true);
-    QCOMPARE(after.AutoUpdate, false);
+    QCOMPARE(after.AutoUpdate, !wasAutoUpdate);
     QCOMPARE(after.StartMinimized, true);
     QCOMPARE(after.ShowSplashScreen, false);
     QCOMPARE(after.LoadLastClipOnStart, true);

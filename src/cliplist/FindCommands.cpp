@@ -1,0 +1,82 @@
+// Find and replace down the current column of the clip list, through the
+// modeless find and replace dialogs.
+#include "app/MainForm.h"
+#include "cliplist/FindReplace.h"
+#include "cliplist/PZStringGrid.h"
+#include "dialogs/FindReplaceDialog.h"
+#include "i18n/Localizer.h"
+
+namespace {
+
+QString notFoundMessage(const QString &find)
+{
+    return QLatin1Char('"') + find + QLatin1String("\" ") + LocalizeText(QStringLiteral("could not be found."));
+}
+
+} // namespace
+
+TFindReplaceDialog *TSHMainForm::FindReplaceDialog(bool replacing)
+{
+    TFindReplaceDialog *&dialog = replacing ? ReplaceDialog1 : FindDialog1;
+    if (!dialog) {
+        dialog = new TFindReplaceDialog(replacing ? TFindReplaceDialog::Replace : TFindReplaceDialog::Find, this);
+        TFindReplaceDialog *raiser = dialog;
+        connect(dialog, &TFindReplaceDialog::find, this, [this, raiser] { FindDialog1Find(raiser); });
+        connect(dialog, &TFindReplaceDialog::replace, this, &TSHMainForm::ReplaceDialog1Replace);
+    }
+    return dialog;
+}
+
+void TSHMainForm::Find1Click()
+{
+    TFindReplaceDialog *dialog = FindReplaceDialog(false);
+    // To the right of the grid, level with its top.
+    dialog->move(StringGrid1->mapToGlobal(QPoint(StringGrid1->width(), 0)));
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void TSHMainForm::FindandReplace1Click()
+{
+    TFindReplaceDialog *dialog = FindReplaceDialog(true);
+    // Left of the main window when there is room, level with the grid's top.
+    const int gridWidth = StringGrid1->width();
+    const int left = x() > gridWidth ? x() - gridWidth : x();
+    dialog->move(left, StringGrid1->mapToGlobal(QPoint(0, 0)).y());
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void TSHMainForm::FindDialog1Find(TFindReplaceDialog *dialog)
+{
+    TPZStringGrid &grid = *StringGrid1;
+    // Below the current row; never in the title row.
+    const int from = std::max(intR + 1, grid.FixedRows());
+    const int row = FindClipRow(*grid.gridModel(), intC, from, dialog->FindText(), dialog->MatchCase());
+    if (row < 0) {
+        ShowStatus(notFoundMessage(dialog->FindText()));
+        return;
+    }
+    grid.SetCurrent(grid.Col(), row);
+    intR = row;
+}
+
+void TSHMainForm::ReplaceDialog1Replace(bool replaceAll)
+{
+    TPZStringGrid &grid = *StringGrid1;
+    const TFindReplaceDialog &dialog = *ReplaceDialog1;
+    // From the current row itself; never in the title row.
+    const int from = std::max(intR, grid.FixedRows());
+    const ReplaceOutcome outcome = ReplaceInClipColumn(*grid.gridModel(), intC, from, dialog.FindText(),
+                                                       dialog.ReplaceText(), dialog.MatchCase(), replaceAll);
+    if (outcome.count == 0) {
+        ShowStatus(notFoundMessage(dialog.FindText()));
+        return;
+    }
+    if (!replaceAll) {
+        intR = outcome.row;
+        grid.SetCurrent(grid.Col(), outcome.row);
+    }
+}

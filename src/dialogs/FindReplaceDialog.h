@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// The modeless find dialog and the find-and-replace dialog of the clip
+// list: find text, match case, Find Next and Close; the replace dialog adds
+// the replace text, Replace and Replace All. The dialog only reports the
+// buttons; the window that owns it does the searching.
+class TFindReplaceDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Kind { Find, Replace };
+    explicit TFindReplaceDialog(Kind kind, QWidget *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    QString FindText() const;
+    QString ReplaceText() const;
+    bool MatchCase() const;
+    void SetFindText(const QString &text);
+    void SetReplaceText(const QString &text);
+    void SetMatchCase(bool on);
+
+signals:
+    void find();                  // Find Next
+    void replace(bool replaceAll);  // Replace, or Replace All
+
+private:
+    void updateButtons();
+
+    Kind m_kind;
+    QLineEdit *m_find = nullptr;
+    QLineEdit *m_replace = nullptr;
+    QCheckBox *m_matchCase = nullptr;
+    QPushButton *m_findNext = nullptr;
+    QPushButton *m_replaceOne = nullptr;
+    QPushButton *m_replaceAll = nullptr;
+};

@@ -1,0 +1,400 @@
+#include "AppFixture.h"
+#include "TestFiles.h"
+#include "app/MainForm.h"
+#include "cliplist/GridFixture.h"
+#include "cliplist/GridHintWindow.h"
+#include "cliplist/ZoomText.h"
+#include "shell/ColorDialog.h"
+#include "shell/FileDialogs.h"
+#include "shell/MessageBoxes.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+
+// The zoom editor, the hints over cells that do not fit, and row colours.
+class TestZoom : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void editsKeepWhatTheUserDidNotTouch_data();
+    void editsKeepWhatTheUserDidNotTouch();
+    void enteringNeedsAClipRow_data();
+    void enteringNeedsAClipRow();
+    void showsTitleTextOrCell();
+    void leavingWithoutChangesWritesNothingBack();
+    void anEditGoesToTheTopSelectedRowAndItsRecord();
+    void saveStoresTheOpenEditorFirst();
+    void listFileEditedAsTextIsSavedOnlyOnYes();
+    void ctrlASelectsTheWholeText();
+    void colourCommand();
+    void colouredRowsDraw();
+    void hintsOverCellsThatDoNotFit();
+    void hugeClipHintIsBounded();
+
+private:
+    void makeForm(const QStringList &texts, const QStringList &titles = {});
+    QImage rowImage(int row);
+    void moveOver(int col, int row);
+
+    std::unique_ptr<AppFixture> m_app;
+    std::unique_ptr<TSHMainForm> m_form;
+};
+
+void TestZoom::init()
+{
+    m_app = std::make_unique<AppFixture>();
+}
+
+void TestZoom::cleanup()
+{
+    m_form.reset();
+    ColorDialogSeam::reset();
+    m_app.reset();
+}
+
+void TestZoom::makeForm(const QStringList &texts, const QStringList &titles)
+{
+    m_app->config.ClipRows = int(texts.size()) + 1;
+    m_form = std::make_unique<TSHMainForm>();
+    fillGrid(*m_form->StringGrid1, texts, titles);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestZoom::editsKeepWhatTheUserDidNotTouch_data()
+{
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<int>("at");        // editor position of the edit
+    QTest::addColumn<int>("remove");    // characters deleted there
+    QTest::addColumn<QString>("typed"); // then typed there ("\n" is Enter)
+    QTest::addColumn<QString>("result");
+    const QString mixed = QString::fromUtf8("no\u00A0break\u2028line\r\ncrlf\rcr\nlf\tend");
+    QTest::newRow("untouched") << mixed << 0 << 0 << "" << mixed;
+    QTest::newRow("typed at the end") << mixed << int(MemoDocumentText(mixed).size()) << 0 << "!" << mixed + "!";
+    QTest::newRow("typed at the start") << mixed << 0 << 0 << ">" << ">" + mixed;
+    QTest::newRow("a word replaced in the middle")
+        << mixed << 14 << 4 << "CRLF" << QString::fromUtf8("no\u00A0break\u2028line\r\nCRLF\rcr\nlf\tend");
+    QTest::newRow("Enter in a CR LF text gives CR LF") << "a\r\nb" << 1 << 0 << "\n" << "a\r\n\r\nb";
+    QTest::newRow("Enter in an LF text gives LF") << "a\nb" << 1 << 0 << "\n" << "a\n\nb";
+    QTest::newRow("a lone CR kept beside an edit") << "a\rb" << 3 << 0 << "c" << "a\rbc";
+    QTest::newRow("a line break deleted") << "a\r\nb" << 1 << 1 << "" << "ab";
+    QTest::newRow("everything deleted") << mixed << 0 << int(MemoDocumentText(mixed).size()) << "" << "";
+    QTest::newRow("surrogate pairs") << QString::fromUtf8("😀 x 😀") << 3 << 1 << "y" << QString::fromUtf8("😀 y 😀");
+}
+
+void TestZoom::editsKeepWhatTheUserDidNotTouch()
+{
+    QFETCH(QString, original);
+    QFETCH(int, at);
+    QFETCH(int, remove);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    // The real editor, as the zoom editor uses it.
+    QPlainTextEdit memo;
+    memo.setPlainText(original);
+    const QString before = memo.document()->toRawText();
+    QCOMPARE(before, MemoDocumentText(original));
+    QTextCursor cursor(memo.document());
+    cursor.setPosition(at);
+    cursor.setPosition(at + remove, QTextCursor::KeepAnchor);
+    cursor.insertText(typed);
+    QCOMPARE(MergeMemoEdit(original, before, memo.document()->toRawText()), result);
+}
+
+void TestZoom::enteringNeedsAClipRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("no current row") << -1 << false;
+    QTest::newRow("title row") << 0 << false;
+    QTest::newRow("first clip") << 1 << true;
+    QTest::newRow("last clip") << 2 << true;
+}
+
+void TestZoom::enteringNeedsAClipRow()
+{
+    QFETCH(int, row);
+    QFETCH(bool, opens);
+    makeForm({"one", "two"});
+    m_form->intR = row;
+    m_form->action("btnZoom")->trigger();
+    QCOMPARE(m_form->Memo1->isVisible(), opens);
+    QCOMPARE(m_form->StringGrid1->isVisible(), !opens);
+    QCOMPARE(m_form->IsZoomed(), opens);
+    if (!opens)
+        return;
+    // While the editor is open: Zoom Out only, and no editing commands.
+    QVERIFY(!m_form->action("Expand1")->isEnabled());
+    QVERIFY(!m_form->action("ZoomIn1")->isEnabled());
+    QVERIFY(m_form->action("Contract1")->isEnabled());
+    QVERIFY(!m_form->action("btnInsert")->isEnabled());
+    QVERIFY(!m_form->action("btnDelete")->isEnabled());
+    QVERIFY(!m_form->menuBar()->findChild<QMenu *>("Edit1")->menuAction()->isEnabled());
+    QCOMPARE(m_form->action("btnZoom")->toolTip(), QString("Reduce Clip Contents"));
+    m_form->action("Contract1")->trigger();
+    QVERIFY(!m_form->Memo1->isVisible());
+    QVERIFY(m_form->action("Expand1")->isEnabled());
+    QVERIFY(!m_form->action("Contract1")->isEnabled());
+    QVERIFY(m_form->action("btnInsert")->isEnabled());
+    QVERIFY(m_form->menuBar()->findChild<QMenu *>("Edit1")->menuAction()->isEnabled());
+    QCOMPARE(m_form->action("btnZoom")->toolTip(), QString("Expand Clip Contents"));
+}
+
+void TestZoom::showsTitleTextOrCell()
+{
+    makeForm({"text one", "text two"}, {"title one", "title two"});
+    m_form->StringGrid1->gridModel()->SetRecord(2, nullptr);
+    struct Case {
+        int col, row;
+        const char *shown;
+    } cases[] = {{0, 1, "title one"}, {1, 1, "text one"}, {0, 2, "title two"}, {1, 2, "text two"}};
+    for (const Case &c : cases) {
+        m_form->intC = c.col;
+        m_form->intR = c.row;
+        m_form->btnZoomClick();
+        QCOMPARE(m_form->Memo1->toPlainText(), QString(c.shown));
+        QVERIFY(!m_form->Memo1->document()->isModified());
+        m_form->btnZoomClick();
+    }
+    QVERIFY(!m_form->StringGrid1->gridModel()->Record(2));  // looking adds no record
+}
+
+void TestZoom::leavingWithoutChangesWritesNothingBack()
+{
+    const QString text = QString::fromUtf8("tab\there\u00A0nbsp\u2028ls\r\ncrlf\rcr");
+    makeForm({text, "other"});
+    m_form->intR = 1;
+    m_form->intC = 1;
+    m_form->StringGrid1->SetCurrent(1, 1);
+    m_form->btnZoomClick();
+    // The selection moves meanwhile; nothing is written anywhere.
+    m_form->StringGrid1->SetCurrent(1, 2);
+    m_form->btnZoomClick();
+    QCOMPARE(m_form->StringGrid1->Cell(1, 1), text);
+    QCOMPARE(m_form->StringGrid1->Cell(1, 2), QString("other"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    QVERIFY(!m_form->bListChanged);
+}
+
+void TestZoom::anEditGoesToTheTopSelectedRowAndItsRecord()
+{
+    makeForm({"a\r\nb", "x", "y"}, {"t1", "t2", "t3"});
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    m_form->intR = 1;
+    m_form->intC = 1;
+    grid.SetCurrent(1, 1);
+    QCOMPARE(grid.SelectionTop(), 1);
+    m_form->btnZoomClick();
+    QTextCursor cursor(m_form->Memo1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("\nc");
+    m_form->btnZoomClick();
+    QCOMPARE(grid.Cell(1, 1), QString("a\r\nb\r\nc"));
+    QCOMPARE(grid.gridModel()->Record(1)->ClipText, QString("a\r\nb\r\nc"));
+    QCOMPARE(grid.gridModel()->Record(1)->ClipName, QString("t1"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\r\nb\r\nc"));
+    QVERIFY(!m_form->bListChanged);
+
+    // A title edited while the selection was extended goes to its top row.
+    m_form->intR = 3;
+    m_form->intC = 0;
+    m_form->btnZoomClick();
+    QCOMPARE(m_form->Memo1->toPlainText(), QString("t3"));
+    m_form->Memo1->selectAll();
+    m_form->Memo1->insertPlainText("new title");
+    grid.SetCurrent(1, 2);
+    QCOMPARE(grid.SelectionTop(), 2);
+    m_form->btnZoomClick();
+    QCOMPARE(grid.Cell(0, 2), QString("new title"));
+    QCOMPARE(grid.Cell(0, 3), QString("t3"));
+    QCOMPARE(m_form->intR, 2);
+}
+
+void TestZoom::saveStoresTheOpenEditorFirst()
+{
+    makeForm({"old"});
+    const QString file = m_app->home.path() + "/list.clp";
+    m_app->config.LastUsedClipFile = file;
+    writeFile(file, QByteArray());
+    m_form->StringGrid1->gridModel()->SetRecord(1, nullptr);
+    m_form->intR = 1;
+    m_form->intC = 1;
+    m_form->btnZoomClick();
+    m_form->Memo1->selectAll();
+    m_form->Memo1->insertPlainText("new");
+    m_form->action("SaveClipList1")->trigger();
+    QCOMPARE(m_form->StringGrid1->Cell(1, 1), QString("new"));
+    QVERIFY(m_form->StringGrid1->gridModel()->Record(1));
+    QVERIFY(readAll(file).contains("new"));
+}
+
+void TestZoom::listFileEditedAsTextIsSavedOnlyOnYes()
+{
+    makeForm({"clip"});
+    const QString file = m_app->home.path() + "/edited.clp";
+    const QByteArray original = "\x01\t1\t-16777211\t\r\nfirst\r\n\x0c\r\n";
+    writeFile(file, original);
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        FileDialogSeam::setNextFileName(file);
+        m_form->action("EditClipList1")->trigger();
+        QVERIFY(m_form->bEditingList);
+        QVERIFY(m_form->Memo1->toPlainText().contains("first"));
+        m_form->Memo1->moveCursor(QTextCursor::End);
+        m_form->Memo1->insertPlainText("more");
+        MessageBoxSeam::setNextAnswer(answer);
+        // The toggle closes the list file; it never loads a clip over it.
+        m_form->btnZoomClick();
+        QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
+        QVERIFY(!m_form->bEditingList);
+        QVERIFY(!m_form->Memo1->isVisible());
+        QVERIFY(!m_form->IsZoomed());
+        QCOMPARE(readAll(file).endsWith("more"), answer == QMessageBox::Yes);
+        QCOMPARE(m_form->StringGrid1->Cell(1, 1), QString("clip"));
+        QVERIFY(QGuiApplication::clipboard()->text().endsWith("more"));
+    }
+}
+
+void TestZoom::ctrlASelectsTheWholeText()
+{
+    makeForm({"several words\r\nand lines"});
+    m_form->btnZoomClick();
+    m_form->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(m_form->Memo1, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_form->Memo1->textCursor().selectedText(), QString("several words\u2029and lines"));
+}
+
+void TestZoom::colourCommand()
+{
+    makeForm({"a", "b", "c"});
+    PZGridModel &model = *m_form->StringGrid1->gridModel();
+    model.SetRecord(2, nullptr);
+    // No current clip row: nothing is asked.
+    m_form->intR = 0;
+    ColorDialogSeam::setNextColor(Qt::red);
+    m_form->action("ChangeColor1")->trigger();
+    QCOMPARE(model.Record(1)->ClipColor, clWindow);
+    ColorDialogSeam::reset();
+
+    // A row without a record gets one, of type 1.
+    m_form->intR = 2;
+    ColorDialogSeam::setNextColor(QColor(0x11, 0x22, 0x33));
+    m_form->action("ChangeColor1")->trigger();
+    QVERIFY(model.Record(2));
+    QCOMPARE(model.Record(2)->ClipType, quint16(1));
+    QCOMPARE(model.Record(2)->ClipColor, qint32(0x332211));
+    QCOMPARE(model.Record(2)->ClipText, QString("b"));
+    QCOMPARE(model.Record(1)->ClipColor, clWindow);  // only the current row
+
+    // The chooser opens with the last colour; Cancel changes nothing.
+    m_form->intR = 3;
+    ColorDialogSeam::setNextColor(QColor());
+    m_form->action("ChangeColor1")->trigger();
+    QCOMPARE(ColorDialogSeam::lastInitialColor(), QColor(0x11, 0x22, 0x33));
+    QCOMPARE(model.Record(3)->ClipColor, clWindow);
+    QVERIFY(!m_form->bListChanged);
+}
+
+QImage TestZoom::rowImage(int row)
+{
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    const QRect r = grid.visualRect(grid.gridModel()->viewIndex(1, row));
+    return grid.viewport()->grab(r).toImage();
+}
+
+void TestZoom::colouredRowsDraw()
+{
+    makeForm({"same", "same", "same"});
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    PZGridModel &model = *grid.gridModel();
+    grid.clearSelection();
+    model.Record(2)->ClipColor = clWindow;
+    model.SetRecord(3, nullptr);
+    grid.viewport()->repaint();
+    // The window colour draws exactly like a row without a colour or a record.
+    QCOMPARE(rowImage(2), rowImage(1));
+    QCOMPARE(rowImage(3), rowImage(1));
+
+    model.Record(1)->ClipColor = 0x00FF00;  // green
+    grid.viewport()->repaint();
+    const QImage plain = rowImage(1);
+    QCOMPARE(plain.pixelColor(plain.width() - 3, plain.height() / 2), QColor(0, 255, 0));
+    // Selected, it keeps its colour.
+    grid.selectRow(0);
+    grid.viewport()->repaint();
+    const QImage selected = rowImage(1);
+    // (The style may lay a light sheen over a selected row.)
+    const QColor kept = selected.pixelColor(selected.width() - 3, selected.height() / 2);
+    QVERIFY2(kept.green() > 0xE0 && kept.red() < 0x30 && kept.blue() < 0x30, qPrintable(kept.name()));
+}
+
+void TestZoom::moveOver(int col, int row)
+{
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    const QRect r = grid.visualRect(grid.gridModel()->viewIndex(col, row));
+    QTest::mouseMove(grid.viewport(), r.center());
+}
+
+void TestZoom::hintsOverCellsThatDoNotFit()
+{
+    m_app->config.ShowGridHints = true;
+    const QString longText = QString("long clip text ").repeated(60) + "\r\nsecond line";
+    makeForm({"short", longText});
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    QVERIFY(!m_form->HintTimer.isActive());
+
+    moveOver(1, 2);
+    QVERIFY(m_form->GridHintWnd);
+    QVERIFY(m_form->GridHintWnd->isVisible());
+    QVERIFY(m_form->HintTimer.isActive());
+    QCOMPARE(m_form->GridHintWnd->HintText(), QString("long clip text ").repeated(60) + "\nsecond line");
+    const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 2));
+    QCOMPARE(m_form->GridHintWnd->geometry().topLeft(), grid.viewport()->mapToGlobal(cell.topLeft()) - QPoint(1, 1));
+    QVERIFY(m_form->GridHintWnd->width() <= grid.screen()->geometry().width());
+
+    moveOver(1, 1);  // a cell that fits
+    QVERIFY(!m_form->GridHintWnd);
+    QVERIFY(!m_form->HintTimer.isActive());
+    moveOver(1, 2);
+    QVERIFY(m_form->GridHintWnd);
+
+    // Off the grid: the timer takes the hint away.
+    QCursor::setPos(m_form->mapToGlobal(QPoint(-50, -50)));
+    m_form->HintTimerTimer();
+    QVERIFY(!m_form->GridHintWnd);
+    QVERIFY(!m_form->HintTimer.isActive());
+
+    // With the setting off there are no hints.
+    m_app->config.ShowGridHints = false;
+    moveOver(1, 2);
+    QVERIFY(!m_form->GridHintWnd);
+}
+
+void TestZoom::hugeClipHintIsBounded()
+{
+    m_app->config.ShowGridHints = true;
+    QString huge = QString("0123456789").repeated(1000000);  // 10 million characters, one line
+    huge += QString("\nline").repeated(100000);
+    makeForm({huge});
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    moveOver(1, 1);
+    QVERIFY(m_form->GridHintWnd);
+    const QRect screen = m_form->StringGrid1->screen()->geometry();
+    QVERIFY(m_form->GridHintWnd->HintText().size() < 200000);
+    QVERIFY(m_form->GridHintWnd->HintText().startsWith("0123456789"));
+    QVERIFY(m_form->GridHintWnd->width() <= screen.width());
+    QVERIFY(m_form->GridHintWnd->height() <= screen.height());
+}
+
+QTEST_MAIN(TestZoom)
+#include "tst_zoom.moc"

@@ -1,0 +1,200 @@
+#include "AppFixture.h"
+#include "app/MainForm.h"
+#include "cliplist/GridFixture.h"
+#include "e2e/PasteReceiver.h"
+#include "e2e/XdoTool.h"
+#include "shell/MessageBoxes.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+
+// Drag and drop between real windows on the test's X server, driven by
+// mouse events that xdotool sends through the server.
+class TestDragDrop : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void clipDraggedOutIntoAnotherProgram();
+    void escapeCancelsADrag();
+    void textDroppedInFromAnotherProgram();
+    void pressAndReleaseMovesAClip();
+
+private:
+    void makeForm(const QStringList &texts);
+    QPoint cellCentre(int row) const;
+    // Runs one xdotool command line without waiting: our window must keep
+    // handling events while the mouse moves (a drag runs its own loop).
+    void runMouse(const QStringList &args);
+    QString status() const { return m_form->pnlStatus->text(); }
+
+    std::unique_ptr<AppFixture> m_app;
+    std::unique_ptr<TSHMainForm> m_form;
+    QProcess m_xdo;
+};
+
+void TestDragDrop::init()
+{
+    m_app = std::make_unique<AppFixture>();
+}
+
+void TestDragDrop::cleanup()
+{
+    if (m_xdo.state() != QProcess::NotRunning) {
+        m_xdo.kill();
+        m_xdo.waitForFinished();
+    }
+    m_form.reset();
+    m_app.reset();
+}
+
+void TestDragDrop::makeForm(const QStringList &texts)
+{
+    m_app->config.ClipRows = int(texts.size()) + 1;
+    m_app->config.FormLeft = 20;
+    m_app->config.FormTop = 20;
+    m_app->config.FormWidth = 400;
+    m_app->config.FormHeight = 400;
+    m_form = std::make_unique<TSHMainForm>();
+    fillGrid(*m_form->StringGrid1, texts);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+QPoint TestDragDrop::cellCentre(int row) const
+{
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    const QRect r = grid.visualRect(grid.gridModel()->viewIndex(1, row));
+    return grid.viewport()->mapToGlobal(r.center());
+}
+
+void TestDragDrop::runMouse(const QStringList &args)
+{
+    m_xdo.start("xdotool", args);
+    QVERIFY(m_xdo.waitForStarted());
+}
+
+namespace {
+
+QStringList moveTo(QPoint p)
+{
+    return {"mousemove", QString::number(p.x()), QString::number(p.y())};
+}
+
+const QStringList settle{"sleep", "0.3"};
+
+} // namespace
+
+void TestDragDrop::clipDraggedOutIntoAnotherProgram()
+{
+    const QString clip = QString::fromUtf8("dragged out \u00E9 text");
+    makeForm({"first", clip, ""});
+    PasteReceiver receiver;
+    const QPoint start = cellCentre(2);
+    // The right button, more than 10 pixels, then over the receiver window.
+    runMouse(moveTo(start) + settle + QStringList{"mousedown", "3"} + settle + moveTo(start + QPoint(12, 0)) + settle
+             + moveTo(QPoint(830, 200)) + settle + moveTo(QPoint(850, 210)) + settle + QStringList{"mouseup", "3"});
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.text(), clip, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QString("Copied successfully"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    // The list is as it was.
+    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"first", clip, ""}));
+
+    // A drag over an empty clip never starts.
+    m_form->pnlStatus->clear();
+    const QPoint empty = cellCentre(3);
+    runMouse(moveTo(empty) + settle + QStringList{"mousedown", "3"} + settle + moveTo(empty + QPoint(15, 0)) + settle
+             + QStringList{"mouseup", "3"} + settle + QStringList{"key", "Escape"});
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    QTest::qWait(300);
+    QCOMPARE(status(), QString());
+}
+
+void TestDragDrop::escapeCancelsADrag()
+{
+    makeForm({"some clip"});
+    const QList<QByteArray> windows = waitForWindows("Snaphold");
+    QVERIFY(!windows.isEmpty());
+    QVERIFY(!xdo({"windowfocus", "--sync", windows.first()}).isNull());
+    const QPoint start = cellCentre(1);
+    runMouse(moveTo(start) + settle + QStringList{"mousedown", "3"} + settle + moveTo(start + QPoint(0, 10)) + settle
+             + moveTo(start + QPoint(30, 10)) + settle + QStringList{"key", "Escape"} + settle
+             + QStringList{"mouseup", "3"});
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QString("Drop cancelled"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+}
+
+void TestDragDrop::textDroppedInFromAnotherProgram()
+{
+    const QString text = QString::fromUtf8("from outside \u00FC");
+    makeForm({"current", "other", ""});
+    QProcess source;
+    source.start(QStringLiteral(SNAPHOLD_HELPERS "/drag_source"), {text});
+    QVERIFY(source.waitForStarted());
+    QVERIFY(!waitForWindows("Drag Source").isEmpty());
+    const QPoint from(900, 550);
+    auto dropOnto = [&](int row) {
+        runMouse(moveTo(from) + settle + QStringList{"mousedown", "1"} + settle + moveTo(from + QPoint(0, 20)) + settle
+                 + moveTo(cellCentre(row) + QPoint(0, 2)) + settle + moveTo(cellCentre(row)) + settle
+                 + QStringList{"mouseup", "1"});
+    };
+    TPZStringGrid &grid = *m_form->StringGrid1;
+
+    // The current clip has text; No: a new clip at the top, the current one kept.
+    m_form->intR = 1;
+    MessageBoxSeam::setNextAnswer(QMessageBox::No);
+    dropOnto(2);  // where it lands does not matter
+    QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{text, "current", "other", ""}), 15000);
+    QCOMPARE(MessageBoxSeam::lastText(), QString("Replace selected cell contents?"));
+    QCOMPARE(gridTags(grid), (QList<int>{-1, 100, 101, 102}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+
+    // Yes: the current clip's text and record take the dropped text.
+    m_form->intR = 3;
+    MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
+    dropOnto(1);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.Cell(1, 3), text, 15000);
+    QCOMPARE(grid.gridModel()->Record(3)->ClipText, text);
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+
+    // An empty current clip is filled without a question.
+    m_form->intR = 4;
+    MessageBoxSeam::setNextAnswer(QMessageBox::No);
+    dropOnto(2);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.Cell(1, 4), text, 15000);
+    QCOMPARE(grid.RowCount(), 5);
+    MessageBoxSeam::reset();
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    source.kill();
+    source.waitForFinished();
+}
+
+void TestDragDrop::pressAndReleaseMovesAClip()
+{
+    makeForm({"c1", "c2", "c3", "c4", "c5", "c6"});
+    TPZStringGrid &grid = *m_form->StringGrid1;
+    runMouse(moveTo(cellCentre(5)) + settle + QStringList{"mousedown", "1"} + settle + moveTo(cellCentre(3)) + settle
+             + moveTo(cellCentre(2)) + settle + QStringList{"mouseup", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{"c1", "c5", "c2", "c3", "c4", "c6"}), 15000);
+    QCOMPARE(gridTags(grid), (QList<int>{100, 104, 101, 102, 103, 105}));
+    QCOMPARE(m_form->intR, 2);
+    QCOMPARE(grid.Row(), 2);
+    QVERIFY(m_form->bListChanged);
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+
+    // Released on the title row: nothing moves.
+    m_form->bListChanged = false;
+    const QPoint title = grid.horizontalHeader()->mapToGlobal(QPoint(grid.columnWidth(0) + 20, 5));
+    runMouse(moveTo(cellCentre(4)) + settle + QStringList{"mousedown", "1"} + settle + moveTo(title) + settle
+             + QStringList{"mouseup", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    QTest::qWait(300);
+    QCOMPARE(gridColumn(grid, 1), (QStringList{"c1", "c5", "c2", "c3", "c4", "c6"}));
+    QVERIFY(!m_form->bListChanged);
+}
+
+QTEST_MAIN(TestDragDrop)
+#include "tst_dragdrop.moc"
