@@ -9,6 +9,7 @@
 #include "dialogs/TipOfTheDayDlg.h"
 #include "files/RecoveryJournal.h"
 #include "platform/GlobalHotkeys.h"
+#include "platform/SystemClipboard.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
@@ -123,6 +124,7 @@ void TSHMainForm::CreateControls()
     });
     connect(StringGrid1, &TPZStringGrid::MouseDown, this, &TSHMainForm::StringGrid1MouseDown);
     connect(StringGrid1, &QAbstractItemView::clicked, this, &TSHMainForm::StringGrid1Click);
+    m_clipboard = SystemClipboard::create();
     m_hotkeys = GlobalHotkeys::create();
     // Queued, as the desktop queues hotkey messages: the action runs from the
     // event loop, not inside the handling of the X event.
@@ -211,7 +213,7 @@ void TSHMainForm::FormShow()
 
 void TSHMainForm::JoinClipboardWatch()
 {
-    m_watcher = new ClipboardWatcher(QGuiApplication::clipboard(),
+    m_watcher = new ClipboardWatcher(m_clipboard.get(),
                                      [this] { return bChangeClipboard || AppConfig->SuspendArchiving; }, this);
     connect(m_watcher, &ClipboardWatcher::captureRequested, this, &TSHMainForm::ArchiveClipboardText);
     m_watcher->start();

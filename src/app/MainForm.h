@@ -22,6 +22,7 @@ class QSessionManager;
 class QSystemTrayIcon;
 class QToolBar;
 class QToolButton;
+class SystemClipboard;
 class TFindReplaceDialog;
 class TGridHintWindow;
 class TPZStringGrid;
@@ -265,6 +266,7 @@ private:
     QHash<QString, QAction *> m_actions;
     ClipboardWatcher *m_watcher = nullptr;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
+    std::unique_ptr<SystemClipboard> m_clipboard;
     QIcon m_iconNormal, m_iconSuspended, m_iconAppend;
     bool m_startHidden = false;
     bool m_appendMode = false;

@@ -138,11 +138,8 @@ int main(int argc, char *argv[])
         QObject::connect(&instance, &SingleInstance::restoreRequested, &mainForm, &TSHMainForm::RestoreRequested);
         instance.setRequestHandler([&mainForm](const RemoteRequest &request) { return mainForm.RunRemoteRequest(request); });
         QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
-        if (SessionType::IsWayland() && QGuiApplication::platformName() == QLatin1String("xcb"))
-            mainForm.ShowStatus(LocalizeText(QStringLiteral(
-                "Wayland session: Snaphold runs through XWayland. Capture, hotkeys and paste work with programs "
-                "that run through XWayland; bind \"snaphold --paste-row N\" in your desktop's shortcut settings "
-                "where the hotkeys do not reach.")));
+        if (const QString notice = SessionType::Notice(); !notice.isEmpty())
+            mainForm.ShowStatus(LocalizeText(notice));
         // A list named on the command line (not a settings file) opens now.
         if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
             mainForm.AutoOpenFile(firstArgument);

@@ -6,11 +6,11 @@
 #include "cliplist/PZStringGrid.h"
 #include "i18n/Localizer.h"
 #include "platform/EventSound.h"
+#include "platform/SystemClipboard.h"
 #include "settings/Config.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -25,7 +25,7 @@ QString bytesHint(qsizetype length)
 void TSHMainForm::ArchiveClipboardText()
 {
     TConfig &config = *AppConfig;
-    const QString text = QGuiApplication::clipboard()->text();
+    const QString text = m_clipboard->text();
     if (text.isEmpty())
         return;  // the owner went away before we could read: nothing to keep
     if (config.IgnoreDuplicates && text == config.LastText)
@@ -99,6 +99,6 @@ void TSHMainForm::AppendMode1Click()
 
 void TSHMainForm::ClearClipboard1Click()
 {
-    QGuiApplication::clipboard()->clear();
+    m_clipboard->clear();
     SetTrayHint(bytesHint(0));
 }

@@ -2,9 +2,9 @@
 
 #include "capture/ClipboardFilter.h"
 
-#include <QClipboard>
+#include "platform/SystemClipboard.h"
 
-ClipboardWatcher::ClipboardWatcher(QClipboard *clipboard, std::function<bool()> blocked, QObject *parent)
+ClipboardWatcher::ClipboardWatcher(SystemClipboard *clipboard, std::function<bool()> blocked, QObject *parent)
     : QObject(parent), m_clipboard(clipboard), m_blocked(std::move(blocked))
 {
     m_settle.setSingleShot(true);
@@ -13,10 +13,7 @@ ClipboardWatcher::ClipboardWatcher(QClipboard *clipboard, std::function<bool()> 
         if (m_watching && capturable())
             emit captureRequested();
     });
-    connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard)
-            clipboardChanged();
-    });
+    connect(m_clipboard, &SystemClipboard::changed, this, &ClipboardWatcher::clipboardChanged);
 }
 
 int ClipboardWatcher::settleMilliseconds()
@@ -39,8 +36,8 @@ void ClipboardWatcher::stop()
 
 bool ClipboardWatcher::capturable() const
 {
-    // Our own writes are emitted while we own the clipboard (X11 tells us
-    // synchronously); they are never clips.
+    // Our own writes are emitted while we own the clipboard (X11 and
+    // Wayland's data-control tell us synchronously); they are never clips.
     return !m_blocked() && !m_clipboard->ownsClipboard() && IsCapturableClipboard(m_clipboard->mimeData());
 }
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class QClipboard;
+class SystemClipboard;
 
 // Watches the system clipboard and asks for a capture once a new content
 // that may become a clip has settled. The settle wait runs on a timer, so the
@@ -18,7 +18,7 @@ class ClipboardWatcher final : public QObject
 public:
     // `blocked` tells whether capture is off right now (the program is
     // writing the clipboard, or archiving is suspended).
-    ClipboardWatcher(QClipboard *clipboard, std::function<bool()> blocked, QObject *parent = nullptr);
+    ClipboardWatcher(SystemClipboard *clipboard, std::function<bool()> blocked, QObject *parent = nullptr);
 
     // The wait before a capture; 1000 ms unless the environment variable
     // SNAPHOLD_CAPTURE_SETTLE_MS (for tests) says otherwise.
@@ -35,7 +35,7 @@ private:
     void clipboardChanged();
     bool capturable() const;
 
-    QClipboard *m_clipboard;
+    SystemClipboard *m_clipboard;
     std::function<bool()> m_blocked;
     QTimer m_settle;
     bool m_watching = false;

@@ -7,11 +7,11 @@
 #include "i18n/Localizer.h"
 #include "paste/PasteLogic.h"
 #include "platform/GlobalHotkeys.h"
+#include "platform/SystemClipboard.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
@@ -19,7 +19,7 @@
 
 void TSHMainForm::PutTextOnClipboard(const QString &text)
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
+    SystemClipboard *clipboard = m_clipboard.get();
     clipboard->clear();
     const bool written = WriteWithRetries(
         [&] {
@@ -55,7 +55,7 @@ void TSHMainForm::StringGrid1MouseDown(Qt::MouseButton button, Qt::KeyboardModif
         return;
     try {
         PutTextOnClipboard(StringGrid1->Cell(1, row));
-        SetTrayHint(QStringLiteral("Snaphold - %1 ").arg(QGuiApplication::clipboard()->text().size())
+        SetTrayHint(QStringLiteral("Snaphold - %1 ").arg(m_clipboard->text().size())
                     + LocalizeText(QStringLiteral("bytes")));
     } catch (const SnapholdError &e) {
         ReportError(e.message());
@@ -127,13 +127,21 @@ void TSHMainForm::HotkeyActivated(int id)
 
 QString TSHMainForm::RunHotkeyAction(int id)
 {
+    // Where no keystroke can be sent (a Wayland desktop without a virtual
+    // keyboard) the clip waits on the clipboard for the user's own paste.
+    const auto paste = [this] {
+        if (m_hotkeys->sendsPasteKeystrokes())
+            m_hotkeys->sendPasteKeystrokes();
+        else
+            ShowStatus(LocalizeText(QStringLiteral("The clip is on the clipboard: press Ctrl+V to paste it.")));
+    };
     try {
         if (id >= FirstRowPasteHotkey && id <= LastRowPasteHotkey) {
             const int row = RowPasteRow(id, AppConfig->RowPaste, intR, StringGrid1->RowCount());
             if (row < 0)
                 return NothingToPaste;  // no current clip to count from
             PutTextOnClipboard(StringGrid1->Cell(1, row));
-            m_hotkeys->sendPasteKeystrokes();
+            paste();
         } else if (id == RestoreHotkey) {
             if (bMinimized)
                 RestoreFromTray();
@@ -143,7 +151,7 @@ QString TSHMainForm::RunHotkeyAction(int id)
             if (intR < 0)
                 return NothingToPaste;
             PutTextOnClipboard(StringGrid1->Cell(1, intR));
-            m_hotkeys->sendPasteKeystrokes();
+            paste();
             intR = SeriesPasteNext(intR, AppConfig->PowerPaste, StringGrid1->RowCount());
         }
     } catch (const SnapholdError &e) {

@@ -1,6 +1,10 @@
 #include "platform/GlobalHotkeys.h"
 
 #include "platform/x11/X11Hotkeys.h"
+#ifdef SNAPHOLD_WAYLAND
+#include "platform/wayland/WaylandHotkeys.h"
+#include "platform/wayland/WaylandSession.h"
+#endif
 
 #include <QGuiApplication>
 
@@ -24,5 +28,9 @@ std::unique_ptr<GlobalHotkeys> GlobalHotkeys::create(QObject *parent)
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 && x11->connection())
         return std::make_unique<X11Hotkeys>(x11->connection(), parent);
+#ifdef SNAPHOLD_WAYLAND
+    if (WaylandSession *session = WaylandSession::instance())
+        return std::make_unique<WaylandHotkeys>(session, parent);
+#endif
     return std::make_unique<NoHotkeys>(parent);
 }

@@ -28,6 +28,9 @@ public:
     // Makes the focused window paste: Shift (and any Alt or Super still held
     // from a hotkey) up, Control down, V down, V up, Control up.
     virtual void sendPasteKeystrokes() = 0;
+    // Whether sendPasteKeystrokes() reaches the focused window; where it
+    // cannot, the user pastes by hand.
+    virtual bool sendsPasteKeystrokes() const { return true; }
 
 signals:
     void activated(int id);

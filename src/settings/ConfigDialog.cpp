@@ -6,6 +6,7 @@
 #include "dialogs/RadioGroup.h"
 #include "i18n/Localizer.h"
 #include "platform/EventSound.h"
+#include "platform/SessionType.h"
 #include "settings/OptionRules.h"
 #include "shell/DesktopEntry.h"
 #include "shell/FileAssociation.h"
@@ -189,6 +190,15 @@ void TfrmConfig::CreateControls()
     hotKeyLayout->addWidget(named(new QCheckBox(QString::fromUtf8(hotKeyOptions[0].caption), hotKeys),
                                   hotKeyOptions[0].name, hotKeyOptions[0].hint),
                             3, 0, 1, 5);
+    if (SessionType::HotkeysBoundByDesktop()) {
+        auto *bound = named(new QLabel(QStringLiteral("On this desktop the hotkeys are bound in the desktop's shortcut "
+                                                      "settings to \"snaphold --paste-row N\", \"snaphold "
+                                                      "--series-paste\" and \"snaphold --restore\"."),
+                                       hotKeys),
+                            "lblDesktopHotkeys");
+        bound->setWordWrap(true);
+        hotKeyLayout->addWidget(bound, 4, 0, 1, 5);
+    }
 
     auto *rows = group(this, "gbRows", "Rows");
     auto *rowsLayout = new QHBoxLayout(rows);

@@ -1,0 +1,251 @@
+#include "platform/wayland/WaylandClipboard.h"
+
+#include "platform/wayland/WaylandSession.h"
+#include "wlr-data-control-unstable-v1-client-protocol.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// How long the owner of the clipboard may take to send the next part of its
+// data before the fetch gives up.
+constexpr int fetchPatienceMs = 3000;
+
+// The text formats our own text is offered under: the MIME types Wayland
+// programs ask for, and the names programs that come from X11 still use.
+const char *const textFormats[] = {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "TEXT", "STRING"};
+
+void writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;  // the reader went away
+        done += n;
+    }
+}
+
+} // namespace
+
+const zwlr_data_control_device_v1_listener WaylandClipboard::deviceListener = {
+    WaylandClipboard::dataOffer, WaylandClipboard::selection, WaylandClipboard::finished,
+    WaylandClipboard::primarySelection};
+const zwlr_data_control_offer_v1_listener WaylandClipboard::offerListener = {WaylandClipboard::offerFormat};
+const zwlr_data_control_source_v1_listener WaylandClipboard::sourceListener = {WaylandClipboard::sourceSend,
+                                                                               WaylandClipboard::sourceCancelled};
+
+std::unique_ptr<WaylandClipboard> WaylandClipboard::create(QObject *parent)
+{
+    WaylandSession *session = WaylandSession::instance();
+    if (!session)
+        return nullptr;
+    auto *device = zwlr_data_control_manager_v1_get_data_device(session->dataControl(), session->seat());
+    std::unique_ptr<WaylandClipboard> clipboard(new WaylandClipboard(session, device, parent));
+    // The current selection is announced at once.
+    session->roundtrip();
+    return clipboard;
+}
+
+WaylandClipboard::WaylandClipboard(WaylandSession *session, zwlr_data_control_device_v1 *device, QObject *parent)
+    : SystemClipboard(parent), m_session(session), m_device(device)
+{
+    zwlr_data_control_device_v1_add_listener(m_device, &deviceListener, this);
+}
+
+WaylandClipboard::~WaylandClipboard()
+{
+    destroyOwnSource();
+    for (auto &offer : m_announced)
+        zwlr_data_control_offer_v1_destroy(offer->offer);
+    if (m_current)
+        zwlr_data_control_offer_v1_destroy(m_current->offer);
+    if (m_device)
+        zwlr_data_control_device_v1_destroy(m_device);
+    m_session->flush();
+}
+
+const QMimeData *WaylandClipboard::mimeData()
+{
+    return m_content.get();
+}
+
+QString WaylandClipboard::text()
+{
+    if (!m_content)
+        return {};
+    // UTF-8 first; a bare text/plain is in the locale's encoding.
+    for (const char *format : {"text/plain;charset=utf-8", "UTF8_STRING"}) {
+        if (m_content->hasFormat(QLatin1String(format)))
+            return QString::fromUtf8(fetch(QLatin1String(format)));
+    }
+    if (m_content->hasFormat(QStringLiteral("text/plain")))
+        return QString::fromLocal8Bit(fetch(QStringLiteral("text/plain")));
+    return {};
+}
+
+bool WaylandClipboard::ownsClipboard() const
+{
+    // Also what the toolkit wrote for a window of ours (a copy out of the
+    // grid's editor), as on X11.
+    return m_source != nullptr || QGuiApplication::clipboard()->ownsClipboard();
+}
+
+void WaylandClipboard::setMimeData(QMimeData *data)
+{
+    std::unique_ptr<QMimeData> owned(data);
+    if (!m_device)
+        return;
+    destroyOwnSource();
+    for (const QString &format : data->formats())
+        m_sourceData.insert(format, data->data(format));
+    if (data->hasText()) {
+        const QByteArray text = data->text().toUtf8();
+        for (const char *format : textFormats)
+            m_sourceData.insert(QLatin1String(format), text);
+    }
+    m_source = zwlr_data_control_manager_v1_create_data_source(m_session->dataControl());
+    zwlr_data_control_source_v1_add_listener(m_source, &sourceListener, this);
+    for (auto it = m_sourceData.cbegin(); it != m_sourceData.cend(); ++it)
+        zwlr_data_control_source_v1_offer(m_source, it.key().toUtf8().constData());
+    zwlr_data_control_device_v1_set_selection(m_device, m_source);
+    // The compositor's announcement of our own content is handled now, while
+    // the caller still marks the write as ours.
+    m_session->roundtrip();
+}
+
+void WaylandClipboard::clear()
+{
+    if (!m_device)
+        return;
+    destroyOwnSource();
+    zwlr_data_control_device_v1_set_selection(m_device, nullptr);
+    m_session->roundtrip();
+}
+
+void WaylandClipboard::destroyOwnSource()
+{
+    if (m_source)
+        zwlr_data_control_source_v1_destroy(m_source);
+    m_source = nullptr;
+    m_sourceData.clear();
+}
+
+QByteArray WaylandClipboard::fetch(const QString &format)
+{
+    // Our own content is answered here: asking the compositor would make us
+    // wait for a send that only this same thread could answer.
+    if (m_source)
+        return m_sourceData.value(format);
+    if (!m_current)
+        return {};
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return {};
+    zwlr_data_control_offer_v1_receive(m_current->offer, format.toUtf8().constData(), fds[1]);
+    m_session->flush();
+    ::close(fds[1]);
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        pollfd fd{fds[0], POLLIN, 0};
+        const int ready = ::poll(&fd, 1, fetchPatienceMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            bytes.clear();  // the owner stalled: nothing half-read is kept
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fds[0]);
+    return bytes;
+}
+
+QVariant WaylandClipboard::OfferData::retrieveData(const QString &format, QMetaType) const
+{
+    if (!m_formats.contains(format))
+        return {};
+    return m_clipboard->fetch(format);
+}
+
+void WaylandClipboard::dataOffer(void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer)
+{
+    auto *self = static_cast<WaylandClipboard *>(data);
+    self->m_announced.push_back(std::make_unique<Offer>(Offer{offer, {}}));
+    zwlr_data_control_offer_v1_add_listener(offer, &offerListener, self->m_announced.back().get());
+}
+
+void WaylandClipboard::offerFormat(void *data, zwlr_data_control_offer_v1 *, const char *format)
+{
+    static_cast<Offer *>(data)->formats << QString::fromUtf8(format);
+}
+
+void WaylandClipboard::selection(void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer)
+{
+    auto *self = static_cast<WaylandClipboard *>(data);
+    if (self->m_current)
+        zwlr_data_control_offer_v1_destroy(self->m_current->offer);
+    self->m_current.reset();
+    // The selected offer becomes the content; any other announced offer is
+    // of no further use.
+    for (auto &announced : self->m_announced) {
+        if (announced->offer == offer)
+            self->m_current = std::move(announced);
+        else
+            zwlr_data_control_offer_v1_destroy(announced->offer);
+    }
+    self->m_announced.clear();
+    self->m_content.reset(self->m_current ? new OfferData(self, self->m_current->formats) : nullptr);
+    emit self->changed();
+}
+
+void WaylandClipboard::primarySelection(void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer)
+{
+    // Not asked for (version 1 is bound); an offer that comes anyway is let go.
+    auto *self = static_cast<WaylandClipboard *>(data);
+    std::erase_if(self->m_announced, [offer](const std::unique_ptr<Offer> &announced) {
+        if (announced->offer != offer)
+            return false;
+        zwlr_data_control_offer_v1_destroy(offer);
+        return true;
+    });
+}
+
+void WaylandClipboard::finished(void *data, zwlr_data_control_device_v1 *)
+{
+    // The seat went away: the clipboard cannot be watched or written any more.
+    auto *self = static_cast<WaylandClipboard *>(data);
+    zwlr_data_control_device_v1_destroy(self->m_device);
+    self->m_device = nullptr;
+}
+
+void WaylandClipboard::sourceSend(void *data, zwlr_data_control_source_v1 *source, const char *format, int32_t fd)
+{
+    auto *self = static_cast<WaylandClipboard *>(data);
+    if (source == self->m_source)
+        writeAll(fd, self->m_sourceData.value(QString::fromUtf8(format)));
+    ::close(fd);
+}
+
+void WaylandClipboard::sourceCancelled(void *data, zwlr_data_control_source_v1 *source)
+{
+    // Another content replaced ours.
+    auto *self = static_cast<WaylandClipboard *>(data);
+    if (source == self->m_source)
+        self->destroyOwnSource();
+}

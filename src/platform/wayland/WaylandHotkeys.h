@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/GlobalHotkeys.h"
+
+class WaylandSession;
+struct zwp_virtual_keyboard_v1;
+
+// Wayland has no global key grabs: the desktop binds keys to the
+// remote-control commands instead, so no hotkey registers here. The paste
+// keystroke goes through the compositor's virtual keyboard, with a keymap of
+// our own that holds just Control and V.
+class WaylandHotkeys final : public GlobalHotkeys
+{
+public:
+    WaylandHotkeys(WaylandSession *session, QObject *parent = nullptr);
+    ~WaylandHotkeys() override;
+
+    bool available() const override { return false; }
+    bool registerHotkey(int, int, QChar) override { return false; }
+    void unregisterHotkey(int) override {}
+    bool sendsPasteKeystrokes() const override { return m_keyboard != nullptr; }
+    void sendPasteKeystrokes() override;
+
+private:
+    WaylandSession *m_session;
+    zwp_virtual_keyboard_v1 *m_keyboard = nullptr;
+};
