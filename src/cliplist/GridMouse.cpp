@@ -138,7 +138,10 @@ void TSHMainForm::StringGrid1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardMod
     grid.MouseToCell(pos, &col, &row);
     if (row < 0 || row >= grid.RowCount())
         return;
-    if (buttons != Qt::RightButton || (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+    // One drag for each press: moves that arrive after a drag ended, with the
+    // button not yet seen released, start no second one.
+    if (m_dragStarted || buttons != Qt::RightButton
+        || (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
         return;
     const QString text = grid.Cell(1, row);
     if (text.isEmpty())
