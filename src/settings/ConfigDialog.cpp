@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "cliplist/ClipList.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/RadioGroup.h"
 #include "i18n/Localizer.h"
 #include "platform/EventSound.h"
@@ -505,8 +506,9 @@ void TfrmConfig::btnBrowseClick()
 
 void TfrmConfig::btnHelpClick()
 {
-    // The help pages have no topic for this dialog yet; Help closes the
-    // dialog like Cancel.
+    // The options page of the help; the button then closes the dialog like
+    // Cancel.
+    ShowHelpTopic(120);
     reject();
 }
 

@@ -5,11 +5,13 @@
 #include "cliplist/ClipRecord.h"
 #include "cliplist/PZGridModel.h"
 #include "cliplist/PZStringGrid.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/RadioGroup.h"
 #include "i18n/Localizer.h"
 #include "settings/ConfigDialog.h"
 #include "settings/IniFile.h"
 #include "shell/FileAssociation.h"
+#include "shell/MessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -357,11 +359,17 @@ void TestConfigDialog::cancelChangesNothing()
     QVERIFY(!QFile::exists(m_app->config.UserIniFile));
     QVERIFY(m_form->statusBar()->isHidden());
 
+    // Help opens the options page of the help (here, where the tests have no
+    // help file beside them, it says so) and closes like Cancel.
+    MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
     runOptions([&](TfrmConfig &dialog) {
         tick(dialog, "chkAlwaysOnTop", true);
         press(dialog, "btnHelp");
     });
     QVERIFY(!m_app->config.AlwaysOnTop);
+    QVERIFY2(HelpWindowIfOpen() || MessageBoxSeam::lastText().contains("help file"),
+             qPrintable(MessageBoxSeam::lastText()));
+    MessageBoxSeam::reset();
 }
 
 void TestConfigDialog::rowsShrinkAndGrow()
