@@ -3,7 +3,10 @@
 #include <QPainter>
 #include <QToolTip>
 
-TGridHintWindow::TGridHintWindow(QWidget *owner) : QWidget(owner, Qt::ToolTip | Qt::BypassGraphicsProxyWidget)
+// The hint lies over the grid: clicks and moves must reach the cells under
+// it, which on X11 takes the window flag, not only the widget attribute.
+TGridHintWindow::TGridHintWindow(QWidget *owner)
+    : QWidget(owner, Qt::ToolTip | Qt::BypassGraphicsProxyWidget | Qt::WindowTransparentForInput)
 {
     setObjectName(QStringLiteral("GridHintWnd"));
     setAttribute(Qt::WA_ShowWithoutActivating);

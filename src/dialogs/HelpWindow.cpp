@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 THelpBrowser::THelpBrowser(const SnapholdHelp &help, QWidget *parent) : QTextBrowser(parent), m_help(help)
 {
     setObjectName(QStringLiteral("Browser1"));
@@ -163,7 +165,12 @@ THelpWindow *helpWindow()
     }
     g_window = new THelpWindow(std::move(help));
     // The window lives until the program ends; it is only hidden when closed.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, g_window.data(), &QObject::deleteLater);
+    // It goes before the application does, so that the help's search indexer
+    // thread is stopped while the database driver it uses still exists.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete g_window.data(); });
+    static bool routineAdded = false;
+    if (!std::exchange(routineAdded, true))
+        qAddPostRoutine([] { delete g_window.data(); });
     return g_window;
 }
 
