@@ -44,8 +44,15 @@ void TerminationSignals::install()
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int s : caught)
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int s : caught) {
         ::sigaction(s, &action, nullptr);
+        sigaddset(&blocked, s);
+    }
+    // A starter that blocked these signals (as a session manager may) would
+    // leave the program deaf to them; one held pending arrives now, handled.
+    ::pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
 }
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)

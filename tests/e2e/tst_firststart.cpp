@@ -83,6 +83,15 @@ void TestFirstStart::terminateDuringStartUp()
     TestHome home;
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Started with the signal blocked, the program gets it however early it
+    // comes, even before its code runs on a loaded machine: it is held until
+    // the program takes the signal itself.
+    program.setChildProcessModifier([] {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTERM);
+        ::sigprocmask(SIG_BLOCK, &set, nullptr);
+    });
     program.start(QStringLiteral(SNAPHOLD_BINARY), {});
     QVERIFY(program.waitForStarted());
     QTest::qSleep(50);
