@@ -97,7 +97,7 @@ void TSHMainForm::ExportCliptoFile1Click()
         return;
     const QString text = intR < StringGrid1->RowCount() ? StringGrid1->Cell(1, intR) : QString();
     QString error;
-    if (!WriteFileAtomically(file, ExportedClipBytes(text), &error))
+    if (!WriteFileAtomically(file, ExportedClipBytes(text), &error, NewFileAccess::Umask))
         ShowStatus(error);
     config.LastExportFolder = IncludeTrailingSeparator(QFileInfo(file).absolutePath());
 }

@@ -65,7 +65,7 @@ void CreateShellLink(const QString &targetPath, const QString &linkName, const Q
     if (!QDir().mkpath(folder))
         error = QStringLiteral("Cannot create the folder %1").arg(folder);
     else
-        WriteFileAtomically(path, text.toUtf8(), &error);
+        WriteFileAtomically(path, text.toUtf8(), &error, NewFileAccess::Umask);
     if (!error.isEmpty())
         AppMessageBox(error, QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel);
 }

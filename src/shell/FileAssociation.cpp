@@ -36,7 +36,7 @@ void refreshCache(const QString &tool, const QString &folder)
 void writeFile(const QString &path, const QString &text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    WriteFileAtomically(path, text.toUtf8(), nullptr);
+    WriteFileAtomically(path, text.toUtf8(), nullptr, NewFileAccess::Umask);
 }
 
 void associate(const FileAssociation &a, const QString &fileTypeName, const QString &programPath)

@@ -263,7 +263,7 @@ QByteArray ReadWholeFile(const QString &path, qint64 maxBytes)
     return bytes;
 }
 
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error, NewFileAccess access)
 {
     QSaveFile file(path);
     auto fail = [&](const QString &why) {
@@ -273,7 +273,10 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
             *error = QStringLiteral("Cannot write %1: %2").arg(path, why);
         return false;
     };
+    const bool isNew = !QFileInfo::exists(path);
     if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (isNew && access == NewFileAccess::UserOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail(file.errorString());
     if (file.write(bytes) != bytes.size())
         return fail(file.errorString());

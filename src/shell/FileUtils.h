@@ -75,8 +75,14 @@ QByteArray ReadWholeFile(const QString &path, qint64 maxBytes = MaxListFileBytes
 // Replaces the file with the bytes atomically: a temporary file beside it,
 // written, synced to the disk and checked, renamed over the old one, the
 // folder synced. Any failure, the folder sync included, returns false with
-// the reason in *error; up to the rename the old file is untouched.
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error);
+// the reason in *error; up to the rename the old file is untouched. An
+// existing file keeps its permissions; a new one is the user's alone
+// (lists and settings hold what was copied), or follows the umask for
+// documents meant for other programs and people (exported text, desktop
+// entries).
+enum class NewFileAccess { UserOnly, Umask };
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error,
+                         NewFileAccess access = NewFileAccess::UserOnly);
 
 // Whether the file name is one a save of WriteFileAtomically leaves behind
 // when it is killed: a list name ("*.clp") or settingsName, a dot and six

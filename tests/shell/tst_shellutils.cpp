@@ -164,6 +164,16 @@ void TestShellUtils::atomicWriteReportsFailure()
     QVERIFY(WriteFileAtomically(path, "second", &error));
     QCOMPARE(readAll(path), QByteArray("second"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
+    // A new file is the user's alone; a file the user opened to others stays so.
+    const auto mode = [](const QString &file) {
+        struct stat st = {};
+        ::stat(QFile::encodeName(file).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    QCOMPARE(mode(path), 0600u);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+    QVERIFY(WriteFileAtomically(path, "third", &error));
+    QCOMPARE(mode(path), 0644u);
 
     QVERIFY(!WriteFileAtomically(dir.path() + "/no/such/folder/x.clp", "x", &error));
     QVERIFY(error.contains("x.clp"));
