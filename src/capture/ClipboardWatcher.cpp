@@ -50,5 +50,9 @@ void ClipboardWatcher::clipboardChanged()
         m_settle.stop();
         return;
     }
-    m_settle.start();  // a newer copy restarts the wait
+    // The wait runs from the first change: a newer copy meanwhile is what
+    // the capture reads, and a program that copies without pause is still
+    // captured once per wait, not starved until it stops.
+    if (!m_settle.isActive())
+        m_settle.start();
 }

@@ -5,13 +5,15 @@
 # at it (SIGKILL), for every N up to the number of such calls in a run. After
 # every run the list and the settings must be the old file or the new one,
 # whole; a failed save must have said so and been done again at exit; no
-# temporary file may stay behind except after a kill.
-#   save_faults.sh PROBE [list|settings ...]
+# temporary file may stay behind except after a kill. A list save killed
+# after its change reached the recovery journal must leave the change in the
+# list file or recoverable from the journal.
+#   save_faults.sh PROBE [list|settings|journal|list-journaled ...]
 set -u
 probe="$1"
 shift
 modes=("$@")
-[ ${#modes[@]} -eq 0 ] && modes=(list settings journal)
+[ ${#modes[@]} -eq 0 ] && modes=(list settings journal list-journaled)
 
 say() { printf 'save_faults: %s\n' "$*"; }
 if ! command -v strace >/dev/null 2>&1; then
@@ -81,7 +83,9 @@ for mode in "${modes[@]}"; do
     say "$mode: $call: $count calls"
     reported=0
     for n in $(seq 1 "$count"); do
-      for fault in error=ENOSPC error=EIO signal=KILL; do
+      faults=(error=ENOSPC error=EIO signal=KILL)
+      [ "$mode" = list-journaled ] && faults=(signal=KILL)
+      for fault in "${faults[@]}"; do
         reset
         # In a subshell, so that the shell's note on a killed run stays quiet.
         rc="$( (strace -f -qq -o /dev/null "${paths[@]}" -e trace="$call" -e inject="$call:$fault:when=$n" \
@@ -101,6 +105,11 @@ for mode in "${modes[@]}"; do
         fi
         if [ "$fault" = signal=KILL ]; then
           is_one_of "$data/list.clp" "$work/old.clp" "$work/new.clp" || report "$what: the list is damaged"
+          if [ "$mode" = list-journaled ]; then
+            journaled=""
+            grep -q '^journaled$' "$work/out" && journaled=journaled
+            "$probe" recover-check "$app" $journaled >"$work/check" 2>&1 || report "$what: $(cat "$work/check")"
+          fi
           is_one_of "$data/Snaphold.Ini" "$work/old.ini" "$work/new.ini" || report "$what: the settings are damaged"
           continue
         fi
@@ -124,7 +133,7 @@ for mode in "${modes[@]}"; do
     # Each save syncs its file and checks the result; the writer then syncs
     # once more on its own, unchecked. So of the two errors injected at each
     # of the 2k syncs, at least 2k runs must have failed their save.
-    if [ "$call" = fdatasync ] && [ "$reported" -lt "$count" ]; then
+    if [ "$call" = fdatasync ] && [ "$mode" != list-journaled ] && [ "$reported" -lt "$count" ]; then
       report "$mode: of $((count * 2)) failed syncs of a file only $reported failed the save"
     fi
   done

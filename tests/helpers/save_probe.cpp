@@ -11,6 +11,13 @@
 //                                    then one more (the next tick)
 //   save_probe journal-check <appFolder>  0 when the journal holds the old
 //                                    or the new record whole
+//   save_probe list-journaled <appFolder>  as list, with the recovery journal
+//                                    running: the change is journaled (prints
+//                                    "journaled") before the save
+//   save_probe recover-check <appFolder> [journaled]  after a kill: the list
+//                                    file holds the new clip, or the next start
+//                                    recovers it from the journal; without
+//                                    "journaled" the old list is fine too
 //
 // Exit status: 0 every save succeeded, 1 a save failed and said so (a failed
 // list save leaves the list changed and names the reason in the status
@@ -60,14 +67,25 @@ bool holdsWhole(const QByteArray &bytes, const QString &clip)
     return bytes.endsWith(clip.toUtf8() + "\r\n\x0c\r\n");
 }
 
-int listRun(TConfig &config)
+int listRun(TConfig &config, bool journaled)
 {
     config.LastUsedClipFile = config.ClipFolderLocation + QStringLiteral("list.clp");
+    if (journaled)
+        QFile::remove(RecoveryJournal::DefaultPath());  // no run to recover from
     TSHMainForm form;
     if (form.StringGrid1->Cell(1, 1) != oldClip)
         return fail(3, QStringLiteral("the old list could not be read"));
+    if (journaled)
+        form.StartRecoveryJournal();
     form.StringGrid1->SetCell(1, 1, newClip);
     form.bListChanged = true;
+    if (journaled) {
+        // What the journal's tick does a second after the change.
+        form.FlushJournal();
+        if (form.pnlStatus->text().startsWith(QStringLiteral("Cannot")))
+            return fail(1, form.pnlStatus->text());
+        QTextStream(stdout) << "journaled" << Qt::endl;
+    }
     form.SaveClipList1Click();
     const bool failed = form.bListChanged;
     const QByteArray bytes = readBack(config.LastUsedClipFile);
@@ -142,6 +160,22 @@ int journalRun()
     return failed || failedAgain ? 1 : 0;
 }
 
+// After a kill: the new clip is in the list file, or a new start recovers it
+// onto that list. Before the change was journaled, the old list is fine too.
+int recoverCheck(const TConfig &config, bool journaled)
+{
+    const QString listFile = config.ClipFolderLocation + QStringLiteral("list.clp");
+    const QByteArray bytes = readBack(listFile);
+    if (holdsWhole(bytes, newClip))
+        return 0;
+    if (!holdsWhole(bytes, oldClip))
+        return fail(12, QStringLiteral("the list is damaged"));
+    const auto left = RecoveryJournal().recover();
+    if (left && left->listFile == listFile && holdsWhole(left->clips, newClip))
+        return 0;
+    return journaled ? fail(13, QStringLiteral("a journaled change is neither saved nor recoverable")) : 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -174,8 +208,10 @@ int main(int argc, char *argv[])
         return journalRun();
     if (mode == QLatin1String("journal-check"))
         return journalHolds(oldRecord) || journalHolds(newRecord) ? 0 : fail(12, QStringLiteral("the journal is damaged"));
-    if (mode == QLatin1String("list"))
-        return listRun(config);
+    if (mode == QLatin1String("list") || mode == QLatin1String("list-journaled"))
+        return listRun(config, mode == QLatin1String("list-journaled"));
+    if (mode == QLatin1String("recover-check"))
+        return recoverCheck(config, argc > 3 && QByteArray(argv[3]) == "journaled");
     if (mode == QLatin1String("settings"))
         return settingsRun(config);
     return fail(2, QStringLiteral("unknown mode ") + mode);

@@ -1,0 +1,329 @@
+#include "TestFiles.h"
+#include "TestHome.h"
+#include "e2e/ClipboardTools.h"
+#include "e2e/XdoTool.h"
+#include "files/ClipListFormat.h"
+#include "files/RecoveryJournal.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <limits>
+
+// The real program under load and bad input: a storm of copies from another
+// program, a 50 MB clip, a list of a million rows, a settings file of junk,
+// and a clipboard owner that never answers. Each run checks that nothing
+// crashes and that the list keeps what it should, and prints what it
+// measured (lines starting "load:"): how long the window took at most to
+// answer a request while under load, and the memory it used. The figures
+// are reported, not asserted.
+class TestLoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void captureStorm();
+    void hugeClip();
+    void millionRowList();
+    void junkSettings();
+    void hangingClipboardOwner();
+
+private:
+    QProcess m_windowManager;
+};
+
+namespace {
+
+const QByteArray settings = "[Options]\nSplash=0\nPromptSave=0\nAutoSaveOnExit=1\n[Defaults]\nShowTips=0\n";
+
+// One running copy of the program in a private home.
+class Program
+{
+public:
+    explicit Program(const TestHome &home, const QStringList &args = {}) : m_home(home)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(QStringLiteral(SNAPHOLD_BINARY), args);
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    QProcess &process() { return m_process; }
+
+    // The peak and the present memory of the program, in MB.
+    double peakMb() const { return statusKb("VmHWM:") / 1024.0; }
+    double residentMb() const { return statusKb("VmRSS:") / 1024.0; }
+
+    // How long the running copy takes to answer a request on its socket, in
+    // ms; -1 when it does not answer within 30 s.
+    static qint64 answerMs()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QLocalSocket socket;
+        socket.connectToServer(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/snaphold/SnapholdMutex.sock");
+        if (!socket.waitForConnected(30000))
+            return -1;
+        socket.write("resume\n");
+        QByteArray answer;
+        while (!answer.endsWith('\n') && timer.elapsed() < 30000 && socket.waitForReadyRead(30000))
+            answer += socket.readAll();
+        return answer == "ok\n" ? timer.elapsed() : -1;
+    }
+
+    // The clips of the list as its journal holds them (the whole list, a
+    // second after every change).
+    std::vector<ParsedClip> journaledClips() const
+    {
+        const auto last = RecoveryJournal::lastWholeRecord(readAll(m_home.path() + "/.local/state/snaphold/journal"));
+        return last ? DecodeClipList(last->clips, std::numeric_limits<int>::max()) : std::vector<ParsedClip>();
+    }
+
+    bool endsInOrder()
+    {
+        m_process.terminate();
+        const bool ended = m_process.waitForFinished(60000);
+        if (!ended || m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0)
+            qWarning("the program %s, exit code %d", ended ? "ended" : "did not end", m_process.exitCode());
+        return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    qint64 statusKb(const char *field) const
+    {
+        const QByteArray status = readAll(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+        for (const QByteArray &line : status.split('\n')) {
+            if (line.startsWith(field))
+                return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong();
+        }
+        return 0;
+    }
+
+    const TestHome &m_home;
+    QProcess m_process;
+};
+
+// Asks the program for answers until `done` says the load is over: the
+// longest wait for an answer in ms (-1 when one never came).
+template <typename Done>
+qint64 longestAnswerWhile(Done done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 longest = 0;
+    while (!done() && timer.elapsed() < timeoutMs) {
+        const qint64 ms = Program::answerMs();
+        if (ms < 0)
+            return -1;
+        longest = std::max(longest, ms);
+        QTest::qWait(50);
+    }
+    return longest;
+}
+
+bool hasClip(const std::vector<ParsedClip> &clips, const QString &text)
+{
+    return std::any_of(clips.begin(), clips.end(), [&](const ParsedClip &c) { return c.text == text; });
+}
+
+} // namespace
+
+void TestLoad::initTestCase()
+{
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_windowManager.start("openbox", {"--sm-disable"});
+    QVERIFY(m_windowManager.waitForStarted());
+    QTest::qWait(500);
+}
+
+void TestLoad::cleanupTestCase()
+{
+    m_windowManager.terminate();
+    m_windowManager.waitForFinished(5000);
+}
+
+void TestLoad::captureStorm()
+{
+    // 1,000 distinct copies in 5 s, into a list with room for all of them.
+    TestHome home;
+    writeFile(home.dataFolder() + "Snaphold.Ini", settings + "Rows=2000\n");
+    Program program(home);
+    QVERIFY(!waitForWindows("Snaphold").isEmpty());
+    const double idleMb = program.residentMb();
+
+    QProcess storm;
+    storm.start(SNAPHOLD_HELPERS "/clipboard_storm", {"1000", "5"});
+    QVERIFY(storm.waitForStarted());
+    QElapsedTimer stormTime;
+    stormTime.start();
+    QByteArray said;
+    const qint64 longest = longestAnswerWhile([&] {
+        said += storm.readAllStandardOutput();
+        return said.contains("done");
+    }, 60000);
+    const qint64 stormMs = stormTime.elapsed();
+    QVERIFY(said.contains("done"));
+    QVERIFY2(longest >= 0, "the window stopped answering during the storm");
+
+    // The last copy is captured; every clip is one of the copies, once, and
+    // the newer ones stand above the older ones.
+    QTRY_VERIFY_WITH_TIMEOUT(hasClip(program.journaledClips(), "storm 999"), 20000);
+    const std::vector<ParsedClip> clips = program.journaledClips();
+    int captured = 0;
+    int previous = std::numeric_limits<int>::max();
+    for (const ParsedClip &clip : clips) {
+        if (clip.text.isEmpty())
+            continue;
+        QVERIFY2(clip.text.startsWith("storm "), qPrintable(clip.text));
+        const int n = clip.text.mid(6).toInt();
+        QVERIFY2(n < previous, qPrintable(QStringLiteral("storm %1 below storm %2").arg(n).arg(previous)));
+        previous = n;
+        ++captured;
+    }
+    qInfo("load: storm of 1000 copies in %lld ms: %d captured, longest answer %lld ms, memory %.1f MB -> %.1f MB "
+          "(peak %.1f MB)",
+          stormMs, captured, longest, idleMb, program.residentMb(), program.peakMb());
+    storm.kill();
+    storm.waitForFinished(5000);
+    QVERIFY(program.endsInOrder());
+}
+
+void TestLoad::hugeClip()
+{
+    TestHome home;
+    writeFile(home.dataFolder() + "Snaphold.Ini", settings);
+    Program program(home);
+    QVERIFY(!waitForWindows("Snaphold").isEmpty());
+    const double idleMb = program.residentMb();
+
+    // 50 MB of lines, its last line marked.
+    QByteArray text;
+    text.reserve(50 * 1000 * 1000 + 100);
+    for (int line = 0; text.size() < 50 * 1000 * 1000; ++line)
+        text += "line " + QByteArray::number(line) + " of a very long log file, with some words after it\n";
+    text += "the end";
+    QProcess xclip;
+    xclip.setStandardOutputFile(QProcess::nullDevice());
+    xclip.start("xclip", {"-selection", "clipboard", "-i"});
+    QVERIFY(xclip.waitForStarted());
+    xclip.write(text);
+    xclip.closeWriteChannel();
+    QVERIFY(xclip.waitForFinished(30000));
+
+    // A list file's lines end in CR LF, and so do the clip's once read back.
+    const QByteArray listed = QByteArray(text).replace("\n", "\r\n");
+    bool captured = false;
+    const qint64 longest = longestAnswerWhile([&] {
+        const std::vector<ParsedClip> clips = program.journaledClips();
+        captured = !clips.empty() && clips.front().text.size() == listed.size();
+        return captured;
+    }, 60000);
+    QVERIFY2(captured, "the 50 MB clip was not captured");
+    QVERIFY2(longest >= 0, "the window stopped answering");
+    QCOMPARE(program.journaledClips().front().text.toUtf8(), listed);
+    qInfo("load: 50 MB clip: longest answer %lld ms, memory %.1f MB -> %.1f MB (peak %.1f MB)", longest, idleMb,
+          program.residentMb(), program.peakMb());
+    QVERIFY(program.endsInOrder());
+}
+
+void TestLoad::millionRowList()
+{
+    TestHome home;
+    writeFile(home.dataFolder() + "Snaphold.Ini", settings);
+    // The grid's most rows: the title row and 999,999 clips.
+    const QString list = home.dataFolder() + "million.clp";
+    QByteArray bytes;
+    bytes.reserve(40 * 1000 * 1000);
+    for (int i = 1; i <= 999999; ++i)
+        bytes += "\x01\t1\t-16777211\t\r\nclip " + QByteArray::number(i) + "\r\n\x0c\r\n";
+    writeFile(list, bytes);
+
+    QElapsedTimer started;
+    started.start();
+    Program program(home, {list});
+    qint64 firstAnswer = -1;
+    QTRY_VERIFY_WITH_TIMEOUT((firstAnswer = Program::answerMs()) >= 0, 120000);
+    const qint64 readyMs = started.elapsed();
+    QVERIFY(!waitForWindows("Snaphold").isEmpty());
+    const qint64 answer = Program::answerMs();
+
+    // Every clip was read: the last row holds the last clip.
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::ForwardedChannels);
+    copy.start(QStringLiteral(SNAPHOLD_BINARY), {"--copy-row", "999999"});
+    QVERIFY(copy.waitForFinished(60000));
+    QCOMPARE(copy.exitCode(), 0);
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-o"});
+    QVERIFY(xclip.waitForFinished(10000));
+    QCOMPARE(xclip.readAllStandardOutput(), QByteArray("clip 999999"));
+    qInfo("load: list of 1,000,000 rows (%.1f MB): answering after %lld ms, then in %lld ms; memory %.1f MB "
+          "(peak %.1f MB)",
+          bytes.size() / 1e6, readyMs, answer, program.residentMb(), program.peakMb());
+    QVERIFY(program.endsInOrder());
+    QCOMPARE(readAll(list), bytes);  // unchanged, so not written again
+}
+
+void TestLoad::junkSettings()
+{
+    TestHome home;
+    QRandomGenerator rng(17);
+    QByteArray junk(10 * 1000 * 1000, Qt::Uninitialized);
+    for (char &c : junk)
+        c = char(rng.bounded(256));
+    writeFile(home.dataFolder() + "Snaphold.Ini", junk);
+
+    QElapsedTimer started;
+    started.start();
+    Program program(home);
+    QTRY_VERIFY_WITH_TIMEOUT(Program::answerMs() >= 0, 60000);
+    const qint64 readyMs = started.elapsed();
+    ExternalClipboard::copyText("captured despite the junk");
+    QTRY_VERIFY_WITH_TIMEOUT(hasClip(program.journaledClips(), "captured despite the junk"), 20000);
+    qInfo("load: 10 MB junk settings: answering after %lld ms, memory %.1f MB (peak %.1f MB)", readyMs,
+          program.residentMb(), program.peakMb());
+    // The junk set nothing, so the changed list is asked about at the end.
+    program.process().terminate();
+    const QList<QByteArray> boxes = waitForWindows("Confirmation");
+    QVERIFY(!boxes.isEmpty());
+    QVERIFY(!xdo({"windowfocus", "--sync", boxes.first()}).isNull());
+    QVERIFY(!xdo({"key", "n"}).isNull());
+    QVERIFY(program.process().waitForFinished(20000));
+    QCOMPARE(program.process().exitCode(), 0);
+}
+
+void TestLoad::hangingClipboardOwner()
+{
+    TestHome home;
+    writeFile(home.dataFolder() + "Snaphold.Ini", settings);
+    Program program(home);
+    QVERIFY(!waitForWindows("Snaphold").isEmpty());
+
+    QProcess owner;
+    owner.start(SNAPHOLD_HELPERS "/hanging_owner", {});
+    QVERIFY(owner.waitForStarted());
+    QVERIFY(owner.waitForReadyRead(10000));
+    // Ten seconds of a clipboard whose owner never answers.
+    QElapsedTimer hung;
+    hung.start();
+    const qint64 longest = longestAnswerWhile([&] { return hung.elapsed() > 10000; }, 20000);
+    QVERIFY2(longest >= 0, "the window stopped answering");
+
+    // The next copy is captured; the hung owner lost the clipboard.
+    ExternalClipboard::copyText("after the hang");
+    QTRY_VERIFY_WITH_TIMEOUT(hasClip(program.journaledClips(), "after the hang"), 20000);
+    QVERIFY(owner.state() == QProcess::NotRunning || owner.waitForFinished(10000));
+    qInfo("load: a clipboard owner that never answers, for 10 s: longest answer %lld ms", longest);
+    QVERIFY(program.endsInOrder());
+}
+
+QTEST_GUILESS_MAIN(TestLoad)
+#include "tst_load.moc"
