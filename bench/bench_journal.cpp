@@ -1,11 +1,13 @@
 // What the recovery journal costs a capture: captures arrive at a steady rate
 // into the main window (offscreen, its own clipboard) with the journal
-// running on a private state folder; every journal record (one write and one
-// sync of the whole list) is timed. Reported per list: the program's CPU per
-// capture for placing the clip and for journaling it, the records (syncs)
-// per second, and the slowest record. Run at a storm's rate (200 a second:
-// many captures share a record) and at a person's rate (one capture per
-// record).
+// running on a private state folder. A journal record (the whole list,
+// written and synced) is taken from the grid on the window's thread and
+// written on the journal's own thread. Reported per list: the window's CPU
+// per capture for placing the clip, the program's CPU per capture for
+// journaling it (both threads), the records (syncs) per second, and the
+// longest the window spent on one record. Run at a storm's rate (200 a
+// second: many captures share a record) and at a person's rate (one capture
+// per record).
 #include "BenchUtil.h"
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
@@ -22,12 +24,14 @@
 
 namespace {
 
-double threadCpuMs()
+double cpuMs(clockid_t clock)
 {
     timespec ts = {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
+double threadCpuMs() { return cpuMs(CLOCK_THREAD_CPUTIME_ID); }
+double processCpuMs() { return cpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 struct ListShape {
     const char *name;
@@ -45,13 +49,16 @@ void run(const ListShape &shape, int capturesPerSecond, int captures)
     TSHMainForm form;
     for (int r = 1; r < form.StringGrid1->RowCount(); ++r)
         form.StringGrid1->SetCell(1, r, randomClipText(rng, shape.clipLength));
+    // At the top: new captures push it down, and it stays in the list.
     if (shape.bigClip > 0)
-        form.StringGrid1->SetCell(1, form.StringGrid1->RowCount() - 1, QString(shape.bigClip, QLatin1Char('x')));
+        form.StringGrid1->SetCell(1, 1, QString(shape.bigClip, QLatin1Char('x')));
     form.StartRecoveryJournal();
 
-    // The journal's tick, timed.
+    // The journal's tick, timed on the window's thread; the journal's own
+    // thread is what the process spends beyond the window's thread.
+    form.WaitForJournal();
     int records = 0;
-    double journalCpu = 0;
+    double windowJournalCpu = 0;
     qint64 slowestRecordUs = 0;
     QObject::disconnect(&form.JournalTimer, &QTimer::timeout, &form, &TSHMainForm::FlushJournal);
     QObject::connect(&form.JournalTimer, &QTimer::timeout, &form, [&] {
@@ -59,10 +66,12 @@ void run(const ListShape &shape, int capturesPerSecond, int captures)
         wall.start();
         const double cpu = threadCpuMs();
         form.FlushJournal();
-        journalCpu += threadCpuMs() - cpu;
+        windowJournalCpu += threadCpuMs() - cpu;
         slowestRecordUs = std::max(slowestRecordUs, wall.nsecsElapsed() / 1000);
         ++records;
     });
+    const double processStart = processCpuMs();
+    const double windowStart = threadCpuMs();
 
     int done = 0;
     double captureCpu = 0;
@@ -84,14 +93,17 @@ void run(const ListShape &shape, int capturesPerSecond, int captures)
     });
     copies.start();
     loop.exec();
+    form.WaitForJournal();
     const double seconds = elapsed.elapsed() / 1000.0;
+    const double journalThreadCpu = (processCpuMs() - processStart) - (threadCpuMs() - windowStart);
+    const double journalCpu = windowJournalCpu + journalThreadCpu;
 
     std::printf("%s, %d captures a second:\n", shape.name, capturesPerSecond);
-    report("  placing a capture (CPU per capture)", captureCpu / captures, "ms");
-    report("  journaling (CPU per capture)", journalCpu / captures, "ms");
-    report("  journaling (CPU per record)", records ? journalCpu / records : 0, "ms");
+    report("  placing a capture (window's CPU per capture)", captureCpu / captures, "ms");
+    report("  journaling (program's CPU per capture)", journalCpu / captures, "ms");
+    report("  journaling (program's CPU per record)", records ? journalCpu / records : 0, "ms");
     report("  records written and synced per second", records / seconds, "/s");
-    report("  slowest record, sync included", slowestRecordUs / 1000.0, "ms");
+    report("  longest the window spent on a record", slowestRecordUs / 1000.0, "ms");
     form.EndRecoveryJournal();
 }
 

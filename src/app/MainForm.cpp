@@ -7,7 +7,7 @@
 #include "cliplist/PZStringGrid.h"
 #include "files/TemporaryLists.h"
 #include "dialogs/TipOfTheDayDlg.h"
-#include "files/RecoveryJournal.h"
+#include "files/JournalWriter.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WorkingSet.h"

@@ -15,7 +15,7 @@ class ClipboardWatcher;
 class GlobalHotkeys;
 class QDropEvent;
 class QLabel;
-class RecoveryJournal;
+class JournalWriter;
 class QMenu;
 class QPlainTextEdit;
 class QSessionManager;
@@ -220,7 +220,8 @@ public:
     // run that did not end in order left in it, and journals every change.
     void StartRecoveryJournal();
     void OfferRecovery(const QString &listFile, const QByteArray &clipBytes);
-    void FlushJournal();
+    void FlushJournal();        // a record of the list, written on the journal's thread
+    void WaitForJournal();      // returns once every record asked for is written
     void ListWrittenToFile();   // the journal is emptied
     void EndRecoveryJournal();  // an orderly end: the journal goes
 
@@ -282,5 +283,5 @@ private:
     QString m_zoomShown;        // the editor's document text at that moment
     bool m_dragStarted = false; // the right press became a drag
     bool m_dropCopyOnly = false;  // after the first drag out, drops are copies only
-    std::unique_ptr<RecoveryJournal> m_journal;
+    std::unique_ptr<JournalWriter> m_journal;  // writes on a thread of its own
 };

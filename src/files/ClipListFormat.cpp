@@ -179,7 +179,12 @@ QString GetDelimitedField(const QString &text, QChar delimiter, int index)
     return TrimControls(field).toString();
 }
 
-QByteArray EncodeClipList(const PZGridModel &grid)
+namespace {
+
+// The list file's bytes for `count` rows; rowAt(i) gives a row's text and
+// its record (or none).
+template <typename RowAt>
+QByteArray encodeRows(int count, RowAt rowAt)
 {
     // Every clip row is written, also rows added by inserting clips beyond
     // the configured row count, so that saving never drops a clip. Text is
@@ -189,19 +194,19 @@ QByteArray EncodeClipList(const PZGridModel &grid)
     const QStringView lineEnd(u"\r\n");
     const QStringView separator(u"\x0c\r\n");
     qsizetype worst = 0;
-    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
-        const TClipRecord *record = grid.Record(row);
-        worst += encoder.requiredSpace(grid.Cell(1, row).size() + (record ? 2 * record->ClipName.size() + 42 : 0) + 5);
+    for (int i = 0; i < count; ++i) {
+        const auto [text, record] = rowAt(i);
+        worst += encoder.requiredSpace(text.size() + (record ? 2 * record->ClipName.size() + 42 : 0) + 5);
     }
     QByteArray out;
     out.resize(worst);
     char *end = out.data();
     QString meta;
-    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
-        const QString &text = grid.Cell(1, row);
+    for (int i = 0; i < count; ++i) {
+        const auto [text, record] = rowAt(i);
         if (IsBlankText(text))
             continue;
-        if (const TClipRecord *record = grid.Record(row)) {
+        if (record) {
             meta.clear();
             meta.append(metaMark);
             appendTitle(meta, record->ClipName);
@@ -216,6 +221,37 @@ QByteArray EncodeClipList(const PZGridModel &grid)
     }
     out.truncate(end - out.data());
     return out;
+}
+
+} // namespace
+
+QByteArray EncodeClipList(const PZGridModel &grid)
+{
+    return encodeRows(grid.RowCount() - grid.FixedRows(), [&grid](int i) {
+        const int row = grid.FixedRows() + i;
+        return std::pair<const QString &, const TClipRecord *>(grid.Cell(1, row), grid.Record(row));
+    });
+}
+
+std::vector<ClipRowCopy> CopyClipRows(const PZGridModel &grid)
+{
+    std::vector<ClipRowCopy> rows;
+    rows.reserve(size_t(std::max(0, grid.RowCount() - grid.FixedRows())));
+    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+        ClipRowCopy copy{grid.Cell(1, row), std::nullopt};
+        if (const TClipRecord *record = grid.Record(row))
+            copy.meta = *record;
+        rows.push_back(std::move(copy));
+    }
+    return rows;
+}
+
+QByteArray EncodeClipList(const std::vector<ClipRowCopy> &rows)
+{
+    return encodeRows(int(rows.size()), [&rows](int i) {
+        const ClipRowCopy &row = rows[size_t(i)];
+        return std::pair<const QString &, const TClipRecord *>(row.text, row.meta ? &*row.meta : nullptr);
+    });
 }
 
 namespace {

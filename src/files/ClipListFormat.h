@@ -20,6 +20,16 @@ class QIODevice;
 // The file's bytes for every clip row of the grid whose text is not blank.
 QByteArray EncodeClipList(const PZGridModel &grid);
 
+// A clip row taken out of the grid. The text is shared with the grid, not
+// copied, so taking every row costs the same whatever the clips hold; the
+// copy can be encoded on another thread while the grid goes on changing.
+struct ClipRowCopy {
+    QString text;
+    std::optional<TClipRecord> meta;
+};
+std::vector<ClipRowCopy> CopyClipRows(const PZGridModel &grid);
+QByteArray EncodeClipList(const std::vector<ClipRowCopy> &rows);
+
 // One clip as read from a file, before it goes into the grid.
 struct ParsedClip {
     std::optional<TClipRecord> meta;  // title, type and colour, when a metadata line was seen

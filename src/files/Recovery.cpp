@@ -6,6 +6,7 @@
 #include "cliplist/ClipList.h"
 #include "cliplist/PZStringGrid.h"
 #include "files/ClipListFormat.h"
+#include "files/JournalWriter.h"
 #include "files/RecoveryJournal.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
@@ -19,11 +20,13 @@ void TSHMainForm::StartRecoveryJournal()
     auto journal = std::make_unique<RecoveryJournal>();
     if (!journal->acquire())
         return;  // another running copy journals its own list
-    m_journal = std::move(journal);
-    if (const auto left = m_journal->recover())
+    const auto left = journal->recover();
+    if (!left)
+        journal->clear();
+    m_journal = std::make_unique<JournalWriter>(std::move(journal));
+    connect(m_journal.get(), &JournalWriter::appendFailed, this, &TSHMainForm::ShowStatus);
+    if (left)
         OfferRecovery(left->listFile, left->clips);
-    else
-        m_journal->clear();
 
     // A burst of changes costs one record and one sync.
     JournalTimer.setObjectName(QStringLiteral("JournalTimer"));
@@ -79,9 +82,15 @@ void TSHMainForm::FlushJournal()
         m_journal->clear();  // the list is what its file holds
         return;
     }
-    QString error;
-    if (!m_journal->append({AppConfig->LastUsedClipFile, EncodeClipList(*StringGrid1->gridModel())}, &error))
-        ShowStatus(error);
+    // Only the rows are taken here; encoding and syncing happen on the
+    // journal's thread.
+    m_journal->append(AppConfig->LastUsedClipFile, CopyClipRows(*StringGrid1->gridModel()));
+}
+
+void TSHMainForm::WaitForJournal()
+{
+    if (m_journal)
+        m_journal->waitForIdle();
 }
 
 void TSHMainForm::ListWrittenToFile()
@@ -98,4 +107,5 @@ void TSHMainForm::EndRecoveryJournal()
         return;
     JournalTimer.stop();
     m_journal->remove();
+    m_journal->waitForIdle();
 }

@@ -145,10 +145,12 @@ void TestRecoveryJournal::startOffersTheClipsBack()
         QVERIFY(RecoveryJournal().recover().has_value());  // kept until the list is saved
         form.SaveClipList1Click();
         QCOMPARE(readAll(list), clipFile({"one", "two", "three", "four", "five"}));
+        form.WaitForJournal();  // the journal is emptied on its own thread
         QVERIFY(!RecoveryJournal().recover().has_value());
     } else {
         QCOMPARE(form.StringGrid1->Cell(1, 1), QString("saved"));
         QVERIFY(!form.bListChanged);
+        form.WaitForJournal();
         QVERIFY(!RecoveryJournal().recover().has_value());
     }
 }

@@ -82,6 +82,8 @@ int listRun(TConfig &config, bool journaled)
     if (journaled) {
         // What the journal's tick does a second after the change.
         form.FlushJournal();
+        form.WaitForJournal();
+        QApplication::processEvents();  // a failure is told on the window's thread
         if (form.pnlStatus->text().startsWith(QStringLiteral("Cannot")))
             return fail(1, form.pnlStatus->text());
         QTextStream(stdout) << "journaled" << Qt::endl;
