@@ -79,6 +79,12 @@ void TestClipListFormat::writesTheWorkedExample()
     const QByteArray bytes = EncodeClipList(*grid.gridModel());
     QCOMPARE(bytes.size(), 65);
     QCOMPARE(bytes, workedExample);
+    // Rows taken out of the grid (for the journal) encode the same, also
+    // once the grid has changed after they were taken.
+    const std::vector<ClipRowCopy> rows = CopyClipRows(*grid.gridModel());
+    grid.SetCell(1, 1, "changed");
+    grid.gridModel()->Record(2)->ClipColor = 0;
+    QCOMPARE(EncodeClipList(rows), workedExample);
 }
 
 void TestClipListFormat::writesTheSmallestList()
@@ -98,6 +104,7 @@ void TestClipListFormat::blankClipsAreNotWritten()
     setUp(grid, {{"lost title", "   \t"}, {"", "x"}});
     grid.gridModel()->SetRecord(2, nullptr);  // a row without a record: text only
     QCOMPARE(EncodeClipList(*grid.gridModel()), QByteArray("x\r\n\x0c\r\n"));
+    QCOMPARE(EncodeClipList(CopyClipRows(*grid.gridModel())), QByteArray("x\r\n\x0c\r\n"));
 }
 
 void TestClipListFormat::roundTripClosesUpBlankRows()
