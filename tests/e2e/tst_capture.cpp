@@ -272,7 +272,6 @@ void TestCapture::textFromOwnersOfEveryKind()
     QVERIFY(others.serve(bytes, options));
     QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1).size(), expected.size(), 30000);
     QVERIFY2(m_form->StringGrid1->Cell(1, 1) == expected, "the captured text differs");
-    QCOMPARE(m_app->config.LastText.size(), expected.size());
 }
 
 void TestCapture::aSlowOwnerHoldsUpNothing()

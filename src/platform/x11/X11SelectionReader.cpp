@@ -128,8 +128,6 @@ SelectionTransfer::SelectionTransfer(xcb_connection_t *connection, xcb_window_t 
 
 SelectionTransfer::~SelectionTransfer()
 {
-    delete m_notifier;
-    delete m_patience;
     xcb_destroy_window(m_connection, m_window);
     xcb_disconnect(m_connection);
 }
@@ -137,9 +135,9 @@ SelectionTransfer::~SelectionTransfer()
 void SelectionTransfer::begin(X11SelectionReader *reader)
 {
     m_reader = reader;
-    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     QObject::connect(m_notifier, &QSocketNotifier::activated, this, &SelectionTransfer::pump);
-    m_patience = new QTimer;
+    m_patience = new QTimer(this);
     m_patience->setSingleShot(true);
     m_patience->setInterval(patienceMs);
     QObject::connect(m_patience, &QTimer::timeout, this, [this] {
