@@ -22,6 +22,8 @@ int main(int argc, char *argv[])
     TConfig config;
     AppConfig = &config;
     config.Initialize(home.path(), QString());
+    config.ShowTips = false;  // the tip of the day would wait for a person
+    config.AutoUpdate = false;
 
     QRandomGenerator rng(7);
     for (bool fromBottom : {false, true}) {
@@ -35,8 +37,8 @@ int main(int argc, char *argv[])
         int n = 0;
         std::vector<double> times;
         for (int i = 0; i < 500; ++i) {
-            QApplication::clipboard()->setText(QStringLiteral("capture %1 ").arg(++n) + randomClipText(rng, 100));
-            times.push_back(medianMicros(1, [&] { form.ArchiveClipboardText(); }));
+            const QString text = QStringLiteral("capture %1 ").arg(++n) + randomClipText(rng, 100);
+            times.push_back(medianMicros(1, [&] { form.ArchiveClipboardText(text); }));
         }
         std::sort(times.begin(), times.end());
         report(fromBottom ? "capture into a full list, filling from the bottom (median)"

@@ -60,6 +60,8 @@ int main(int argc, char *argv[])
     AppConfig = &config;
     config.Initialize(home.path(), QString());
     config.BeepOnCopy = false;
+    config.ShowTips = false;  // the tip of the day would wait for a person
+    config.AutoUpdate = false;
 
     TSHMainForm form;
     form.resize(800, 600);

@@ -216,6 +216,7 @@ void TSHMainForm::JoinClipboardWatch()
     m_watcher = new ClipboardWatcher(m_clipboard.get(),
                                      [this] { return bChangeClipboard || AppConfig->SuspendArchiving; }, this);
     connect(m_watcher, &ClipboardWatcher::captureRequested, this, &TSHMainForm::ArchiveClipboardText);
+    connect(m_watcher, &ClipboardWatcher::captureTooLarge, this, &TSHMainForm::ClipboardTextTooLarge);
     m_watcher->start();
 }
 

@@ -109,7 +109,9 @@ public:
     void FormDeactivate();
     void AutoSaveTimerTimer();
     // capture/
-    void ArchiveClipboardText();
+    // Turns the clipboard's new text into a clip.
+    void ArchiveClipboardText(const QString &text);
+    void ClipboardTextTooLarge();
     void SuspendClipArchiving1Click();
     void AppendMode1Click();
     void ClearClipboard1Click();

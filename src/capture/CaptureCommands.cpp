@@ -3,6 +3,7 @@
 #include "app/Icons.h"
 #include "app/MainForm.h"
 #include "capture/CapturePlacement.h"
+#include "capture/ClipboardWatcher.h"
 #include "cliplist/PZStringGrid.h"
 #include "i18n/Localizer.h"
 #include "platform/EventSound.h"
@@ -22,10 +23,9 @@ QString bytesHint(qsizetype length)
 
 } // namespace
 
-void TSHMainForm::ArchiveClipboardText()
+void TSHMainForm::ArchiveClipboardText(const QString &text)
 {
     TConfig &config = *AppConfig;
-    const QString text = m_clipboard->text();
     if (text.isEmpty())
         return;  // the owner went away before we could read: nothing to keep
     if (config.IgnoreDuplicates && text == config.LastText)
@@ -58,6 +58,14 @@ void TSHMainForm::ArchiveClipboardText()
     } else {
         AutoSaveTimer.stop();
     }
+}
+
+void TSHMainForm::ClipboardTextTooLarge()
+{
+    // The clipboard and the list stay as they are; the user learns why no
+    // clip came.
+    ShowStatus(LocalizeText(QStringLiteral("The clipboard text is larger than %1 MB and was not captured."))
+                   .arg(MaxClipTextBytes >> 20));
 }
 
 void TSHMainForm::SuspendClipArchiving1Click()

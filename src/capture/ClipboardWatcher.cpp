@@ -10,10 +10,20 @@ ClipboardWatcher::ClipboardWatcher(SystemClipboard *clipboard, std::function<boo
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMilliseconds());
     connect(&m_settle, &QTimer::timeout, this, [this] {
-        if (m_watching && capturable())
-            emit captureRequested();
+        if (!m_watching || !capturable())
+            return;
+        m_reading = true;
+        m_clipboard->readText(MaxClipTextBytes);
     });
     connect(m_clipboard, &SystemClipboard::changed, this, &ClipboardWatcher::clipboardChanged);
+    connect(m_clipboard, &SystemClipboard::textRead, this, [this](const QString &text) {
+        if (takeRead())
+            emit captureRequested(text);
+    });
+    connect(m_clipboard, &SystemClipboard::textTooLarge, this, [this](qint64 bytes) {
+        if (takeRead())
+            emit captureTooLarge(bytes);
+    });
 }
 
 int ClipboardWatcher::settleMilliseconds()
@@ -31,7 +41,16 @@ void ClipboardWatcher::start()
 void ClipboardWatcher::stop()
 {
     m_watching = false;
+    m_reading = false;
     m_settle.stop();
+}
+
+bool ClipboardWatcher::takeRead()
+{
+    const bool wanted = m_reading;
+    m_reading = false;
+    // Capture may have been switched off while the text was on its way.
+    return wanted && m_watching && !m_blocked();
 }
 
 bool ClipboardWatcher::capturable() const
@@ -43,6 +62,7 @@ bool ClipboardWatcher::capturable() const
 
 void ClipboardWatcher::clipboardChanged()
 {
+    m_reading = false;  // what is on its way is the older content's text
     if (!m_watching)
         return;
     if (!capturable()) {

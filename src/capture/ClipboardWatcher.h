@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/FileUtils.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -7,11 +9,16 @@
 
 class SystemClipboard;
 
+// The longest clipboard text that becomes a clip (UTF-8 bytes): a list that
+// holds it must still open, and list files are read up to MaxListFileBytes.
+inline constexpr qint64 MaxClipTextBytes = MaxListFileBytes - (qint64(1) << 20);
+
 // Watches the system clipboard and asks for a capture once a new content
 // that may become a clip has settled. The settle wait runs on a timer, so the
 // window stays responsive; when it ends the content is checked again, so a
 // write of our own (or a secret) that arrived during the wait is never
-// captured.
+// captured, and only then is its text read - off the window's thread where
+// the desktop allows. A newer content drops a read still under way.
 class ClipboardWatcher final : public QObject
 {
     Q_OBJECT
@@ -28,15 +35,22 @@ public:
     void stop();   // leaves: nothing more is captured
 
 signals:
-    // The clipboard holds a new text to capture.
-    void captureRequested();
+    // The clipboard holds a new text to capture; "" when its owner did not
+    // send it.
+    void captureRequested(const QString &text);
+    // The clipboard holds a new text longer than MaxClipTextBytes (`bytes`
+    // long, or at least that); it was not read.
+    void captureTooLarge(qint64 bytes);
 
 private:
     void clipboardChanged();
     bool capturable() const;
+    // Whether the text now arriving is still to be captured.
+    bool takeRead();
 
     SystemClipboard *m_clipboard;
     std::function<bool()> m_blocked;
     QTimer m_settle;
     bool m_watching = false;
+    bool m_reading = false;  // the text of the settled content is on its way
 };

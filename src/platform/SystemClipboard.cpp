@@ -1,5 +1,7 @@
 #include "platform/SystemClipboard.h"
 
+#include "platform/x11/X11SelectionReader.h"
+
 #ifdef SNAPHOLD_WAYLAND
 #include "platform/wayland/WaylandClipboard.h"
 #endif
@@ -11,27 +13,65 @@
 namespace {
 
 // The toolkit's clipboard: X11 selections (event-driven through XFixes).
+// On X11 the text to capture is read on a connection and a thread of our
+// own, since the toolkit reads it on the window's thread and a long text (or
+// a stalled owner) would freeze the window meanwhile.
 class ToolkitClipboard final : public SystemClipboard
 {
 public:
     explicit ToolkitClipboard(QObject *parent) : SystemClipboard(parent), m_clipboard(QGuiApplication::clipboard())
     {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            m_reader = X11SelectionReader::create();
         connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-            if (mode == QClipboard::Clipboard)
-                emit changed();
+            if (mode != QClipboard::Clipboard)
+                return;
+            if (m_reader)
+                m_reader->cancel();
+            emit changed();
         });
+        if (!m_reader)
+            return;
+        connect(m_reader.get(), &X11SelectionReader::textRead, this, &SystemClipboard::textRead);
+        connect(m_reader.get(), &X11SelectionReader::textTooLarge, this, &SystemClipboard::textTooLarge);
+        connect(m_reader.get(), &X11SelectionReader::connectionLost, this,
+                [this] { SystemClipboard::readText(m_maxBytes); });
     }
     const QMimeData *mimeData() override { return m_clipboard->mimeData(); }
     QString text() override { return m_clipboard->text(); }
+    void readText(qint64 maxBytes) override
+    {
+        m_maxBytes = maxBytes;
+        if (m_reader && m_reader->usable())
+            m_reader->read(maxBytes);
+        else
+            SystemClipboard::readText(maxBytes);
+    }
     bool ownsClipboard() const override { return m_clipboard->ownsClipboard(); }
     void setMimeData(QMimeData *data) override { m_clipboard->setMimeData(data); }
     void clear() override { m_clipboard->clear(); }
 
 private:
     QClipboard *m_clipboard;
+    std::unique_ptr<X11SelectionReader> m_reader;  // null: the toolkit reads
+    qint64 m_maxBytes = 0;
 };
 
 } // namespace
+
+void SystemClipboard::readText(qint64 maxBytes)
+{
+    const QString text = this->text();
+    // Three bytes of UTF-8 at most for each UTF-16 unit: only a text that
+    // long can be too long.
+    if (text.size() > maxBytes / 3) {
+        if (const qint64 bytes = text.toUtf8().size(); bytes > maxBytes) {
+            emit textTooLarge(bytes);
+            return;
+        }
+    }
+    emit textRead(text);
+}
 
 std::unique_ptr<SystemClipboard> SystemClipboard::create(QObject *parent)
 {

@@ -26,6 +26,11 @@ public:
     virtual const QMimeData *mimeData() = 0;
     // The current content's text ("" when there is none).
     virtual QString text() = 0;
+    // Reads the current content's text, without holding up the window where
+    // the desktop allows it: textRead() or textTooLarge() follows, at once or
+    // later. A change of the content, or a newer call, drops a read still
+    // under way. `maxBytes` bounds the text as the owner sends it (UTF-8).
+    virtual void readText(qint64 maxBytes);
     // Whether the current content is one the program wrote.
     virtual bool ownsClipboard() const = 0;
     // Offers the formats and data of `data` (taken over) as the new content.
@@ -35,4 +40,10 @@ public:
 signals:
     // The content changed (whoever changed it).
     void changed();
+    // The text asked for with readText(): "" when there is none, or the
+    // owner did not send it in time.
+    void textRead(const QString &text);
+    // The text asked for is longer than `maxBytes` (`bytes` long, or at
+    // least that): nothing of it was kept.
+    void textTooLarge(qint64 bytes);
 };

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <memory>
@@ -46,6 +47,28 @@ public:
         m_owners.push_back(std::move(owner));
     }
 
+    // The bytes as one text format, served by a small program that speaks the
+    // X protocol itself (see helpers/selection_owner.cpp for the options:
+    // the format, sending in parts, holding the answer back). The process
+    // stays with this object.
+    QProcess *serve(const QByteArray &bytes, const QStringList &options)
+    {
+        auto file = std::make_unique<QTemporaryFile>();
+        if (!file->open() || file->write(bytes) != bytes.size() || !file->flush())
+            return nullptr;
+        auto owner = std::make_unique<QProcess>();
+        owner->start(QStringLiteral(SNAPHOLD_HELPERS "/selection_owner"), QStringList{file->fileName()} + options);
+        QByteArray output;
+        while (!output.contains("ready") && owner->waitForReadyRead(10000))
+            output += owner->readAllStandardOutput();
+        if (!output.contains("ready"))
+            return nullptr;
+        m_files.push_back(std::move(file));
+        m_owners.push_back(std::move(owner));
+        return m_owners.back().get();
+    }
+
 private:
     std::vector<std::unique_ptr<QProcess>> m_owners;
+    std::vector<std::unique_ptr<QTemporaryFile>> m_files;
 };

@@ -2,6 +2,7 @@
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "capture/CapturePlacement.h"
+#include "capture/ClipboardWatcher.h"
 #include "cliplist/GridFixture.h"
 #include "e2e/ClipboardTools.h"
 #include "settings/Config.h"
@@ -29,11 +30,19 @@ private slots:
     void appendModeAddsToTheCurrentClip();
     void clearingTheClipboardKeepsTheList();
     void hugeClipComesBackOutExactly();
+    void textFromOwnersOfEveryKind_data();
+    void textFromOwnersOfEveryKind();
+    void aSlowOwnerHoldsUpNothing();
+    void anOwnerThatNeverAnswersIsPassedOver_data();
+    void anOwnerThatNeverAnswersIsPassedOver();
+    void aTextLongerThanAClipMayBeIsNotRead();
 
 private:
     // Copies a marker text and waits until it is the top clip, so that
     // anything copied before it has been decided on.
     void syncWithMarker(const QString &marker);
+    // Waits until the owner, holding its answer back, was asked for the text.
+    static void waitUntilAsked(QProcess *owner);
     QStringList clips() const { return gridColumn(*m_form->StringGrid1, 1); }
 
     std::unique_ptr<AppFixture> m_app;
@@ -57,6 +66,13 @@ void TestCapture::syncWithMarker(const QString &marker)
 {
     ExternalClipboard::copyText(marker);
     QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1), marker, 10000);
+}
+
+void TestCapture::waitUntilAsked(QProcess *owner)
+{
+    QVERIFY(owner);
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += owner->readAllStandardOutput()).contains("asked"), 10000);
 }
 
 void TestCapture::copiesBecomeClipsInOrder()
@@ -219,6 +235,108 @@ void TestCapture::hugeClipComesBackOutExactly()
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll() == "\x01\t1\t-16777211\t\r\n" + bytes + "\r\n\x0c\r\n");
+}
+
+void TestCapture::textFromOwnersOfEveryKind_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("expected");
+
+    QByteArray log;
+    for (int line = 0; log.size() < 3 * 1024 * 1024; ++line)
+        log += "line " + QByteArray::number(line) + " na\xC3\xAFve \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80\n";
+    QTest::newRow("UTF-8 sent in parts") << log << QStringList{"--chunk", "65536"} << QString::fromUtf8(log);
+    const QByteArray split = QByteArray("\xC3\xBC\xF0\x9F\x98\x80").repeated(500);
+    QTest::newRow("parts that split characters") << split << QStringList{"--chunk", "5"} << QString::fromUtf8(split);
+    QTest::newRow("UTF-8 in one piece") << QByteArray("\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD \xF0\x9F\x98\x80")
+                                        << QStringList{} << QString::fromUtf8("\u017elu\u0165ou\u010dk\u00fd \U0001F600");
+    QTest::newRow("Latin-1 only") << QByteArray("caf\xE9 na\xEFve \xA9") << QStringList{"--target", "STRING"}
+                                  << QString::fromUtf8("caf\u00e9 na\u00efve \u00a9");
+    QTest::newRow("only the UTF-8 MIME name") << QByteArray("\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD")
+                                              << QStringList{"--target", "text/plain;charset=utf-8"}
+                                              << QString::fromUtf8("\u03b5\u03bb\u03bb\u03b7\u03bd");
+    QTest::newRow("a NUL after the text") << QByteArray("ends here", 10) << QStringList{} << QString("ends here");
+}
+
+void TestCapture::textFromOwnersOfEveryKind()
+{
+    // Owners that speak the X protocol themselves: the formats they offer
+    // and the ways they send a text all give the text, exactly.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, options);
+    QFETCH(QString, expected);
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    ExternalClipboard others;
+    QVERIFY(others.serve(bytes, options));
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1).size(), expected.size(), 30000);
+    QVERIFY2(m_form->StringGrid1->Cell(1, 1) == expected, "the captured text differs");
+}
+
+void TestCapture::aSlowOwnerHoldsUpNothing()
+{
+    // The test runs on the window's thread: that it learns of the request
+    // and answers it, and the text still arrives, shows that the window went
+    // on while the owner kept it waiting.
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    ExternalClipboard others;
+    QProcess *owner = others.serve("answered late", {"--hold"});
+    waitUntilAsked(owner);
+    owner->write("answer\n");
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1), QString("answered late"), 10000);
+}
+
+void TestCapture::anOwnerThatNeverAnswersIsPassedOver_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("a newer copy comes") << "newer copy";
+    QTest::newRow("the read gives up, the answer comes late") << "late answer";
+    QTest::newRow("the window closes during the read") << "window closed";
+}
+
+void TestCapture::anOwnerThatNeverAnswersIsPassedOver()
+{
+    // Nothing of the withheld text is ever captured, even when the owner
+    // answers after the read was given up or when it loses the clipboard;
+    // the next copy is captured as usual.
+    QFETCH(QString, then);
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    syncWithMarker("before");
+    ExternalClipboard others;
+    QProcess *owner = others.serve("withheld", {"--hold"});
+    waitUntilAsked(owner);
+    if (then == "late answer") {
+        QTest::qWait(4000);  // longer than the read waits for an owner
+        owner->write("answer\n");
+        QTest::qWait(300);
+    } else if (then == "window closed") {
+        m_form = std::make_unique<TSHMainForm>();
+        m_form->show();
+    }
+    // Taking the clipboard over makes the owner send its answer, too late.
+    syncWithMarker("after");
+    QTRY_COMPARE_WITH_TIMEOUT(owner->state(), QProcess::NotRunning, 5000);
+    syncWithMarker("last");
+    QCOMPARE(clips().mid(0, 2), (QStringList{"last", "after"}));
+    QVERIFY(!clips().contains("withheld"));
+}
+
+void TestCapture::aTextLongerThanAClipMayBeIsNotRead()
+{
+    // The owner announces more than a clip may hold: nothing is read, the
+    // list stays and the status line says why.
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    syncWithMarker("before");
+    ExternalClipboard others;
+    QVERIFY(others.serve("x", {"--chunk", "100", "--announce", QString::number(MaxClipTextBytes + 1)}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->pnlStatus->text(),
+                              QString("The clipboard text is larger than 255 MB and was not captured."), 10000);
+    QCOMPARE(clips(), (QStringList{"before", "", "", ""}));
+    syncWithMarker("after");
 }
 
 QTEST_MAIN(TestCapture)

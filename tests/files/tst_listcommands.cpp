@@ -579,8 +579,7 @@ void TestListCommands::captureDuringEditAsTextSurvivesExit()
     makeForm();
     FileDialogSeam::setNextFileName(text);
     m_form->EditClipList1Click();
-    QGuiApplication::clipboard()->setText("captured");
-    m_form->ArchiveClipboardText();
+    m_form->ArchiveClipboardText("captured");
     QTextCursor(m_form->Memo1->document()).insertText("edited ");
     if (how == "save")
         m_form->SaveClipList1Click();

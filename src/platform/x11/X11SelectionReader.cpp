@@ -1,0 +1,407 @@
+#include "platform/x11/X11SelectionReader.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// How long the owner of the clipboard may take to answer, or to send the
+// next part of a long text, before the read gives up.
+constexpr int patienceMs = 3000;
+// The most asked of the X server in one reply, in 32-bit units (1 MB).
+constexpr uint32_t chunkWords = 256 * 1024;
+
+// The text formats asked for, best first; an owner that refuses one is asked
+// for the next. The first two and the last are UTF-8, the others Latin-1.
+constexpr std::array<const char *, 5> targetNames{"UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT",
+                                                   "text/plain"};
+// The properties of our window that owners write into, in turn: an owner
+// that answers an older read late never writes over the current one.
+constexpr std::array<const char *, 4> propertyNames{"SNAPHOLD_CLIPBOARD_0", "SNAPHOLD_CLIPBOARD_1",
+                                                     "SNAPHOLD_CLIPBOARD_2", "SNAPHOLD_CLIPBOARD_3"};
+
+struct FreeReply {
+    void operator()(void *reply) const { std::free(reply); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, uint16_t(strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+} // namespace
+
+// The transfer itself, on the reader's thread: asks the clipboard's owner to
+// convert the selection into a property of a hidden window, and reads the
+// property, in one piece or incrementally (INCR) as the owner sends it.
+class SelectionTransfer final : public QObject
+{
+public:
+    using Outcome = X11SelectionReader::Outcome;
+
+    // Null when the display cannot be reached.
+    static std::unique_ptr<SelectionTransfer> open();
+    ~SelectionTransfer() override;
+    SelectionTransfer(const SelectionTransfer &) = delete;
+    SelectionTransfer &operator=(const SelectionTransfer &) = delete;
+
+    // On the transfer's thread, before any read.
+    void begin(X11SelectionReader *reader);
+    // Starts read `serial`, dropping the one under way.
+    void start(quint64 serial, qint64 maxBytes);
+
+private:
+    enum class Stage { Idle, Converting, Incremental };
+
+    SelectionTransfer(xcb_connection_t *connection, xcb_window_t window);
+    void pump();
+    void handle(const xcb_generic_event_t *event);
+    void selectionNotified(const xcb_selection_notify_event_t &event);
+    void propertyChanged(const xcb_property_notify_event_t &event);
+    void convert();
+    bool takeProperty(xcb_atom_t *type);
+    void finish(Outcome outcome, qint64 bytes = 0);
+    bool stillWanted();
+    xcb_window_t owner();
+    QString decoded() const;
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_window;
+    xcb_atom_t m_clipboard;
+    xcb_atom_t m_incr;
+    std::array<xcb_atom_t, targetNames.size()> m_targets{};
+    std::array<xcb_atom_t, propertyNames.size()> m_properties{};
+    X11SelectionReader *m_reader = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_patience = nullptr;
+    bool m_lost = false;
+
+    // The read under way.
+    Stage m_stage = Stage::Idle;
+    quint64 m_serial = 0;
+    qint64 m_maxBytes = 0;
+    size_t m_target = 0;
+    size_t m_propertyTurn = 0;
+    xcb_window_t m_owner = XCB_WINDOW_NONE;  // whose text is read
+    xcb_atom_t m_property = XCB_ATOM_NONE;
+    xcb_atom_t m_type = XCB_ATOM_NONE;
+    QByteArray m_bytes;
+};
+
+std::unique_ptr<SelectionTransfer> SelectionTransfer::open()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t window = xcb_generate_id(connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    std::unique_ptr<SelectionTransfer> transfer(new SelectionTransfer(connection, window));
+    if (xcb_connection_has_error(connection) || !transfer->m_clipboard)
+        return nullptr;
+    return transfer;
+}
+
+SelectionTransfer::SelectionTransfer(xcb_connection_t *connection, xcb_window_t window)
+    : m_connection(connection), m_window(window), m_clipboard(internAtom(connection, "CLIPBOARD")),
+      m_incr(internAtom(connection, "INCR"))
+{
+    for (size_t i = 0; i < targetNames.size(); ++i)
+        m_targets[i] = internAtom(connection, targetNames[i]);
+    for (size_t i = 0; i < propertyNames.size(); ++i)
+        m_properties[i] = internAtom(connection, propertyNames[i]);
+}
+
+SelectionTransfer::~SelectionTransfer()
+{
+    xcb_destroy_window(m_connection, m_window);
+    xcb_disconnect(m_connection);
+}
+
+void SelectionTransfer::begin(X11SelectionReader *reader)
+{
+    m_reader = reader;
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
+    QObject::connect(m_notifier, &QSocketNotifier::activated, this, &SelectionTransfer::pump);
+    m_patience = new QTimer(this);
+    m_patience->setSingleShot(true);
+    m_patience->setInterval(patienceMs);
+    QObject::connect(m_patience, &QTimer::timeout, this, [this] {
+        if (stillWanted())
+            finish(Outcome::Nothing);  // the owner stalled: nothing half-read is kept
+    });
+}
+
+void SelectionTransfer::start(quint64 serial, qint64 maxBytes)
+{
+    m_stage = Stage::Idle;
+    m_patience->stop();
+    m_serial = serial;
+    m_maxBytes = maxBytes;
+    m_target = 0;
+    m_bytes = QByteArray();
+    if (m_lost) {
+        finish(Outcome::ConnectionLost);
+        return;
+    }
+    if (!stillWanted())
+        return;
+    m_owner = owner();
+    convert();
+}
+
+xcb_window_t SelectionTransfer::owner()
+{
+    const Reply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+    return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+void SelectionTransfer::convert()
+{
+    m_property = m_properties[m_propertyTurn++ % m_properties.size()];
+    m_stage = Stage::Converting;
+    xcb_delete_property(m_connection, m_window, m_property);
+    xcb_convert_selection(m_connection, m_window, m_clipboard, m_targets[m_target], m_property, XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
+    m_patience->start();
+}
+
+void SelectionTransfer::pump()
+{
+    // Replies waited for while handling an event may bring further events
+    // along; they are handled here too, as the socket will not signal them.
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        handle(event);
+        std::free(event);
+    }
+    if (!m_lost && xcb_connection_has_error(m_connection)) {
+        m_lost = true;
+        m_notifier->setEnabled(false);
+        if (m_stage != Stage::Idle)
+            finish(Outcome::ConnectionLost);
+    }
+}
+
+void SelectionTransfer::handle(const xcb_generic_event_t *event)
+{
+    switch (event->response_type & 0x7f) {
+    case XCB_SELECTION_NOTIFY:
+        selectionNotified(*reinterpret_cast<const xcb_selection_notify_event_t *>(event));
+        break;
+    case XCB_PROPERTY_NOTIFY:
+        propertyChanged(*reinterpret_cast<const xcb_property_notify_event_t *>(event));
+        break;
+    default:
+        break;  // errors of requests nobody waits for, and events not asked for
+    }
+}
+
+bool SelectionTransfer::stillWanted()
+{
+    if (m_stage != Stage::Idle && m_reader->m_wanted.load() != m_serial) {
+        // A newer content or a newer read replaced this one: an incremental
+        // owner that finds its chunk never taken gives up on its own.
+        m_stage = Stage::Idle;
+        m_patience->stop();
+        m_bytes = QByteArray();
+    }
+    return m_reader->m_wanted.load() == m_serial;
+}
+
+void SelectionTransfer::selectionNotified(const xcb_selection_notify_event_t &event)
+{
+    if (m_stage != Stage::Converting || event.requestor != m_window || event.selection != m_clipboard
+        || !stillWanted())
+        return;
+    if (event.property == XCB_ATOM_NONE) {
+        if (event.target != m_targets[m_target])
+            return;
+        // Refused (or nobody owns the clipboard): the next format, if any.
+        if (++m_target < m_targets.size())
+            convert();
+        else
+            finish(Outcome::Nothing);
+        return;
+    }
+    if (event.property != m_property)
+        return;  // the late answer to an older read
+    xcb_atom_t type = XCB_ATOM_NONE;
+    if (!takeProperty(&type))
+        return;
+    if (type != m_incr) {
+        m_type = type;
+        finish(Outcome::Text);
+        return;
+    }
+    // A long text comes in parts. The INCR value is a lower bound of its
+    // length; taking (deleting) the property asked for the first part.
+    uint32_t announced = 0;
+    if (m_bytes.size() >= 4)
+        std::memcpy(&announced, m_bytes.constData(), sizeof announced);
+    m_bytes = QByteArray();
+    if (announced > m_maxBytes) {
+        finish(Outcome::TooLarge, announced);
+        return;
+    }
+    m_bytes.reserve(announced);
+    m_stage = Stage::Incremental;
+    m_patience->start();
+}
+
+void SelectionTransfer::propertyChanged(const xcb_property_notify_event_t &event)
+{
+    if (m_stage != Stage::Incremental || event.window != m_window || event.atom != m_property
+        || event.state != XCB_PROPERTY_NEW_VALUE || !stillWanted())
+        return;
+    const qsizetype before = m_bytes.size();
+    xcb_atom_t type = XCB_ATOM_NONE;
+    if (!takeProperty(&type))
+        return;
+    if (m_bytes.size() == before) {
+        finish(Outcome::Text);  // an empty part ends the text
+        return;
+    }
+    m_type = type;
+    m_patience->start();
+}
+
+// Appends the value of the current property to the text and deletes the
+// property, which tells an incremental owner to send the next part. False
+// when the read ended here (the text is too long, or the connection broke).
+bool SelectionTransfer::takeProperty(xcb_atom_t *type)
+{
+    for (uint32_t offset = 0;;) {
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, false, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, offset, chunkWords),
+            nullptr));
+        if (!reply) {
+            finish(xcb_connection_has_error(m_connection) ? Outcome::ConnectionLost : Outcome::Nothing);
+            return false;
+        }
+        const int length = xcb_get_property_value_length(reply.get());
+        const qint64 total = m_bytes.size() + length + qint64(reply->bytes_after);
+        if (total > m_maxBytes && reply->type != m_incr) {
+            xcb_delete_property(m_connection, m_window, m_property);
+            xcb_flush(m_connection);
+            finish(Outcome::TooLarge, total);
+            return false;
+        }
+        m_bytes.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+        *type = reply->type;
+        if (reply->bytes_after == 0)
+            break;
+        offset += uint32_t(length) / 4;
+    }
+    xcb_delete_property(m_connection, m_window, m_property);
+    xcb_flush(m_connection);
+    return true;
+}
+
+QString SelectionTransfer::decoded() const
+{
+    // Owners may end the text with a NUL, which is no part of it.
+    QByteArrayView bytes(m_bytes);
+    if (bytes.endsWith('\0'))
+        bytes.chop(1);
+    const bool utf8 = m_type == m_targets[0] || m_type == m_targets[1] || m_type == m_targets[4];
+    return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+void SelectionTransfer::finish(Outcome outcome, qint64 bytes)
+{
+    // An owner that lost the clipboard may still send what it was asked
+    // for, before the window learns of the new content: that text is no
+    // longer the clipboard's.
+    if (outcome == Outcome::Text && owner() != m_owner)
+        outcome = Outcome::Nothing;
+    m_stage = Stage::Idle;
+    m_patience->stop();
+    // Decoded here, so that the window only receives the finished text.
+    const QString text = outcome == Outcome::Text ? decoded() : QString();
+    m_bytes = QByteArray();
+    m_reader->deliver(m_serial, outcome, text, bytes);
+}
+
+std::unique_ptr<X11SelectionReader> X11SelectionReader::create(QObject *parent)
+{
+    std::unique_ptr<SelectionTransfer> transfer = SelectionTransfer::open();
+    if (!transfer)
+        return nullptr;
+    return std::unique_ptr<X11SelectionReader>(new X11SelectionReader(std::move(transfer), parent));
+}
+
+X11SelectionReader::X11SelectionReader(std::unique_ptr<SelectionTransfer> transfer, QObject *parent)
+    : QObject(parent), m_transfer(transfer.release())
+{
+    m_thread.setObjectName(QStringLiteral("clipboard reader"));
+    m_transfer->moveToThread(&m_thread);
+    // Both run on the reader's thread: set-up before any read, and the
+    // transfer's end after the last.
+    connect(&m_thread, &QThread::started, m_transfer, [this] { m_transfer->begin(this); }, Qt::DirectConnection);
+    connect(&m_thread, &QThread::finished, m_transfer, [this] { delete m_transfer; }, Qt::DirectConnection);
+    m_thread.start();
+}
+
+X11SelectionReader::~X11SelectionReader()
+{
+    m_wanted = 0;
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void X11SelectionReader::read(qint64 maxBytes)
+{
+    const quint64 serial = ++m_lastSerial;
+    m_wanted = serial;
+    QMetaObject::invokeMethod(m_transfer, [transfer = m_transfer, serial, maxBytes] { transfer->start(serial, maxBytes); },
+                              Qt::QueuedConnection);
+}
+
+void X11SelectionReader::cancel()
+{
+    m_wanted = 0;
+}
+
+void X11SelectionReader::deliver(quint64 serial, Outcome outcome, const QString &text, qint64 bytes)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial, outcome, text, bytes] {
+            if (outcome == Outcome::ConnectionLost)
+                m_broken = true;
+            if (serial != m_wanted.load())
+                return;  // a newer content or read replaced it on the way
+            m_wanted = 0;
+            switch (outcome) {
+            case Outcome::Text:
+                emit textRead(text);
+                break;
+            case Outcome::Nothing:
+                emit textRead(QString());
+                break;
+            case Outcome::TooLarge:
+                emit textTooLarge(bytes);
+                break;
+            case Outcome::ConnectionLost:
+                emit connectionLost();
+                break;
+            }
+        },
+        Qt::QueuedConnection);
+}

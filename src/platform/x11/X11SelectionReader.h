@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+class SelectionTransfer;
+
+// Reads the text of the X clipboard on a display connection and a thread of
+// its own, so that the transfer of a long text, or an owner that never
+// answers, never holds up the window. One read at a time: a newer read, or
+// cancel(), drops the one under way, whose result then never arrives.
+class X11SelectionReader final : public QObject
+{
+    Q_OBJECT
+public:
+    // Null when no second connection to the display can be made.
+    static std::unique_ptr<X11SelectionReader> create(QObject *parent = nullptr);
+    ~X11SelectionReader() override;
+    X11SelectionReader(const X11SelectionReader &) = delete;
+    X11SelectionReader &operator=(const X11SelectionReader &) = delete;
+
+    // False once the connection broke: reads must take another way then.
+    bool usable() const { return !m_broken; }
+    // Starts reading the clipboard's text, of at most `maxBytes` as sent.
+    void read(qint64 maxBytes);
+    void cancel();
+
+signals:
+    // The text read; empty when there was none, the owner refused every text
+    // format or did not send it within a few seconds.
+    void textRead(const QString &text);
+    // The text is longer than the most that is read: nothing of it is kept.
+    void textTooLarge(qint64 bytes);
+    // The connection broke during the read; its result is unknown.
+    void connectionLost();
+
+private:
+    enum class Outcome { Text, Nothing, TooLarge, ConnectionLost };
+
+    X11SelectionReader(std::unique_ptr<SelectionTransfer> transfer, QObject *parent);
+    // Called by the transfer on its thread: hands the outcome of read
+    // `serial` over to the window's thread.
+    void deliver(quint64 serial, Outcome outcome, const QString &text, qint64 bytes);
+
+    QThread m_thread;
+    SelectionTransfer *m_transfer;  // lives on m_thread, deleted there
+    // The read the window waits for (0: none). Written on the window's
+    // thread; the transfer checks it to drop a read that is no longer wanted.
+    std::atomic<quint64> m_wanted{0};
+    quint64 m_lastSerial = 0;
+    bool m_broken = false;
+
+    friend class SelectionTransfer;
+};
