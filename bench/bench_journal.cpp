@@ -1,6 +1,6 @@
-// What the recovery journal costs a capture: captures arrive at a steady rate
-// into the main window (offscreen, its own clipboard) with the journal
-// running on a private state folder. A journal record (the whole list,
+// What the recovery journal costs a capture: captured texts arrive at a
+// steady rate in the main window (offscreen) with the journal running on a
+// private state folder. A journal record (the whole list,
 // written and synced) is taken from the grid on the window's thread and
 // written on the journal's own thread. Reported per list: the window's CPU
 // per capture for placing the clip, the program's CPU per capture for
@@ -15,7 +15,6 @@
 #include "settings/Config.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -81,9 +80,9 @@ void run(const ListShape &shape, int capturesPerSecond, int captures)
     QTimer copies;
     copies.setInterval(1000 / capturesPerSecond);
     QObject::connect(&copies, &QTimer::timeout, &loop, [&] {
-        QApplication::clipboard()->setText(QStringLiteral("capture %1 ").arg(done) + randomClipText(rng, 100));
+        const QString text = QStringLiteral("capture %1 ").arg(done) + randomClipText(rng, 100);
         const double cpu = threadCpuMs();
-        form.ArchiveClipboardText();
+        form.ArchiveClipboardText(text);
         captureCpu += threadCpuMs() - cpu;
         if (++done == captures) {
             copies.stop();

@@ -5,10 +5,13 @@
 
 bool IsCapturableClipboard(const QMimeData *data)
 {
-    if (!data)
-        return false;
+    return data && IsCapturableFormats(data->formats());
+}
+
+bool IsCapturableFormats(const QStringList &formats)
+{
     bool plainText = false;
-    for (const QString &format : data->formats()) {
+    for (const QString &format : formats) {
         // Password managers mark what they copy; any value of the hint is
         // taken as a wish not to be recorded.
         if (format == QLatin1String("Clipboard Viewer Ignore") || format == QLatin1String(OwnClipboardMark)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QMimeData;
 
 // The mark the program puts on its own clipboard writes, so that their change
@@ -13,3 +15,6 @@ inline constexpr char OwnClipboardMark[] = "application/x-snaphold-own";
 // manager's secret hint), our own writes and content without text are left
 // alone.
 bool IsCapturableClipboard(const QMimeData *data);
+// The same, from the names of the offered formats (the toolkit's names:
+// "text/plain" for the X11 text targets).
+bool IsCapturableFormats(const QStringList &formats);

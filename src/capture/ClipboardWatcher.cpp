@@ -13,7 +13,9 @@ ClipboardWatcher::ClipboardWatcher(SystemClipboard *clipboard, std::function<boo
         if (!m_watching || !capturable())
             return;
         m_reading = true;
-        m_clipboard->readText(MaxClipTextBytes);
+        // The formats are checked where the text is read: on X11 on a thread
+        // of its own, so an owner that never answers holds up nothing.
+        m_clipboard->readText(MaxClipTextBytes, IsCapturableFormats);
     });
     connect(m_clipboard, &SystemClipboard::changed, this, &ClipboardWatcher::clipboardChanged);
     connect(m_clipboard, &SystemClipboard::textRead, this, [this](const QString &text) {
@@ -57,12 +59,16 @@ bool ClipboardWatcher::capturable() const
 {
     // Our own writes are emitted while we own the clipboard (X11 and
     // Wayland's data-control tell us synchronously); they are never clips.
-    return !m_blocked() && !m_clipboard->ownsClipboard() && IsCapturableClipboard(m_clipboard->mimeData());
+    // What the content offers is asked only when it is read.
+    return !m_blocked() && !m_clipboard->ownsClipboard();
 }
 
 void ClipboardWatcher::clipboardChanged()
 {
-    m_reading = false;  // what is on its way is the older content's text
+    // A read on its way goes on: the owner answers with what it holds when
+    // it answers, which was on the clipboard then (the reader drops the
+    // answer of an owner that lost the clipboard meanwhile). Dropping it
+    // would starve capture while a program copies without pause.
     if (!m_watching)
         return;
     if (!capturable()) {
@@ -70,6 +76,8 @@ void ClipboardWatcher::clipboardChanged()
         m_settle.stop();
         return;
     }
+    // A newer content that offers no text, or a secret, replaces the one
+    // waiting too: the read at the end of the wait finds nothing to keep.
     // The wait runs from the first change: a newer copy meanwhile is what
     // the capture reads, and a program that copies without pause is still
     // captured once per wait, not starved until it stops.

@@ -24,28 +24,26 @@ public:
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             m_reader = X11SelectionReader::create();
         connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-            if (mode != QClipboard::Clipboard)
-                return;
-            if (m_reader)
-                m_reader->cancel();
-            emit changed();
+            if (mode == QClipboard::Clipboard)
+                emit changed();
         });
         if (!m_reader)
             return;
         connect(m_reader.get(), &X11SelectionReader::textRead, this, &SystemClipboard::textRead);
         connect(m_reader.get(), &X11SelectionReader::textTooLarge, this, &SystemClipboard::textTooLarge);
         connect(m_reader.get(), &X11SelectionReader::connectionLost, this,
-                [this] { SystemClipboard::readText(m_maxBytes); });
+                [this] { SystemClipboard::readText(m_maxBytes, m_check); });
     }
     const QMimeData *mimeData() override { return m_clipboard->mimeData(); }
     QString text() override { return m_clipboard->text(); }
-    void readText(qint64 maxBytes) override
+    void readText(qint64 maxBytes, const FormatCheck &check) override
     {
         m_maxBytes = maxBytes;
+        m_check = check;
         if (m_reader && m_reader->usable())
-            m_reader->read(maxBytes);
+            m_reader->read(maxBytes, check);
         else
-            SystemClipboard::readText(maxBytes);
+            SystemClipboard::readText(maxBytes, check);
     }
     bool ownsClipboard() const override { return m_clipboard->ownsClipboard(); }
     void setMimeData(QMimeData *data) override { m_clipboard->setMimeData(data); }
@@ -55,12 +53,18 @@ private:
     QClipboard *m_clipboard;
     std::unique_ptr<X11SelectionReader> m_reader;  // null: the toolkit reads
     qint64 m_maxBytes = 0;
+    FormatCheck m_check;
 };
 
 } // namespace
 
-void SystemClipboard::readText(qint64 maxBytes)
+void SystemClipboard::readText(qint64 maxBytes, const FormatCheck &check)
 {
+    const QMimeData *data = mimeData();
+    if (!data || !check(data->formats())) {
+        emit textRead(QString());
+        return;
+    }
     const QString text = this->text();
     // Three bytes of UTF-8 at most for each UTF-16 unit: only a text that
     // long can be too long.

@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QMimeData;
@@ -26,11 +28,17 @@ public:
     virtual const QMimeData *mimeData() = 0;
     // The current content's text ("" when there is none).
     virtual QString text() = 0;
+    // Whether a content with these offered formats may be read; called on
+    // any thread.
+    using FormatCheck = std::function<bool(const QStringList &formats)>;
     // Reads the current content's text, without holding up the window where
     // the desktop allows it: textRead() or textTooLarge() follows, at once or
-    // later. A change of the content, or a newer call, drops a read still
-    // under way. `maxBytes` bounds the text as the owner sends it (UTF-8).
-    virtual void readText(qint64 maxBytes);
+    // later. The offered formats are asked for first, and the text only when
+    // `check` allows it (else the text read is ""), so that a secret is never
+    // fetched. A newer call drops a read still under way; a text its owner
+    // sends after losing the clipboard is dropped too. `maxBytes` bounds the
+    // text as the owner sends it (UTF-8).
+    virtual void readText(qint64 maxBytes, const FormatCheck &check);
     // Whether the current content is one the program wrote.
     virtual bool ownsClipboard() const = 0;
     // Offers the formats and data of `data` (taken over) as the new content.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -58,16 +59,18 @@ public:
     // On the transfer's thread, before any read.
     void begin(X11SelectionReader *reader);
     // Starts read `serial`, dropping the one under way.
-    void start(quint64 serial, qint64 maxBytes);
+    void start(quint64 serial, qint64 maxBytes, const X11SelectionReader::FormatCheck &check);
 
 private:
-    enum class Stage { Idle, Converting, Incremental };
+    enum class Stage { Idle, Formats, Converting, Incremental };
 
     SelectionTransfer(xcb_connection_t *connection, xcb_window_t window);
     void pump();
     void handle(const xcb_generic_event_t *event);
     void selectionNotified(const xcb_selection_notify_event_t &event);
     void propertyChanged(const xcb_property_notify_event_t &event);
+    void askFormats();
+    void formatsArrived();
     void convert();
     bool takeProperty(xcb_atom_t *type);
     void finish(Outcome outcome, qint64 bytes = 0);
@@ -79,6 +82,7 @@ private:
     xcb_window_t m_window;
     xcb_atom_t m_clipboard;
     xcb_atom_t m_incr;
+    xcb_atom_t m_targetsAtom;
     std::array<xcb_atom_t, targetNames.size()> m_targets{};
     std::array<xcb_atom_t, propertyNames.size()> m_properties{};
     X11SelectionReader *m_reader = nullptr;
@@ -90,6 +94,7 @@ private:
     Stage m_stage = Stage::Idle;
     quint64 m_serial = 0;
     qint64 m_maxBytes = 0;
+    X11SelectionReader::FormatCheck m_check;
     size_t m_target = 0;
     size_t m_propertyTurn = 0;
     xcb_window_t m_owner = XCB_WINDOW_NONE;  // whose text is read
@@ -118,7 +123,7 @@ std::unique_ptr<SelectionTransfer> SelectionTransfer::open()
 
 SelectionTransfer::SelectionTransfer(xcb_connection_t *connection, xcb_window_t window)
     : m_connection(connection), m_window(window), m_clipboard(internAtom(connection, "CLIPBOARD")),
-      m_incr(internAtom(connection, "INCR"))
+      m_incr(internAtom(connection, "INCR")), m_targetsAtom(internAtom(connection, "TARGETS"))
 {
     for (size_t i = 0; i < targetNames.size(); ++i)
         m_targets[i] = internAtom(connection, targetNames[i]);
@@ -146,12 +151,13 @@ void SelectionTransfer::begin(X11SelectionReader *reader)
     });
 }
 
-void SelectionTransfer::start(quint64 serial, qint64 maxBytes)
+void SelectionTransfer::start(quint64 serial, qint64 maxBytes, const X11SelectionReader::FormatCheck &check)
 {
     m_stage = Stage::Idle;
     m_patience->stop();
     m_serial = serial;
     m_maxBytes = maxBytes;
+    m_check = check;
     m_target = 0;
     m_bytes = QByteArray();
     if (m_lost) {
@@ -161,7 +167,7 @@ void SelectionTransfer::start(quint64 serial, qint64 maxBytes)
     if (!stillWanted())
         return;
     m_owner = owner();
-    convert();
+    askFormats();
 }
 
 xcb_window_t SelectionTransfer::owner()
@@ -169,6 +175,54 @@ xcb_window_t SelectionTransfer::owner()
     const Reply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
     return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// Asks the owner for the formats it offers (TARGETS), before any text.
+void SelectionTransfer::askFormats()
+{
+    m_property = m_properties[m_propertyTurn++ % m_properties.size()];
+    m_stage = Stage::Formats;
+    xcb_delete_property(m_connection, m_window, m_property);
+    xcb_convert_selection(m_connection, m_window, m_clipboard, m_targetsAtom, m_property, XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
+    m_patience->start();
+}
+
+// The offered formats are in m_bytes (a list of atoms): their names, as the
+// toolkit gives them, decide whether the text is asked for.
+void SelectionTransfer::formatsArrived()
+{
+    const qsizetype count = m_bytes.size() / qsizetype(sizeof(xcb_atom_t));
+    std::vector<xcb_get_atom_name_cookie_t> cookies;
+    cookies.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        xcb_atom_t atom = XCB_ATOM_NONE;
+        std::memcpy(&atom, m_bytes.constData() + i * qsizetype(sizeof atom), sizeof atom);
+        cookies.push_back(xcb_get_atom_name(m_connection, atom));
+    }
+    m_bytes = QByteArray();
+    QStringList formats;
+    for (const xcb_get_atom_name_cookie_t cookie : cookies) {
+        const Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(m_connection, cookie, nullptr));
+        if (!reply)
+            continue;
+        const QString name = QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
+                                                 xcb_get_atom_name_name_length(reply.get()));
+        // The toolkit offers the X text targets as plain text.
+        const bool xText = name == QLatin1String("UTF8_STRING") || name == QLatin1String("STRING")
+            || name == QLatin1String("TEXT") || name == QLatin1String("COMPOUND_TEXT");
+        formats << (xText ? QStringLiteral("text/plain") : name);
+    }
+    if (xcb_connection_has_error(m_connection)) {
+        finish(Outcome::ConnectionLost);
+        return;
+    }
+    if (!m_check || !m_check(formats)) {
+        finish(Outcome::Nothing);  // nothing to keep, or a secret: never fetched
+        return;
+    }
+    m_target = 0;
+    convert();
 }
 
 void SelectionTransfer::convert()
@@ -214,7 +268,7 @@ void SelectionTransfer::handle(const xcb_generic_event_t *event)
 bool SelectionTransfer::stillWanted()
 {
     if (m_stage != Stage::Idle && m_reader->m_wanted.load() != m_serial) {
-        // A newer content or a newer read replaced this one: an incremental
+        // A newer read replaced this one: an incremental
         // owner that finds its chunk never taken gives up on its own.
         m_stage = Stage::Idle;
         m_patience->stop();
@@ -225,6 +279,24 @@ bool SelectionTransfer::stillWanted()
 
 void SelectionTransfer::selectionNotified(const xcb_selection_notify_event_t &event)
 {
+    if (m_stage == Stage::Formats && event.requestor == m_window && event.selection == m_clipboard
+        && event.target == m_targetsAtom && stillWanted()) {
+        if (event.property == XCB_ATOM_NONE) {
+            finish(Outcome::Nothing);  // no formats offered: no text either
+            return;
+        }
+        if (event.property != m_property)
+            return;  // the late answer to an older read
+        xcb_atom_t type = XCB_ATOM_NONE;
+        if (!takeProperty(&type))
+            return;
+        if (type != XCB_ATOM_ATOM) {
+            finish(Outcome::Nothing);  // not a list of formats
+            return;
+        }
+        formatsArrived();
+        return;
+    }
     if (m_stage != Stage::Converting || event.requestor != m_window || event.selection != m_clipboard
         || !stillWanted())
         return;
@@ -365,17 +437,13 @@ X11SelectionReader::~X11SelectionReader()
     m_thread.wait();
 }
 
-void X11SelectionReader::read(qint64 maxBytes)
+void X11SelectionReader::read(qint64 maxBytes, const FormatCheck &check)
 {
     const quint64 serial = ++m_lastSerial;
     m_wanted = serial;
-    QMetaObject::invokeMethod(m_transfer, [transfer = m_transfer, serial, maxBytes] { transfer->start(serial, maxBytes); },
-                              Qt::QueuedConnection);
-}
-
-void X11SelectionReader::cancel()
-{
-    m_wanted = 0;
+    QMetaObject::invokeMethod(
+        m_transfer, [transfer = m_transfer, serial, maxBytes, check] { transfer->start(serial, maxBytes, check); },
+        Qt::QueuedConnection);
 }
 
 void X11SelectionReader::deliver(quint64 serial, Outcome outcome, const QString &text, qint64 bytes)

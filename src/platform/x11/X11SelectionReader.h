@@ -2,17 +2,20 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class SelectionTransfer;
 
 // Reads the text of the X clipboard on a display connection and a thread of
-// its own, so that the transfer of a long text, or an owner that never
-// answers, never holds up the window. One read at a time: a newer read, or
-// cancel(), drops the one under way, whose result then never arrives.
+// its own, so that asking for the offered formats, the transfer of a long
+// text, or an owner that never answers, never hold up the window. One read
+// at a time: a newer read drops the one under way, whose result then never
+// arrives.
 class X11SelectionReader final : public QObject
 {
     Q_OBJECT
@@ -25,13 +28,18 @@ public:
 
     // False once the connection broke: reads must take another way then.
     bool usable() const { return !m_broken; }
-    // Starts reading the clipboard's text, of at most `maxBytes` as sent.
-    void read(qint64 maxBytes);
-    void cancel();
+    // Whether a content offering these formats (the toolkit's names:
+    // "text/plain" for the X text targets) may be read; called on the
+    // reader's thread.
+    using FormatCheck = std::function<bool(const QStringList &formats)>;
+    // Starts reading the clipboard's text, of at most `maxBytes` as sent,
+    // once `check` allowed the offered formats (else the text read is "").
+    void read(qint64 maxBytes, const FormatCheck &check);
 
 signals:
-    // The text read; empty when there was none, the owner refused every text
-    // format or did not send it within a few seconds.
+    // The text read; empty when there was none, the formats were not to be
+    // read, the owner refused every text format or did not answer within a
+    // few seconds.
     void textRead(const QString &text);
     // The text is longer than the most that is read: nothing of it is kept.
     void textTooLarge(qint64 bytes);
