@@ -13,12 +13,14 @@ class SystemClipboard;
 // holds it must still open, and list files are read up to MaxListFileBytes.
 inline constexpr qint64 MaxClipTextBytes = MaxListFileBytes - (qint64(1) << 20);
 
-// Watches the system clipboard and asks for a capture once a new content
-// that may become a clip has settled. The settle wait runs on a timer, so the
-// window stays responsive; when it ends the content is checked again, so a
-// write of our own (or a secret) that arrived during the wait is never
-// captured, and only then is its text read - off the window's thread where
-// the desktop allows. A newer content drops a read still under way.
+// Watches the system clipboard and asks for a capture a while after a new
+// content arrived. The wait runs on a timer from the first change (so a
+// program that copies without pause is still captured once per wait), and
+// the window stays responsive; when it ends, capture is checked again, so a
+// write of our own that arrived during the wait is never captured. Only then
+// are the offered formats asked and, unless they mark a secret or hold no
+// text, the text read - off the window's thread where the desktop allows. A
+// read under way goes on when the content changes.
 class ClipboardWatcher final : public QObject
 {
     Q_OBJECT

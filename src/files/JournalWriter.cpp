@@ -23,20 +23,41 @@ void JournalWriter::run(std::function<void()> request)
 
 void JournalWriter::append(const QString &listFile, std::vector<ClipRowCopy> rows)
 {
-    run([this, listFile, rows = std::move(rows)] {
+    QMutexLocker locker(&m_mutex);
+    if (m_waiting) {
+        *m_waiting = {listFile, std::move(rows)};  // the newer list replaces the one not yet written
+        return;
+    }
+    auto record = std::make_shared<Record>(Record{listFile, std::move(rows)});
+    m_waiting = record;
+    locker.unlock();
+    run([this, record] {
+        QMutexLocker taking(&m_mutex);
+        if (m_waiting == record)
+            m_waiting.reset();
+        const Record taken = std::move(*record);
+        taking.unlock();
         QString error;
-        if (!m_journal->append({listFile, EncodeClipList(rows)}, &error))
+        if (!m_journal->append({taken.listFile, EncodeClipList(taken.rows)}, &error))
             QMetaObject::invokeMethod(this, [this, error] { emit appendFailed(error); }, Qt::QueuedConnection);
     });
 }
 
 void JournalWriter::clear()
 {
+    {
+        QMutexLocker locker(&m_mutex);
+        m_waiting.reset();  // a later record must come after the clear
+    }
     run([this] { m_journal->clear(); });
 }
 
 void JournalWriter::remove()
 {
+    {
+        QMutexLocker locker(&m_mutex);
+        m_waiting.reset();
+    }
     run([this] { m_journal->remove(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/ClipListFormat.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -14,7 +15,9 @@ class RecoveryJournal;
 
 // Writes the recovery journal on a thread of its own: encoding a list that
 // holds huge clips and waiting for the disk to sync never hold up the
-// window. Requests run one at a time, in the order they were made.
+// window. Requests run one at a time, in the order they were made; a record
+// asked for while the one before it still waits to be written takes its
+// place, so a slow disk never piles up copies of the list.
 class JournalWriter final : public QObject
 {
     Q_OBJECT
@@ -35,8 +38,16 @@ signals:
     void appendFailed(const QString &error);
 
 private:
+    struct Record {
+        QString listFile;
+        std::vector<ClipRowCopy> rows;
+    };
     void run(std::function<void()> request);
 
     std::unique_ptr<RecoveryJournal> m_journal;  // used by the journal's thread only
     QThreadPool m_thread;
+    // The record of the last request queued, while it waits to be written;
+    // null once it is taken or a clear or remove was queued after it.
+    QMutex m_mutex;
+    std::shared_ptr<Record> m_waiting;
 };

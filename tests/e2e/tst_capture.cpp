@@ -2,6 +2,7 @@
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "capture/CapturePlacement.h"
+#include "capture/ClipboardFilter.h"
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/GridFixture.h"
 #include "e2e/ClipboardTools.h"
@@ -36,6 +37,8 @@ private slots:
     void anOwnerThatNeverAnswersIsPassedOver_data();
     void anOwnerThatNeverAnswersIsPassedOver();
     void aTextLongerThanAClipMayBeIsNotRead();
+    void aMarkedSecretIsNeverFetched_data();
+    void aMarkedSecretIsNeverFetched();
 
 private:
     // Copies a marker text and waits until it is the top clip, so that
@@ -309,7 +312,7 @@ void TestCapture::anOwnerThatNeverAnswersIsPassedOver()
     QProcess *owner = others.serve("withheld", {"--hold"});
     waitUntilAsked(owner);
     if (then == "late answer") {
-        QTest::qWait(4000);  // longer than the read waits for an owner
+        QTest::qWait(6000);  // well past the 3 s the read waits for an owner
         owner->write("answer\n");
         QTest::qWait(300);
     } else if (then == "window closed") {
@@ -337,6 +340,30 @@ void TestCapture::aTextLongerThanAClipMayBeIsNotRead()
                               QString("The clipboard text is larger than 255 MB and was not captured."), 10000);
     QCOMPARE(clips(), (QStringList{"before", "", "", ""}));
     syncWithMarker("after");
+}
+
+void TestCapture::aMarkedSecretIsNeverFetched_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("password manager's hint") << "x-kde-passwordManagerHint";
+    QTest::newRow("clipboard viewers asked to ignore") << "Clipboard Viewer Ignore";
+    QTest::newRow("our own write") << QString(OwnClipboardMark);
+}
+
+void TestCapture::aMarkedSecretIsNeverFetched()
+{
+    // An owner offering a marked text is never even asked for the text: the
+    // owner would say "asked".
+    QFETCH(QString, mark);
+    m_form = std::make_unique<TSHMainForm>();
+    m_form->show();
+    syncWithMarker("before");
+    ExternalClipboard others;
+    QProcess *owner = others.serve("the secret", {"--hold", "--also", mark});
+    QTest::qWait(1000);  // many times the wait before a capture
+    syncWithMarker("after");
+    QVERIFY(!owner->readAllStandardOutput().contains("asked"));
+    QVERIFY(!clips().contains("the secret"));
 }
 
 QTEST_MAIN(TestCapture)

@@ -93,7 +93,10 @@ void TestOtherUser::anotherUserReachesNothing()
         ::chmod(QFile::encodeName(folder).constData(), 0755);
     const QString ini = home.dataFolder() + "Snaphold.Ini";
     writeFile(ini, "[Options]\nAutoSaveOnExit=1\nSplash=0\nPromptSave=0\n[Defaults]\nShowTips=0\n");
-    QVERIFY(::chmod(QFile::encodeName(ini).constData(), 0600) == 0);  // as the program writes it
+    // As the program creates it; an existing file keeps its mode, so the
+    // settings file's own creation is checked by the unit test of the atomic
+    // write, and the list saved at exit checks a file made here.
+    QVERIFY(::chmod(QFile::encodeName(ini).constData(), 0600) == 0);
     const QString state = home.path() + "/.local/state";
     QVERIFY(QDir().mkpath(state));
     for (const QString &folder : {home.path() + "/.local", state})

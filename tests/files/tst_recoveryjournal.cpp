@@ -40,6 +40,7 @@ private slots:
     void startOffersTheClipsBack_data();
     void startOffersTheClipsBack();
     void changesReachTheJournalWithinASecond();
+    void aSaveEmptiesTheJournalAfterItsPendingRecord();
 };
 
 void TestRecoveryJournal::tornLastRecordIsDropped()
@@ -172,6 +173,35 @@ void TestRecoveryJournal::changesReachTheJournalWithinASecond()
     // An orderly end without saving ("No"): nothing stays on the disk.
     form->close();
     QVERIFY(!QFile::exists(RecoveryJournal::DefaultPath()));
+}
+
+void TestRecoveryJournal::aSaveEmptiesTheJournalAfterItsPendingRecord()
+{
+    // A record still on its way when the list is saved is written first and
+    // then cleared with the rest: a saved list leaves nothing to recover.
+    // Records asked for in a row while the first waits are one record.
+    AppFixture app;
+    app.config.PromptToSaveChangesOnClose = false;
+    app.config.AutoSaveOnClose = false;
+    app.config.MinimizeToTray = false;
+    app.config.LastUsedClipFile = app.config.ClipFolderLocation + "saved.clp";
+    auto form = std::make_unique<TSHMainForm>();
+    form->StartRecoveryJournal();
+    for (const char *text : {"one", "two", "three"}) {
+        form->StringGrid1->SetCell(1, 1, text);
+        form->bListChanged = true;
+        form->FlushJournal();
+    }
+    form->SaveClipList1Click();
+    form->WaitForJournal();
+    QCOMPARE(readAll(app.config.LastUsedClipFile), clipFile({"three"}));
+    QVERIFY(!RecoveryJournal().recover().has_value());
+    // A change after the save is journaled after the clear.
+    form->StringGrid1->SetCell(1, 1, "four");
+    form->bListChanged = true;
+    form->FlushJournal();
+    form->WaitForJournal();
+    QCOMPARE(RecoveryJournal().recover()->clips, clipFile({"four"}));
 }
 
 QTEST_MAIN(TestRecoveryJournal)

@@ -3,9 +3,11 @@
 // of a file as one text format, in one piece or in parts (INCR), and can
 // hold its answers back.
 //
-//   selection_owner FILE [--target NAME] [--chunk BYTES] [--announce BYTES] [--hold]
+//   selection_owner FILE [--target NAME] [--also NAME] [--chunk BYTES] [--announce BYTES] [--hold]
 //
 // --target   the only text format offered (default UTF8_STRING)
+// --also     one more format offered beside the text (a mark such as a
+//            password manager's hint); asking for it is refused
 // --chunk    send the text in parts of this size (INCR), however short
 // --announce the length announced for a text sent in parts (default: its own)
 // --hold     say "asked" for every request of the text and answer only when a
@@ -33,6 +35,7 @@ namespace {
 xcb_connection_t *c;
 xcb_window_t window;
 xcb_atom_t clipboardAtom, targetsAtom, incrAtom, textAtom;
+xcb_atom_t alsoAtom = XCB_ATOM_NONE;
 std::string text;
 size_t chunk = 0;
 size_t announced = 0;
@@ -86,9 +89,9 @@ void answer(const xcb_selection_request_event_t &request, bool whole)
 void selectionRequested(const xcb_selection_request_event_t &request, bool hold)
 {
     if (request.target == targetsAtom) {
-        const xcb_atom_t targets[] = {targetsAtom, textAtom};
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM, 32, 2,
-                            targets);
+        const xcb_atom_t targets[] = {targetsAtom, textAtom, alsoAtom};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM, 32,
+                            alsoAtom == XCB_ATOM_NONE ? 2 : 3, targets);
         notify(request, request.property);
     } else if (request.target != textAtom) {
         notify(request, XCB_ATOM_NONE);
@@ -125,11 +128,14 @@ int main(int argc, char *argv[])
     std::ifstream in(argv[1], std::ios::binary);
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::string target = "UTF8_STRING";
+    std::string also;
     bool hold = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--target" && i + 1 < argc)
             target = argv[++i];
+        else if (arg == "--also" && i + 1 < argc)
+            also = argv[++i];
         else if (arg == "--chunk" && i + 1 < argc)
             chunk = std::strtoul(argv[++i], nullptr, 10);
         else if (arg == "--announce" && i + 1 < argc)
@@ -149,6 +155,8 @@ int main(int argc, char *argv[])
     targetsAtom = atom("TARGETS");
     incrAtom = atom("INCR");
     textAtom = atom(target.c_str());
+    if (!also.empty())
+        alsoAtom = atom(also.c_str());
     xcb_set_selection_owner(c, window, clipboardAtom, XCB_CURRENT_TIME);
     xcb_get_selection_owner_reply_t *owner =
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboardAtom), nullptr);

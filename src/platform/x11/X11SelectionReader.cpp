@@ -4,10 +4,12 @@
 #include <QTimer>
 
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -22,10 +24,8 @@ constexpr uint32_t chunkWords = 256 * 1024;
 // for the next. The first two and the last are UTF-8, the others Latin-1.
 constexpr std::array<const char *, 5> targetNames{"UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT",
                                                    "text/plain"};
-// The properties of our window that owners write into, in turn: an owner
-// that answers an older read late never writes over the current one.
-constexpr std::array<const char *, 4> propertyNames{"SNAPHOLD_CLIPBOARD_0", "SNAPHOLD_CLIPBOARD_1",
-                                                     "SNAPHOLD_CLIPBOARD_2", "SNAPHOLD_CLIPBOARD_3"};
+// The property of the requesting window that owners write into.
+constexpr char propertyName[] = "SNAPHOLD_CLIPBOARD";
 
 struct FreeReply {
     void operator()(void *reply) const { std::free(reply); }
@@ -45,6 +45,15 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 // The transfer itself, on the reader's thread: asks the clipboard's owner to
 // convert the selection into a property of a hidden window, and reads the
 // property, in one piece or incrementally (INCR) as the owner sends it.
+//
+// Every read asks through a window of its own, made for it: an owner still
+// answering an older read (a late refusal, the next part of a long text)
+// writes to a window that is gone, never into the current read. Changes of
+// the clipboard's owner come on this same connection, in order with the
+// owner's answers: a change during a read starts it afresh, so what is kept
+// is always what the current content offers - a secret copied between the
+// question for the formats and the one for the text is never fetched - and a
+// content already read is not read again.
 class SelectionTransfer final : public QObject
 {
 public:
@@ -64,8 +73,10 @@ public:
 private:
     enum class Stage { Idle, Formats, Converting, Incremental };
 
-    SelectionTransfer(xcb_connection_t *connection, xcb_window_t window);
+    SelectionTransfer(xcb_connection_t *connection, xcb_window_t window, uint8_t ownerChangeEvent);
     void pump();
+    void restart();
+    void newRequestor();
     void handle(const xcb_generic_event_t *event);
     void selectionNotified(const xcb_selection_notify_event_t &event);
     void propertyChanged(const xcb_property_notify_event_t &event);
@@ -79,16 +90,23 @@ private:
     QString decoded() const;
 
     xcb_connection_t *m_connection;
-    xcb_window_t m_window;
+    xcb_window_t m_window;                      // hears of owner changes
+    xcb_window_t m_requestor = XCB_WINDOW_NONE;  // asks, for the read under way
+    xcb_window_t m_root;
+    uint8_t m_ownerChangeEvent;
     xcb_atom_t m_clipboard;
     xcb_atom_t m_incr;
     xcb_atom_t m_targetsAtom;
     std::array<xcb_atom_t, targetNames.size()> m_targets{};
-    std::array<xcb_atom_t, propertyNames.size()> m_properties{};
+    xcb_atom_t m_property;
     X11SelectionReader *m_reader = nullptr;
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_patience = nullptr;
     bool m_lost = false;
+    // Owner changes seen, and how many had been seen when the last text was
+    // handed over.
+    quint64 m_generation = 0;
+    std::optional<quint64> m_deliveredGeneration;
 
     // The read under way.
     Stage m_stage = Stage::Idle;
@@ -96,9 +114,7 @@ private:
     qint64 m_maxBytes = 0;
     X11SelectionReader::FormatCheck m_check;
     size_t m_target = 0;
-    size_t m_propertyTurn = 0;
     xcb_window_t m_owner = XCB_WINDOW_NONE;  // whose text is read
-    xcb_atom_t m_property = XCB_ATOM_NONE;
     xcb_atom_t m_type = XCB_ATOM_NONE;
     QByteArray m_bytes;
 };
@@ -110,31 +126,59 @@ std::unique_ptr<SelectionTransfer> SelectionTransfer::open()
         xcb_disconnect(connection);
         return nullptr;
     }
+    // Owner changes come through XFixes; without it the toolkit reads.
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+    const Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+        connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+        nullptr));
+    if (!xfixes || !xfixes->present || !version) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const xcb_window_t window = xcb_generate_id(connection);
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, -10, -10, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    std::unique_ptr<SelectionTransfer> transfer(new SelectionTransfer(connection, window));
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    std::unique_ptr<SelectionTransfer> transfer(
+        new SelectionTransfer(connection, window, uint8_t(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY)));
     if (xcb_connection_has_error(connection) || !transfer->m_clipboard)
         return nullptr;
+    xcb_xfixes_select_selection_input(connection, window, transfer->m_clipboard,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(connection);
     return transfer;
 }
 
-SelectionTransfer::SelectionTransfer(xcb_connection_t *connection, xcb_window_t window)
-    : m_connection(connection), m_window(window), m_clipboard(internAtom(connection, "CLIPBOARD")),
-      m_incr(internAtom(connection, "INCR")), m_targetsAtom(internAtom(connection, "TARGETS"))
+SelectionTransfer::SelectionTransfer(xcb_connection_t *connection, xcb_window_t window, uint8_t ownerChangeEvent)
+    : m_connection(connection), m_window(window),
+      m_root(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root), m_ownerChangeEvent(ownerChangeEvent),
+      m_clipboard(internAtom(connection, "CLIPBOARD")), m_incr(internAtom(connection, "INCR")),
+      m_targetsAtom(internAtom(connection, "TARGETS")), m_property(internAtom(connection, propertyName))
 {
     for (size_t i = 0; i < targetNames.size(); ++i)
         m_targets[i] = internAtom(connection, targetNames[i]);
-    for (size_t i = 0; i < propertyNames.size(); ++i)
-        m_properties[i] = internAtom(connection, propertyNames[i]);
 }
 
 SelectionTransfer::~SelectionTransfer()
 {
+    if (m_requestor != XCB_WINDOW_NONE)
+        xcb_destroy_window(m_connection, m_requestor);
     xcb_destroy_window(m_connection, m_window);
     xcb_disconnect(m_connection);
+}
+
+// A window of its own for the read that starts; the last read's goes, and
+// with it whatever its owner still sends.
+void SelectionTransfer::newRequestor()
+{
+    if (m_requestor != XCB_WINDOW_NONE)
+        xcb_destroy_window(m_connection, m_requestor);
+    m_requestor = xcb_generate_id(m_connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_requestor, m_root, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
 }
 
 void SelectionTransfer::begin(X11SelectionReader *reader)
@@ -166,7 +210,26 @@ void SelectionTransfer::start(quint64 serial, qint64 maxBytes, const X11Selectio
     }
     if (!stillWanted())
         return;
+    // The owner's answer is a round trip: every owner change before it has
+    // arrived and is counted once the events waiting are handled.
     m_owner = owner();
+    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection)) {
+        handle(event);
+        std::free(event);
+    }
+    if (m_deliveredGeneration == m_generation) {
+        finish(Outcome::Nothing);  // read already, and the clipboard has not changed since
+        return;
+    }
+    restart();
+}
+
+void SelectionTransfer::restart()
+{
+    m_owner = owner();
+    m_target = 0;
+    m_bytes = QByteArray();
+    newRequestor();
     askFormats();
 }
 
@@ -180,10 +243,9 @@ xcb_window_t SelectionTransfer::owner()
 // Asks the owner for the formats it offers (TARGETS), before any text.
 void SelectionTransfer::askFormats()
 {
-    m_property = m_properties[m_propertyTurn++ % m_properties.size()];
     m_stage = Stage::Formats;
-    xcb_delete_property(m_connection, m_window, m_property);
-    xcb_convert_selection(m_connection, m_window, m_clipboard, m_targetsAtom, m_property, XCB_CURRENT_TIME);
+    xcb_delete_property(m_connection, m_requestor, m_property);
+    xcb_convert_selection(m_connection, m_requestor, m_clipboard, m_targetsAtom, m_property, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
     m_patience->start();
 }
@@ -227,10 +289,9 @@ void SelectionTransfer::formatsArrived()
 
 void SelectionTransfer::convert()
 {
-    m_property = m_properties[m_propertyTurn++ % m_properties.size()];
     m_stage = Stage::Converting;
-    xcb_delete_property(m_connection, m_window, m_property);
-    xcb_convert_selection(m_connection, m_window, m_clipboard, m_targets[m_target], m_property, XCB_CURRENT_TIME);
+    xcb_delete_property(m_connection, m_requestor, m_property);
+    xcb_convert_selection(m_connection, m_requestor, m_clipboard, m_targets[m_target], m_property, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
     m_patience->start();
 }
@@ -253,6 +314,13 @@ void SelectionTransfer::pump()
 
 void SelectionTransfer::handle(const xcb_generic_event_t *event)
 {
+    if ((event->response_type & 0x7f) == m_ownerChangeEvent) {
+        ++m_generation;
+        // A read under way asks the new content afresh.
+        if (m_stage != Stage::Idle && stillWanted())
+            restart();
+        return;
+    }
     switch (event->response_type & 0x7f) {
     case XCB_SELECTION_NOTIFY:
         selectionNotified(*reinterpret_cast<const xcb_selection_notify_event_t *>(event));
@@ -279,7 +347,7 @@ bool SelectionTransfer::stillWanted()
 
 void SelectionTransfer::selectionNotified(const xcb_selection_notify_event_t &event)
 {
-    if (m_stage == Stage::Formats && event.requestor == m_window && event.selection == m_clipboard
+    if (m_stage == Stage::Formats && event.requestor == m_requestor && event.selection == m_clipboard
         && event.target == m_targetsAtom && stillWanted()) {
         if (event.property == XCB_ATOM_NONE) {
             finish(Outcome::Nothing);  // no formats offered: no text either
@@ -297,7 +365,7 @@ void SelectionTransfer::selectionNotified(const xcb_selection_notify_event_t &ev
         formatsArrived();
         return;
     }
-    if (m_stage != Stage::Converting || event.requestor != m_window || event.selection != m_clipboard
+    if (m_stage != Stage::Converting || event.requestor != m_requestor || event.selection != m_clipboard
         || !stillWanted())
         return;
     if (event.property == XCB_ATOM_NONE) {
@@ -337,7 +405,7 @@ void SelectionTransfer::selectionNotified(const xcb_selection_notify_event_t &ev
 
 void SelectionTransfer::propertyChanged(const xcb_property_notify_event_t &event)
 {
-    if (m_stage != Stage::Incremental || event.window != m_window || event.atom != m_property
+    if (m_stage != Stage::Incremental || event.window != m_requestor || event.atom != m_property
         || event.state != XCB_PROPERTY_NEW_VALUE || !stillWanted())
         return;
     const qsizetype before = m_bytes.size();
@@ -360,7 +428,7 @@ bool SelectionTransfer::takeProperty(xcb_atom_t *type)
     for (uint32_t offset = 0;;) {
         const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             m_connection,
-            xcb_get_property(m_connection, false, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, offset, chunkWords),
+            xcb_get_property(m_connection, false, m_requestor, m_property, XCB_GET_PROPERTY_TYPE_ANY, offset, chunkWords),
             nullptr));
         if (!reply) {
             finish(xcb_connection_has_error(m_connection) ? Outcome::ConnectionLost : Outcome::Nothing);
@@ -369,7 +437,7 @@ bool SelectionTransfer::takeProperty(xcb_atom_t *type)
         const int length = xcb_get_property_value_length(reply.get());
         const qint64 total = m_bytes.size() + length + qint64(reply->bytes_after);
         if (total > m_maxBytes && reply->type != m_incr) {
-            xcb_delete_property(m_connection, m_window, m_property);
+            xcb_delete_property(m_connection, m_requestor, m_property);
             xcb_flush(m_connection);
             finish(Outcome::TooLarge, total);
             return false;
@@ -380,7 +448,7 @@ bool SelectionTransfer::takeProperty(xcb_atom_t *type)
             break;
         offset += uint32_t(length) / 4;
     }
-    xcb_delete_property(m_connection, m_window, m_property);
+    xcb_delete_property(m_connection, m_requestor, m_property);
     xcb_flush(m_connection);
     return true;
 }
@@ -402,6 +470,8 @@ void SelectionTransfer::finish(Outcome outcome, qint64 bytes)
     // longer the clipboard's.
     if (outcome == Outcome::Text && owner() != m_owner)
         outcome = Outcome::Nothing;
+    if (outcome == Outcome::Text)
+        m_deliveredGeneration = m_generation;
     m_stage = Stage::Idle;
     m_patience->stop();
     // Decoded here, so that the window only receives the finished text.
