@@ -217,6 +217,7 @@ void TSHMainForm::JoinClipboardWatch()
                                      [this] { return bChangeClipboard || AppConfig->SuspendArchiving; }, this);
     connect(m_watcher, &ClipboardWatcher::captureRequested, this, &TSHMainForm::ArchiveClipboardText);
     connect(m_watcher, &ClipboardWatcher::captureTooLarge, this, &TSHMainForm::ClipboardTextTooLarge);
+    connect(m_watcher, &ClipboardWatcher::captureNotSent, this, &TSHMainForm::ClipboardTextNotSent);
     m_watcher->start();
 }
 

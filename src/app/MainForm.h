@@ -112,6 +112,7 @@ public:
     // Turns the clipboard's new text into a clip.
     void ArchiveClipboardText(const QString &text);
     void ClipboardTextTooLarge();
+    void ClipboardTextNotSent();
     void SuspendClipArchiving1Click();
     void AppendMode1Click();
     void ClearClipboard1Click();

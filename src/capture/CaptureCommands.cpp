@@ -68,6 +68,11 @@ void TSHMainForm::ClipboardTextTooLarge()
                    .arg(MaxClipTextBytes >> 20));
 }
 
+void TSHMainForm::ClipboardTextNotSent()
+{
+    ShowStatus(LocalizeText(QStringLiteral("The program holding the clipboard did not send its text; nothing was captured.")));
+}
+
 void TSHMainForm::SuspendClipArchiving1Click()
 {
     TConfig &config = *AppConfig;

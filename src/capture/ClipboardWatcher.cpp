@@ -22,6 +22,10 @@ ClipboardWatcher::ClipboardWatcher(SystemClipboard *clipboard, std::function<boo
         if (takeRead())
             emit captureRequested(text);
     });
+    connect(m_clipboard, &SystemClipboard::textNotSent, this, [this] {
+        if (takeRead())
+            emit captureNotSent();
+    });
     connect(m_clipboard, &SystemClipboard::textTooLarge, this, [this](qint64 bytes) {
         if (takeRead())
             emit captureTooLarge(bytes);

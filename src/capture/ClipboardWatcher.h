@@ -43,6 +43,8 @@ signals:
     // The clipboard holds a new text longer than MaxClipTextBytes (`bytes`
     // long, or at least that); it was not read.
     void captureTooLarge(qint64 bytes);
+    // The program holding the new content did not send its text in time.
+    void captureNotSent();
 
 private:
     void clipboardChanged();

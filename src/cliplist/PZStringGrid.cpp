@@ -245,7 +245,8 @@ void TPZStringGrid::ExportToFile(const QString &strFileName, QChar delimiter, bo
     QByteArray bytes("\xFF\xFE", 2);
     bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     QString error;
-    if (!WriteFileAtomically(strFileName, bytes, &error))
+    // An export is a document for other programs, like an exported clip.
+    if (!WriteFileAtomically(strFileName, bytes, &error, NewFileAccess::Umask))
         throw SnapholdError(error);
 }
 

@@ -31,6 +31,7 @@ public:
             return;
         connect(m_reader.get(), &X11SelectionReader::textRead, this, &SystemClipboard::textRead);
         connect(m_reader.get(), &X11SelectionReader::textTooLarge, this, &SystemClipboard::textTooLarge);
+        connect(m_reader.get(), &X11SelectionReader::ownerStalled, this, &SystemClipboard::textNotSent);
         connect(m_reader.get(), &X11SelectionReader::connectionLost, this,
                 [this] { SystemClipboard::readText(m_maxBytes, m_check); });
     }

@@ -54,4 +54,6 @@ signals:
     // The text asked for is longer than `maxBytes` (`bytes` long, or at
     // least that): nothing of it was kept.
     void textTooLarge(qint64 bytes);
+    // The owner of the content did not send the text asked for in time.
+    void textNotSent();
 };

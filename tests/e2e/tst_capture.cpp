@@ -313,6 +313,8 @@ void TestCapture::anOwnerThatNeverAnswersIsPassedOver()
     waitUntilAsked(owner);
     if (then == "late answer") {
         QTest::qWait(6000);  // well past the 3 s the read waits for an owner
+        QCOMPARE(m_form->pnlStatus->text(),
+                 QString("The program holding the clipboard did not send its text; nothing was captured."));
         owner->write("answer\n");
         QTest::qWait(300);
     } else if (then == "window closed") {

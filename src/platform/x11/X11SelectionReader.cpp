@@ -191,7 +191,7 @@ void SelectionTransfer::begin(X11SelectionReader *reader)
     m_patience->setInterval(patienceMs);
     QObject::connect(m_patience, &QTimer::timeout, this, [this] {
         if (stillWanted())
-            finish(Outcome::Nothing);  // the owner stalled: nothing half-read is kept
+            finish(Outcome::Stalled);  // nothing half-read is kept
     });
 }
 
@@ -529,6 +529,9 @@ void X11SelectionReader::deliver(quint64 serial, Outcome outcome, const QString 
             switch (outcome) {
             case Outcome::Text:
                 emit textRead(text);
+                break;
+            case Outcome::Stalled:
+                emit ownerStalled();
                 break;
             case Outcome::Nothing:
                 emit textRead(QString());

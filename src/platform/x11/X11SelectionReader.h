@@ -43,11 +43,14 @@ signals:
     void textRead(const QString &text);
     // The text is longer than the most that is read: nothing of it is kept.
     void textTooLarge(qint64 bytes);
+    // The owner did not answer, or stopped sending, within a few seconds:
+    // nothing of the text is kept.
+    void ownerStalled();
     // The connection broke during the read; its result is unknown.
     void connectionLost();
 
 private:
-    enum class Outcome { Text, Nothing, TooLarge, ConnectionLost };
+    enum class Outcome { Text, Nothing, Stalled, TooLarge, ConnectionLost };
 
     X11SelectionReader(std::unique_ptr<SelectionTransfer> transfer, QObject *parent);
     // Called by the transfer on its thread: hands the outcome of read
