@@ -347,18 +347,25 @@ void TSHMainForm::FormClose()
 {
     TrimMemoryTimer.stop();
     HideGridHint();
+    bool saveFailed = false;
     try {
         UnregisterHotkeys();
         SetStaysOnTop(false);  // the save question must not hide behind the window
         // When the whole application quits (the session's end), the question
         // was put when the desktop asked for the data.
-        SaveListOnClose([this] { return !m_quitting; });
+        saveFailed = SaveListOnClose([this] { return !m_quitting; });
         SaveWindowSettings();
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());
+        saveFailed = bListChanged;
     }
-    // After the save decision: a "No" leaves nothing on the disk.
-    EndRecoveryJournal();
+    // After the save decision: a "No" leaves nothing on the disk, while a
+    // save that failed (a full disk) leaves the list in the journal for the
+    // next start to offer back.
+    if (saveFailed)
+        KeepRecoveryJournal();
+    else
+        EndRecoveryJournal();
     if (m_watcher)
         m_watcher->stop();  // last: the list keeps capturing until the end
 }

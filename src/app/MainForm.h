@@ -186,7 +186,8 @@ public:
     void AppendClipList1Click();
     QString NewTempClipFileName();
     // mayAsk, when given, is asked before the save question is put.
-    void SaveListOnClose(const std::function<bool()> &mayAsk = {});
+    // True when a save was wanted and failed: the list is still changed.
+    bool SaveListOnClose(const std::function<bool()> &mayAsk = {});
     // shell/ (help, web pages, mail)
     void Contents1Click();
     void KeywordSearch1Click();
@@ -227,6 +228,7 @@ public:
     void WaitForJournal();      // returns once every record asked for is written
     void ListWrittenToFile();   // the journal is emptied
     void EndRecoveryJournal();  // an orderly end: the journal goes
+    void KeepRecoveryJournal(); // an end whose save failed: the list stays journaled
 
 signals:
     // The window has closed for good and written the settings: the run ends.

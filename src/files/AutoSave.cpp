@@ -37,28 +37,32 @@ QString TSHMainForm::NewTempClipFileName()
     return {};
 }
 
-void TSHMainForm::SaveListOnClose(const std::function<bool()> &mayAsk)
+bool TSHMainForm::SaveListOnClose(const std::function<bool()> &mayAsk)
 {
     const TConfig &config = *AppConfig;
     StringGrid1Exit();  // an edit still open in the grid counts
     if (!bListChanged)
-        return;
+        return false;
     if (config.AutoSaveOnClose) {
         const QString target = config.LastUsedClipFile.isEmpty() ? NewTempClipFileName() : config.LastUsedClipFile;
         // The program may go on after this (a session checkpoint): a list
         // written counts as saved, so the next time writes no second file.
         if (!target.isEmpty() && WriteClipListFile(target))
             MarkListSaved();
-    } else if (config.PromptToSaveChangesOnClose) {
+        return bListChanged;
+    }
+    if (config.PromptToSaveChangesOnClose) {
         if (mayAsk && !mayAsk())
-            return;
+            return false;
         if (!ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), this))
-            return;
+            return false;
         // Save while a list file is open as text writes the text and ends
         // that mode; the grid list's changes then need a save of their own.
         const bool editingText = bEditingList;
         SaveClipList1Click();
         if (editingText && !bEditingList && bListChanged)
             SaveClipList1Click();
+        return bListChanged;
     }
+    return false;
 }

@@ -101,6 +101,15 @@ void TSHMainForm::ListWrittenToFile()
     m_journal->clear();
 }
 
+void TSHMainForm::KeepRecoveryJournal()
+{
+    if (!m_journal)
+        return;
+    JournalTimer.stop();
+    FlushJournal();
+    m_journal->waitForIdle();
+}
+
 void TSHMainForm::EndRecoveryJournal()
 {
     if (!m_journal)

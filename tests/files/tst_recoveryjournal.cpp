@@ -41,6 +41,7 @@ private slots:
     void startOffersTheClipsBack();
     void changesReachTheJournalWithinASecond();
     void aSaveEmptiesTheJournalAfterItsPendingRecord();
+    void aFailedSaveAtTheEndKeepsTheJournal();
 };
 
 void TestRecoveryJournal::tornLastRecordIsDropped()
@@ -202,6 +203,28 @@ void TestRecoveryJournal::aSaveEmptiesTheJournalAfterItsPendingRecord()
     form->FlushJournal();
     form->WaitForJournal();
     QCOMPARE(RecoveryJournal().recover()->clips, clipFile({"four"}));
+}
+
+void TestRecoveryJournal::aFailedSaveAtTheEndKeepsTheJournal()
+{
+    // The save at the end fails (its folder is a file): the list is not
+    // lost with the journal, and the next start offers it back.
+    AppFixture app;
+    app.config.AutoSaveOnClose = true;
+    app.config.MinimizeToTray = false;
+    writeFile(app.config.ClipFolderLocation + "not-a-folder", "x");
+    const QString list = app.config.ClipFolderLocation + "not-a-folder/list.clp";
+    app.config.LastUsedClipFile = list;
+    auto form = std::make_unique<TSHMainForm>();
+    form->StartRecoveryJournal();
+    form->StringGrid1->SetCell(1, 1, "kept");
+    form->bListChanged = true;
+    form->close();
+    QVERIFY(!QFile::exists(list));
+    const auto left = RecoveryJournal().recover();
+    QVERIFY(left.has_value());
+    QCOMPARE(left->clips, clipFile({"kept"}));
+    QCOMPARE(left->listFile, list);
 }
 
 QTEST_MAIN(TestRecoveryJournal)
