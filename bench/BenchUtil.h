@@ -1,12 +1,26 @@
 #pragma once
 
+#include "cliplist/ClipList.h"
+#include "cliplist/PZStringGrid.h"
+
+#include <QApplication>
 #include <QRandomGenerator>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
+
+// Points the home and the XDG folders at `home`, so that a benchmark never
+// reads or writes the user's own settings, lists or journal. Before the
+// application object is made.
+inline void usePrivateHome(const QTemporaryDir &home)
+{
+    for (const char *var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(var, home.path().toLocal8Bit());
+}
 
 // Runs fn `reps` times and returns the median time of one run in microseconds.
 template <typename Fn>
@@ -42,4 +56,17 @@ inline void report(const char *what, double value, const char *unit)
 {
     std::printf("%-58s %12.3f %s\n", what, value, unit);
     std::fflush(stdout);
+}
+
+// A shown clip grid of `rows` clips of about 100 characters of words.
+inline void fillShownClipGrid(TPZStringGrid &grid, int rows, QRandomGenerator &rng)
+{
+    ConfigureClipGrid(grid);
+    grid.resize(600, 400);
+    grid.show();
+    PZGridModel &model = *grid.gridModel();
+    SetUpClipRows(model, rows + 1);
+    for (int r = 1; r <= rows; ++r)
+        model.SetCell(1, r, randomClipText(rng, 100));
+    QApplication::processEvents();
 }

@@ -15,14 +15,8 @@ int main(int argc, char *argv[])
     QRandomGenerator rng(1234);
 
     TPZStringGrid grid;
-    ConfigureClipGrid(grid);
-    grid.resize(600, 400);
-    grid.show();
+    fillShownClipGrid(grid, rows, rng);
     PZGridModel &model = *grid.gridModel();
-    SetUpClipRows(model, rows + 1);
-    for (int r = 1; r <= rows; ++r)
-        model.SetCell(1, r, randomClipText(rng, 100));
-    QApplication::processEvents();
 
     // Each run replaces every "clip" (any case) and the next one puts them back.
     int replaced = 0;

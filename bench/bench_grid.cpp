@@ -15,14 +15,8 @@ int main(int argc, char *argv[])
     QRandomGenerator rng(1234);
 
     TPZStringGrid grid;
-    ConfigureClipGrid(grid);
-    grid.resize(600, 400);
-    grid.show();
+    fillShownClipGrid(grid, rows, rng);
     PZGridModel &model = *grid.gridModel();
-    SetUpClipRows(model, rows + 1);
-    for (int r = 1; r <= rows; ++r)
-        model.SetCell(1, r, randomClipText(rng, 100));
-    QApplication::processEvents();
 
     // A capture at the top: a new empty row 1, the last row dropped, row 1 filled.
     const QString captured = randomClipText(rng, 100);

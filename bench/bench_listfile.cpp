@@ -19,8 +19,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    for (const char *var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(var, home.path().toLocal8Bit());
+    usePrivateHome(home);
     QApplication app(argc, argv);
     TConfig config;
     AppConfig = &config;

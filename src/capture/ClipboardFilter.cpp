@@ -1,12 +1,6 @@
 #include "capture/ClipboardFilter.h"
 
-#include <QMimeData>
 #include <QStringList>
-
-bool IsCapturableClipboard(const QMimeData *data)
-{
-    return data && IsCapturableFormats(data->formats());
-}
 
 bool IsCapturableFormats(const QStringList &formats)
 {

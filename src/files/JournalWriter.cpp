@@ -45,20 +45,21 @@ void JournalWriter::append(const QString &listFile, std::vector<ClipRowCopy> row
 
 void JournalWriter::clear()
 {
-    {
-        QMutexLocker locker(&m_mutex);
-        m_waiting.reset();  // a later record must come after the clear
-    }
-    run([this] { m_journal->clear(); });
+    runAfterRecords([this] { m_journal->clear(); });
 }
 
 void JournalWriter::remove()
 {
+    runAfterRecords([this] { m_journal->remove(); });
+}
+
+void JournalWriter::runAfterRecords(std::function<void()> request)
+{
     {
         QMutexLocker locker(&m_mutex);
-        m_waiting.reset();
+        m_waiting.reset();  // a later record must come after this request
     }
-    run([this] { m_journal->remove(); });
+    run(std::move(request));
 }
 
 void JournalWriter::waitForIdle()

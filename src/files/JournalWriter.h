@@ -43,6 +43,8 @@ private:
         std::vector<ClipRowCopy> rows;
     };
     void run(std::function<void()> request);
+    // Queues a request that no later record may be merged into.
+    void runAfterRecords(std::function<void()> request);
 
     std::unique_ptr<RecoveryJournal> m_journal;  // used by the journal's thread only
     QThreadPool m_thread;

@@ -107,8 +107,7 @@ void TestCapturePlacement::filter()
     QMimeData data;
     for (const QString &format : formats)
         data.setData(format, format == "x-kde-passwordManagerHint" ? "secret" : "x");
-    QCOMPARE(IsCapturableClipboard(&data), capturable);
-    QVERIFY(!IsCapturableClipboard(nullptr));
+    QCOMPARE(IsCapturableFormats(data.formats()), capturable);
 }
 
 QTEST_MAIN(TestCapturePlacement)

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "e2e/ClipboardTools.h"
+#include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
 #include "files/ClipListFormat.h"
 #include "files/RecoveryJournal.h"
@@ -25,7 +26,6 @@ class TestLoad : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void captureStorm();
     void hugeClip();
     void millionRowList();
@@ -33,7 +33,7 @@ private slots:
     void hangingClipboardOwner();
 
 private:
-    QProcess m_windowManager;
+    WindowManager m_windowManager;
 };
 
 namespace {
@@ -138,16 +138,7 @@ bool hasClip(const std::vector<ParsedClip> &clips, const QString &text)
 
 void TestLoad::initTestCase()
 {
-    m_windowManager.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_windowManager.start("openbox", {"--sm-disable"});
-    QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(500);
-}
-
-void TestLoad::cleanupTestCase()
-{
-    m_windowManager.terminate();
-    m_windowManager.waitForFinished(5000);
+    QVERIFY(m_windowManager.start());
 }
 
 void TestLoad::captureStorm()

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "e2e/ClipboardTools.h"
+#include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
 
 #include <QDirIterator>
@@ -21,11 +22,10 @@ class TestOtherUser : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void anotherUserReachesNothing();
 
 private:
-    QProcess m_windowManager;
+    WindowManager m_windowManager;
 };
 
 namespace {
@@ -71,16 +71,7 @@ void TestOtherUser::initTestCase()
         QSKIP("needs root to act as another user");
     if (QStandardPaths::findExecutable("setpriv").isEmpty())
         QSKIP("setpriv is missing");
-    m_windowManager.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_windowManager.start("openbox", {"--sm-disable"});
-    QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(500);
-}
-
-void TestOtherUser::cleanupTestCase()
-{
-    m_windowManager.terminate();
-    m_windowManager.waitForFinished(5000);
+    QVERIFY(m_windowManager.start());
 }
 
 void TestOtherUser::anotherUserReachesNothing()

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "e2e/ClipboardTools.h"
+#include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
 #include "files/RecoveryJournal.h"
 
@@ -14,26 +15,16 @@ class TestRecovery : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void killedRunIsRecovered();
 
 private:
-    QProcess m_windowManager;
+    WindowManager m_windowManager;
 };
 
 void TestRecovery::initTestCase()
 {
     // A window manager, so that the question box can take the focus.
-    m_windowManager.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_windowManager.start("openbox", {"--sm-disable"});
-    QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(500);
-}
-
-void TestRecovery::cleanupTestCase()
-{
-    m_windowManager.terminate();
-    m_windowManager.waitForFinished(5000);
+    QVERIFY(m_windowManager.start());
 }
 
 void TestRecovery::killedRunIsRecovered()

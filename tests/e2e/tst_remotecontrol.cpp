@@ -1,6 +1,7 @@
 #include "TestHome.h"
 #include "e2e/ClipboardTools.h"
 #include "e2e/PasteReceiver.h"
+#include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
 
 #include <QDeadlineTimer>
@@ -20,7 +21,6 @@ class TestRemoteControl : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void commandsDriveTheRunningCopy();
@@ -39,7 +39,7 @@ private:
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<QProcess> m_program;
-    QProcess m_windowManager;
+    WindowManager m_windowManager;
 };
 
 TestRemoteControl::Result TestRemoteControl::remote(const QStringList &args, const QStringList &prefix)
@@ -81,15 +81,7 @@ void TestRemoteControl::copyAndWaitForClip(const QString &text)
 void TestRemoteControl::initTestCase()
 {
     // A window manager, so that hiding the window really takes it away.
-    m_windowManager.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_windowManager.start("openbox", {"--sm-disable"});
-    QVERIFY(m_windowManager.waitForStarted());
-}
-
-void TestRemoteControl::cleanupTestCase()
-{
-    m_windowManager.terminate();
-    m_windowManager.waitForFinished(5000);
+    QVERIFY(m_windowManager.start());
 }
 
 QByteArray TestRemoteControl::wmState(const QByteArray &window)

@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
 
 #include <QFile>
@@ -14,13 +15,12 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void secondStartAnsweredNoRestoresTheFirst();
     void secondStartAnsweredYesRunsASecondCopy();
     void crashedCopyDoesNotBlock();
 
 private:
-    QProcess m_windowManager;
+    WindowManager m_windowManager;
     static QByteArray xprop(const QStringList &args)
     {
         QProcess p;
@@ -56,16 +56,7 @@ private:
 void TestSingleInstance::initTestCase()
 {
     // A window manager, so that a minimized window is really out of sight.
-    m_windowManager.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_windowManager.start("openbox", {"--sm-disable"});
-    QVERIFY(m_windowManager.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(xprop({"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"), 20000);
-}
-
-void TestSingleInstance::cleanupTestCase()
-{
-    m_windowManager.terminate();
-    m_windowManager.waitForFinished(5000);
+    QVERIFY(m_windowManager.start());
 }
 
 void TestSingleInstance::secondStartAnsweredNoRestoresTheFirst()

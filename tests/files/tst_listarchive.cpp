@@ -20,14 +20,6 @@
 
 namespace {
 
-QByteArray clipFile(const QStringList &clips)
-{
-    QByteArray bytes;
-    for (const QString &clip : clips)
-        bytes += "\x01\t1\t-16777211\t\r\n" + clip.toUtf8() + "\r\n\x0c\r\n";
-    return bytes;
-}
-
 // Every file, link and folder under a root, with its content or target, to
 // show that nothing changed.
 QMap<QString, QByteArray> snapshot(const QString &root)

@@ -22,18 +22,6 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-namespace {
-
-QByteArray clipFile(const QStringList &clips)
-{
-    QByteArray bytes;
-    for (const QString &clip : clips)
-        bytes += "\x01\t1\t-16777211\t\r\n" + clip.toUtf8() + "\r\n\x0c\r\n";
-    return bytes;
-}
-
-} // namespace
-
 // The list commands of the main window on real files, with the dialogs and
 // questions answered through their seams.
 class TestListCommands : public QObject

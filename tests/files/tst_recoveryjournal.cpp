@@ -11,14 +11,6 @@
 
 namespace {
 
-QByteArray clipFile(const QStringList &clips)
-{
-    QByteArray bytes;
-    for (const QString &clip : clips)
-        bytes += "\x01\t1\t-16777211\t\r\n" + clip.toUtf8() + "\r\n\x0c\r\n";
-    return bytes;
-}
-
 int modeOf(const QString &path)
 {
     struct stat st = {};

@@ -75,14 +75,13 @@ private:
 
     SelectionTransfer(xcb_connection_t *connection, xcb_window_t window, uint8_t ownerChangeEvent);
     void pump();
-    void restart();
+    void restart(xcb_window_t owner);
     void newRequestor();
     void handle(const xcb_generic_event_t *event);
     void selectionNotified(const xcb_selection_notify_event_t &event);
     void propertyChanged(const xcb_property_notify_event_t &event);
-    void askFormats();
+    void ask(Stage stage, xcb_atom_t target);
     void formatsArrived();
-    void convert();
     bool takeProperty(xcb_atom_t *type);
     void finish(Outcome outcome, qint64 bytes = 0);
     bool stillWanted();
@@ -202,8 +201,6 @@ void SelectionTransfer::start(quint64 serial, qint64 maxBytes, const X11Selectio
     m_serial = serial;
     m_maxBytes = maxBytes;
     m_check = check;
-    m_target = 0;
-    m_bytes = QByteArray();
     if (m_lost) {
         finish(Outcome::ConnectionLost);
         return;
@@ -212,7 +209,7 @@ void SelectionTransfer::start(quint64 serial, qint64 maxBytes, const X11Selectio
         return;
     // The owner's answer is a round trip: every owner change before it has
     // arrived and is counted once the events waiting are handled.
-    m_owner = owner();
+    const xcb_window_t current = owner();
     while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection)) {
         handle(event);
         std::free(event);
@@ -221,16 +218,17 @@ void SelectionTransfer::start(quint64 serial, qint64 maxBytes, const X11Selectio
         finish(Outcome::Nothing);  // read already, and the clipboard has not changed since
         return;
     }
-    restart();
+    restart(current);
 }
 
-void SelectionTransfer::restart()
+// Reads the content of `owner` from the start, through a new window.
+void SelectionTransfer::restart(xcb_window_t owner)
 {
-    m_owner = owner();
+    m_owner = owner;
     m_target = 0;
     m_bytes = QByteArray();
     newRequestor();
-    askFormats();
+    ask(Stage::Formats, m_targetsAtom);  // the offered formats first, before any text
 }
 
 xcb_window_t SelectionTransfer::owner()
@@ -240,12 +238,12 @@ xcb_window_t SelectionTransfer::owner()
     return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// Asks the owner for the formats it offers (TARGETS), before any text.
-void SelectionTransfer::askFormats()
+// Asks the owner to convert the clipboard to `target` into our property.
+void SelectionTransfer::ask(Stage stage, xcb_atom_t target)
 {
-    m_stage = Stage::Formats;
+    m_stage = stage;
     xcb_delete_property(m_connection, m_requestor, m_property);
-    xcb_convert_selection(m_connection, m_requestor, m_clipboard, m_targetsAtom, m_property, XCB_CURRENT_TIME);
+    xcb_convert_selection(m_connection, m_requestor, m_clipboard, target, m_property, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
     m_patience->start();
 }
@@ -283,17 +281,7 @@ void SelectionTransfer::formatsArrived()
         finish(Outcome::Nothing);  // nothing to keep, or a secret: never fetched
         return;
     }
-    m_target = 0;
-    convert();
-}
-
-void SelectionTransfer::convert()
-{
-    m_stage = Stage::Converting;
-    xcb_delete_property(m_connection, m_requestor, m_property);
-    xcb_convert_selection(m_connection, m_requestor, m_clipboard, m_targets[m_target], m_property, XCB_CURRENT_TIME);
-    xcb_flush(m_connection);
-    m_patience->start();
+    ask(Stage::Converting, m_targets[m_target]);
 }
 
 void SelectionTransfer::pump()
@@ -318,7 +306,7 @@ void SelectionTransfer::handle(const xcb_generic_event_t *event)
         ++m_generation;
         // A read under way asks the new content afresh.
         if (m_stage != Stage::Idle && stillWanted())
-            restart();
+            restart(reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event)->owner);
         return;
     }
     switch (event->response_type & 0x7f) {
@@ -347,42 +335,32 @@ bool SelectionTransfer::stillWanted()
 
 void SelectionTransfer::selectionNotified(const xcb_selection_notify_event_t &event)
 {
-    if (m_stage == Stage::Formats && event.requestor == m_requestor && event.selection == m_clipboard
-        && event.target == m_targetsAtom && stillWanted()) {
-        if (event.property == XCB_ATOM_NONE) {
-            finish(Outcome::Nothing);  // no formats offered: no text either
-            return;
-        }
-        if (event.property != m_property)
-            return;  // the late answer to an older read
-        xcb_atom_t type = XCB_ATOM_NONE;
-        if (!takeProperty(&type))
-            return;
-        if (type != XCB_ATOM_ATOM) {
-            finish(Outcome::Nothing);  // not a list of formats
-            return;
-        }
-        formatsArrived();
-        return;
-    }
-    if (m_stage != Stage::Converting || event.requestor != m_requestor || event.selection != m_clipboard
+    const bool formats = m_stage == Stage::Formats;
+    if ((!formats && m_stage != Stage::Converting) || event.requestor != m_requestor
+        || event.selection != m_clipboard || event.target != (formats ? m_targetsAtom : m_targets[m_target])
         || !stillWanted())
         return;
     if (event.property == XCB_ATOM_NONE) {
-        if (event.target != m_targets[m_target])
-            return;
-        // Refused (or nobody owns the clipboard): the next format, if any.
-        if (++m_target < m_targets.size())
-            convert();
+        // Refused (or nobody owns the clipboard): no formats offered means no
+        // text either; a text format refused leaves the next, if any.
+        if (!formats && ++m_target < m_targets.size())
+            ask(Stage::Converting, m_targets[m_target]);
         else
             finish(Outcome::Nothing);
         return;
     }
     if (event.property != m_property)
-        return;  // the late answer to an older read
+        return;
     xcb_atom_t type = XCB_ATOM_NONE;
     if (!takeProperty(&type))
         return;
+    if (formats) {
+        if (type == XCB_ATOM_ATOM)
+            formatsArrived();
+        else
+            finish(Outcome::Nothing);  // not a list of formats
+        return;
+    }
     if (type != m_incr) {
         m_type = type;
         finish(Outcome::Text);
