@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -109,7 +110,19 @@ void TSHMainForm::CreateControls()
             StringGrid1ColWidthsChanged();
     });
     connect(StringGrid1, &TPZStringGrid::KeyDown, this, &TSHMainForm::StringGrid1KeyDown);
-    connect(StringGrid1, &TPZStringGrid::Exit, this, &TSHMainForm::StringGrid1Exit);
+    // Every change of the list, and every keystroke in the zoom editor,
+    // starts the periodic auto-save when it is on.
+    auto listChanging = [this] {
+        if (!AppConfig->PeriodicAutoSave)
+            AutoSaveTimer.stop();
+        else if (!AutoSaveTimer.isActive())
+            AutoSaveTimer.start();
+    };
+    connect(StringGrid1->gridModel(), &PZGridModel::contentChanged, this, listChanging);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this, listChanging] {
+        if (IsZoomed())
+            listChanging();
+    });
     // A cell edited in place keeps its record equal to it; a row without a
     // record (appended by Delete, say) gets one first.
     connect(StringGrid1->gridModel(), &PZGridModel::cellEdited, this,
@@ -123,6 +136,14 @@ void TSHMainForm::CreateControls()
             FormDeactivate();
     });
     connect(StringGrid1, &TPZStringGrid::MouseDown, this, &TSHMainForm::StringGrid1MouseDown);
+    // The arrow keys move the current clip with the highlight, so that the
+    // row commands act on the row the user sees.
+    connect(StringGrid1, &TPZStringGrid::KeyboardMoved, this, [this](int col, int row) {
+        if (row < StringGrid1->FixedRows())
+            return;
+        intC = col;
+        intR = row;
+    });
     connect(StringGrid1, &QAbstractItemView::clicked, this, &TSHMainForm::StringGrid1Click);
     m_clipboard = SystemClipboard::create();
     m_hotkeys = GlobalHotkeys::create();
@@ -178,7 +199,6 @@ void TSHMainForm::FormCreate()
     Memo1->document()->setModified(false);
     grid.clearSelection();
     grid.SetModified(false);
-    bListChanged = false;
     bChangeClipboard = false;
     bEditingList = false;
     TrimMemoryTimer.start();
@@ -353,17 +373,22 @@ void TSHMainForm::FormClose()
         SetStaysOnTop(false);  // the save question must not hide behind the window
         // When the whole application quits (the session's end), the question
         // was put when the desktop asked for the data.
-        saveFailed = SaveListOnClose([this] { return !m_quitting; });
+        saveFailed = SaveListOnClose([this] { return !m_quitting && !m_endingWithoutQuestions; });
         SaveWindowSettings();
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());
-        saveFailed = bListChanged;
+        saveFailed = ListChanged();
     }
     // After the save decision: a "No" leaves nothing on the disk, while a
     // save that failed (a full disk) leaves the list in the journal for the
-    // next start to offer back.
-    if (saveFailed)
+    // next start to offer back. So does an end that could not ask the save
+    // question (a termination signal, the display gone); and a recovery
+    // question such an end cut short stays in the journal as it is.
+    const bool unasked = m_endingWithoutQuestions && ListChanged() && AppConfig->PromptToSaveChangesOnClose;
+    if (saveFailed || unasked)
         KeepRecoveryJournal();
+    else if (m_endingWithoutQuestions && !ListChanged())
+        WaitForJournal();
     else
         EndRecoveryJournal();
     if (m_watcher)
@@ -403,6 +428,20 @@ void TSHMainForm::EndSession()
 {
     bCanClose = true;
     close();
+}
+
+void TSHMainForm::EndWithoutQuestions()
+{
+    if (m_closed)
+        return;
+    m_endingWithoutQuestions = true;
+    // A question open now goes unanswered; the command that asked it goes
+    // on as after "No" and sees that the run is ending.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    }
+    QTimer::singleShot(0, this, &TSHMainForm::EndSession);
 }
 
 void TSHMainForm::Exit1Click()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "cliplist/ZoomEdit.h"
 #include "shell/ColorDialog.h"
 
 class ClipboardWatcher;
@@ -43,7 +44,6 @@ public:
     // --- fields every clip operation shares
     int intR = 1;                   // the current clip row
     int intC = 1;                   // the current column
-    bool bListChanged = false;      // the list holds changes no file has
     bool bEditingList = false;      // the list file is open as text in Memo1
     bool bChangeClipboard = false;  // the program is writing the clipboard
     bool bCanClose = false;         // closing ends the program (not only hides)
@@ -69,6 +69,15 @@ public:
     TColorDialog ColorDialog1;
     QPoint DragPoint;  // where the last plain press on a clip row was (grid viewport)
 
+    // The list holds changes no file has: the grid model's own flag, set by
+    // every change of the list's content.
+    bool ListChanged() const;
+    void SetListChanged(bool changed);
+    // Takes the text of the zoom editor into its clip, so that a save, the
+    // journal or the end of the program sees what the user typed. (The cell
+    // editor writes its cell at every change.)
+    void TakeInOpenEditors();
+
     // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
     QAction *action(const QString &name) const;
 
@@ -90,6 +99,11 @@ public:
     // Exit, the tray's Close or a termination signal: closes in order,
     // whatever the tray option says.
     void EndSession();
+    // A termination signal, or the display going away: the program ends at
+    // once without asking anything. Unsaved clips stay in the recovery
+    // journal (written before the end) for the next start to offer back;
+    // a question open at that moment is closed the same way.
+    void EndWithoutQuestions();
     // The desktop asks the program to save its data, at log-off and at the
     // checkpoints of a session that goes on: the list is saved or the user
     // asked as on exit, and the settings are written; the program goes on.
@@ -144,14 +158,13 @@ public:
     void SortDescending1Click();
     void ClearClipList1Click();
     void StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void StringGrid1Exit();
     void StringGrid1ColWidthsChanged();
     // zoom editor and row colours
     void btnZoomClick();
     bool IsZoomed() const;
-    // Stores the zoom editor's text into the zoomed row (the top row of the
-    // selection), which becomes the current clip row.
-    void StoreZoomEdit(bool ensureRecord);
+    // Stores the zoom editor's text into the clip it was opened on, wherever
+    // that clip's row is now; it becomes the current clip row.
+    void StoreZoomEdit();
     bool Memo1KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void ChangeColor1Click();
     // find and replace
@@ -229,6 +242,9 @@ public:
     void ListWrittenToFile();   // the journal is emptied
     void EndRecoveryJournal();  // an orderly end: the journal goes
     void KeepRecoveryJournal(); // an end whose save failed: the list stays journaled
+    // The process ends from under the window (the toolkit exits when the X
+    // server goes away): the list is journaled as at a signal's end.
+    void JournalBeforeExit();
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -284,8 +300,8 @@ private:
     bool m_shownOnce = false;
     QPointer<VersionCheck> m_versionCheck;
     int m_zoomImage = 3;        // btnZoom's picture: 3 grid view, 4 editor view
-    QString m_zoomOriginal;     // the text the zoom editor was opened with
-    QString m_zoomShown;        // the editor's document text at that moment
+    ZoomEdit m_zoom;            // the clip open in the zoom editor
+    bool m_endingWithoutQuestions = false;  // a signal or a lost display ends the run
     bool m_dragStarted = false; // the right press became a drag
     bool m_dropCopyOnly = false;  // after the first drag out, drops are copies only
     std::unique_ptr<JournalWriter> m_journal;  // writes on a thread of its own

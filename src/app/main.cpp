@@ -132,9 +132,9 @@ int main(int argc, char *argv[])
         TSHMainForm mainForm;
         QObject::disconnect(early);
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &mainForm,
-                         &TSHMainForm::EndSession);
+                         &TSHMainForm::EndWithoutQuestions);
         if (terminationPending)
-            QTimer::singleShot(0, &mainForm, &TSHMainForm::EndSession);
+            QTimer::singleShot(0, &mainForm, &TSHMainForm::EndWithoutQuestions);
         QObject::connect(&instance, &SingleInstance::restoreRequested, &mainForm, &TSHMainForm::RestoreRequested);
         instance.setRequestHandler([&mainForm](const RemoteRequest &request) { return mainForm.RunRemoteRequest(request); });
         QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);

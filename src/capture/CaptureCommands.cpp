@@ -51,12 +51,11 @@ void TSHMainForm::ArchiveClipboardText(const QString &text)
         else
             PlayEventSound(config.CopySound);
     }
-    bListChanged = true;
-    if (config.PeriodicAutoSave) {
-        if (!AutoSaveTimer.isActive())
-            AutoSaveTimer.start();
-    } else {
-        AutoSaveTimer.stop();
+    // A capture is journaled at once, not with the next batch of edits: a
+    // copy made just before the display or the machine goes away is kept.
+    if (JournalTimer.isActive()) {
+        JournalTimer.stop();
+        FlushJournal();
     }
 }
 

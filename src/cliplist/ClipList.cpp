@@ -32,7 +32,7 @@ void SetUpClipRows(PZGridModel &grid, int clipRows)
         grid.SetRecord(row, NewClipRecord());
 }
 
-TClipRecord &EnsureClipRecord(PZGridModel &grid, int row)
+const TClipRecord &EnsureClipRecord(PZGridModel &grid, int row)
 {
     if (!grid.Record(row))
         grid.SetRecord(row, NewClipRecord());
@@ -45,10 +45,8 @@ void ClearClipRows(PZGridModel &grid)
     for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
         grid.SetCell(0, row, QString());
         grid.SetCell(1, row, QString());
-        if (TClipRecord *record = grid.Record(row)) {
-            record->ClipType = 1;
-            record->ClipColor = clWindow;
-        }
+        grid.SetClipType(row, 1);
+        grid.SetClipColor(row, clWindow);
     }
     grid.endBulkUpdate();
 }
@@ -57,6 +55,12 @@ void ApplyClipRows(PZGridModel &grid, int clipRows)
 {
     const int old = grid.RowCount();
     clipRows = SaneClipRows(clipRows);
+    int lastUsed = old - 1;
+    while (lastUsed >= grid.FixedRows() && grid.Cell(0, lastUsed).isEmpty() && grid.Cell(1, lastUsed).isEmpty())
+        --lastUsed;
+    clipRows = std::max(clipRows, lastUsed + 1);
+    if (clipRows == old)
+        return;
     grid.SetRowCount(clipRows);
     for (int row = old; row < clipRows; ++row)
         grid.SetRecord(row, NewClipRecord());

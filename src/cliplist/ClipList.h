@@ -27,14 +27,15 @@ void ConfigureClipGrid(TPZStringGrid &grid);
 void SetUpClipRows(PZGridModel &grid, int clipRows);
 
 // The row's record, attached first when the row has none.
-TClipRecord &EnsureClipRecord(PZGridModel &grid, int row);
+const TClipRecord &EnsureClipRecord(PZGridModel &grid, int row);
 
 // Empties every clip row; rows keep their records, reset to type 1 and no
 // colour. The row count stays.
 void ClearClipRows(PZGridModel &grid);
 
-// Brings the row count to clipRows (title row included). Rows that go take
-// their clips and records with them; new rows get fresh records.
+// Brings the row count to clipRows (title row included), as far as no clip
+// is lost: only empty rows at the bottom go (a row holding a text or a title
+// stays, however many rows that leaves); new rows get fresh records.
 void ApplyClipRows(PZGridModel &grid, int clipRows);
 
 // The rows whose non-empty text already stands in a row above them: of each

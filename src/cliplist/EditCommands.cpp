@@ -31,7 +31,6 @@ void TSHMainForm::Delete1Click()
     for (const QModelIndex &index : StringGrid1->selectionModel()->selectedIndexes())
         rows.push_back(StringGrid1->gridModel()->gridRow(index));
     StringGrid1->gridModel()->RemoveRowsKeepingCount(rows);
-    bListChanged = true;
 }
 
 void TSHMainForm::RemoveDuplicates1Click()
@@ -72,8 +71,8 @@ void TSHMainForm::ClearClipList1Click()
 {
     if (!ConfirmBox(LocalizeText(QStringLiteral("Are you sure you want to clear the clip list?")), this))
         return;
-    MarkListSaved();  // the empty list has nothing to save
     ClearClipRows(*StringGrid1->gridModel());
+    MarkListSaved();  // the empty list has nothing to save
     AppConfig->LastUsedClipFile.clear();
     ShowStatus(QString());
 }
@@ -86,12 +85,6 @@ void TSHMainForm::StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers)
         InsertClip1Click();
     else if (key == Qt::Key_Delete)
         Delete1Click();
-}
-
-void TSHMainForm::StringGrid1Exit()
-{
-    if (StringGrid1->Modified())
-        bListChanged = true;
 }
 
 void TSHMainForm::StringGrid1ColWidthsChanged()

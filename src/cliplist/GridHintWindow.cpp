@@ -1,10 +1,13 @@
 #include "cliplist/GridHintWindow.h"
 
+#include "platform/InputTransparency.h"
+
 #include <QPainter>
 #include <QToolTip>
 
-// The hint lies over the grid: clicks and moves must reach the cells under
-// it, which on X11 takes the window flag, not only the widget attribute.
+// The hint lies over the grid: clicks, moves and the wheel must reach the
+// cells under it, which on X11 takes the window flag and an empty input
+// region, not only the widget attribute.
 TGridHintWindow::TGridHintWindow(QWidget *owner)
     : QWidget(owner, Qt::ToolTip | Qt::BypassGraphicsProxyWidget | Qt::WindowTransparentForInput)
 {
@@ -30,6 +33,7 @@ void TGridHintWindow::ActivateHint(const QRect &rect, const QString &text)
     m_text = text;
     setGeometry(rect);
     show();
+    MakeTransparentForInput(this);
     update();
 }
 

@@ -177,7 +177,6 @@ void TSHMainForm::StringGrid1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers modi
     intR = row;
     grid.SetCurrent(grid.Col(), row);
     grid.selectRow(row - grid.FixedRows());
-    bListChanged = true;
 }
 
 void TSHMainForm::DropTextTarget1Drop(const QString &text)

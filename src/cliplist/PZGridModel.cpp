@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <unordered_map>
 
 QString PZGridModel::emptyString;
 
@@ -59,8 +60,6 @@ bool PZGridModel::setData(const QModelIndex &index, const QVariant &value, int r
     const int col = index.column();
     const int row = gridRow(index);
     QString text = value.toString();
-    if (text != Cell(col, row))
-        Modified = true;
     if (EOLToSpace)
         text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     SetCell(col, row, text);
@@ -102,6 +101,7 @@ void PZGridModel::SetRowCount(int rows)
         m_rows.resize(size_t(rows));
         endRemoveRows();
     }
+    markChanged();
 }
 
 void PZGridModel::SetColCount(int cols)
@@ -121,6 +121,7 @@ void PZGridModel::SetColCount(int cols)
         endInsertColumns();
     else
         endRemoveColumns();
+    markChanged();
 }
 
 const QString &PZGridModel::Cell(int col, int row) const
@@ -144,8 +145,14 @@ void PZGridModel::SetCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
         return;
-    m_rows[size_t(row)]->cells[col] = GridCell{text, {}};
+    GridCell &cell = m_rows[size_t(row)]->cells[col];
+    // Writing the text a cell already holds changes nothing (a bulk clear of
+    // an empty list, an editor left as it was opened).
+    if (cell.text == text)
+        return;
+    cell = GridCell{text, {}};
     syncRecord(row);
+    markChanged();
     if (m_bulk > 0)
         return;
     if (row < m_fixedRows) {
@@ -165,7 +172,7 @@ void PZGridModel::syncRecord(int row)
     r.record->ClipText = m_colCount > 1 ? r.cells[1].text : QString();
 }
 
-TClipRecord *PZGridModel::Record(int row) const
+const TClipRecord *PZGridModel::Record(int row) const
 {
     if (row < 0 || row >= RowCount())
         return nullptr;
@@ -178,8 +185,74 @@ void PZGridModel::SetRecord(int row, std::unique_ptr<TClipRecord> record)
         return;
     m_rows[size_t(row)]->record = std::move(record);
     syncRecord(row);
+    markChanged();
     if (row >= m_fixedRows && m_bulk == 0)
         emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row));
+}
+
+void PZGridModel::SetClipType(int row, quint16 type)
+{
+    if (row < 0 || row >= RowCount() || !m_rows[size_t(row)]->record)
+        return;
+    TClipRecord &record = *m_rows[size_t(row)]->record;
+    if (record.ClipType == type)
+        return;
+    record.ClipType = type;
+    markChanged();
+}
+
+void PZGridModel::SetClipColor(int row, qint32 color)
+{
+    if (row < 0 || row >= RowCount() || !m_rows[size_t(row)]->record)
+        return;
+    TClipRecord &record = *m_rows[size_t(row)]->record;
+    if (record.ClipColor == color)
+        return;
+    record.ClipColor = color;
+    markChanged();
+    if (row >= m_fixedRows && m_bulk == 0)
+        emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row), {Qt::BackgroundRole});
+}
+
+void PZGridModel::markChanged()
+{
+    Modified = true;
+    if (m_bulk > 0)
+        m_bulkChanged = true;
+    else
+        emit contentChanged();
+}
+
+void PZGridModel::reorderRows(const std::function<void()> &change, const std::function<bool(const void *)> &gone)
+{
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<const Row *> owners;
+    owners.reserve(size_t(before.size()));
+    for (const QModelIndex &index : before) {
+        const int row = gridRow(index);
+        owners.push_back(row >= 0 && row < RowCount() ? m_rows[size_t(row)].get() : nullptr);
+    }
+    change();
+    if (!before.isEmpty()) {
+        // One pass over the rows finds where each followed row went.
+        std::unordered_map<const Row *, int> where;
+        for (const Row *owner : owners)
+            where.emplace(owner, -1);
+        for (int r = m_fixedRows; r < RowCount(); ++r) {
+            if (auto it = where.find(m_rows[size_t(r)].get()); it != where.end())
+                it->second = r;
+        }
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype k = 0; k < before.size(); ++k) {
+            const Row *owner = owners[size_t(k)];
+            const int row = owner ? where[owner] : -1;
+            after << (row < 0 || (gone && gone(owner)) ? QModelIndex() : viewIndex(before[k].column(), row));
+        }
+        changePersistentIndexList(before, after);
+    }
+    emit layoutChanged();
 }
 
 QString PZGridModel::RowText(int row) const
@@ -207,6 +280,7 @@ void PZGridModel::ClearRow(int row)
     for (GridCell &cell : r.cells)
         cell = {};
     r.record.reset();
+    markChanged();
     if (row >= m_fixedRows && m_bulk == 0)
         emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row));
 }
@@ -215,6 +289,10 @@ void PZGridModel::endBulkUpdate()
 {
     if (m_bulk == 0 || --m_bulk > 0)
         return;
+    if (m_bulkChanged) {
+        m_bulkChanged = false;
+        emit contentChanged();
+    }
     if (RowCount() > m_fixedRows)
         emit dataChanged(viewIndex(0, m_fixedRows), viewIndex(m_colCount - 1, RowCount() - 1));
     emit headerDataChanged(Qt::Horizontal, 0, m_colCount - 1);
@@ -228,7 +306,7 @@ void PZGridModel::InsertRow(int row)
     handle->cells.resize(m_colCount);
     m_rows.insert(m_rows.begin() + row, std::move(handle));
     endInsertRows();
-    Modified = true;
+    markChanged();
 }
 
 void PZGridModel::DeleteRowAt(int row)
@@ -238,7 +316,7 @@ void PZGridModel::DeleteRowAt(int row)
     beginRemoveRows({}, row - m_fixedRows, row - m_fixedRows);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
-    Modified = true;
+    markChanged();
 }
 
 void PZGridModel::RemoveRowsKeepingCount(const std::vector<int> &rows)
@@ -256,24 +334,33 @@ void PZGridModel::RemoveRowsKeepingCount(const std::vector<int> &rows)
     // The row count stays, so this is a new order of the rows: the kept ones
     // close up in their order, the removed ones become empty rows without
     // records at the bottom. One pass, however many rows go.
-    emit layoutAboutToBeChanged();
-    size_t kept = size_t(m_fixedRows);
-    for (size_t r = size_t(m_fixedRows); r < m_rows.size(); ++r) {
-        if (!removed[r])
-            std::swap(m_rows[kept++], m_rows[r]);
+    std::vector<const Row *> goneRows;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        if (removed[r])
+            goneRows.push_back(m_rows[r].get());
     }
-    for (size_t r = kept; r < m_rows.size(); ++r) {
-        for (GridCell &cell : m_rows[r]->cells)
-            cell = {};
-        m_rows[r]->record.reset();
-    }
-    emit layoutChanged();
-    Modified = true;
+    std::sort(goneRows.begin(), goneRows.end());
+    reorderRows(
+        [&] {
+            size_t kept = size_t(m_fixedRows);
+            for (size_t r = size_t(m_fixedRows); r < m_rows.size(); ++r) {
+                if (!removed[r])
+                    std::swap(m_rows[kept++], m_rows[r]);
+            }
+            for (size_t r = kept; r < m_rows.size(); ++r) {
+                for (GridCell &cell : m_rows[r]->cells)
+                    cell = {};
+                m_rows[r]->record.reset();
+            }
+        },
+        [&](const void *row) {
+            return std::binary_search(goneRows.begin(), goneRows.end(), static_cast<const Row *>(row));
+        });
+    markChanged();
 }
 
 void PZGridModel::ExchangeRows(int from, int to)
 {
-    Modified = true;
     if (from == to || from < m_fixedRows || to < m_fixedRows || from >= RowCount() || to >= RowCount())
         return;
     const int qFrom = from - m_fixedRows;
@@ -286,12 +373,12 @@ void PZGridModel::ExchangeRows(int from, int to)
     else
         std::rotate(first + to, first + from, first + from + 1);
     endMoveRows();
+    markChanged();
 }
 
 void PZGridModel::AddRow()
 {
     SetRowCount(RowCount() + 1);
-    Modified = true;
 }
 
 void PZGridModel::sortRange(int lo, int hi, int byColumn)
@@ -332,13 +419,13 @@ void PZGridModel::Sort(int byColumn, bool ascending)
 {
     if (byColumn < 0 || byColumn >= m_colCount)
         return;
-    emit layoutAboutToBeChanged();
-    sortRange(m_fixedRows, RowCount() - 1, byColumn);
-    if (!ascending)
-        std::reverse(m_rows.begin() + m_fixedRows, m_rows.end());
-    emit layoutChanged();
+    reorderRows([&] {
+        sortRange(m_fixedRows, RowCount() - 1, byColumn);
+        if (!ascending)
+            std::reverse(m_rows.begin() + m_fixedRows, m_rows.end());
+    });
     MoveBlankRowsToBottom();
-    Modified = true;
+    markChanged();
 }
 
 void PZGridModel::MoveBlankRowsToBottom()
@@ -349,12 +436,10 @@ void PZGridModel::MoveBlankRowsToBottom()
     int i = m_fixedRows;
     while (i < RowCount() - 1 && IsRowBlank(i))
         ++i;
-    Modified = true;
     if (i == m_fixedRows)
         return;
-    emit layoutAboutToBeChanged();
-    std::rotate(m_rows.begin() + m_fixedRows, m_rows.begin() + i, m_rows.end());
-    emit layoutChanged();
+    reorderRows([&] { std::rotate(m_rows.begin() + m_fixedRows, m_rows.begin() + i, m_rows.end()); });
+    markChanged();
 }
 
 void PZGridModel::InsertColumn(int column)
@@ -365,7 +450,7 @@ void PZGridModel::InsertColumn(int column)
         row->cells.insert(column, GridCell{});
     ++m_colCount;
     endInsertColumns();
-    Modified = true;
+    markChanged();
 }
 
 void PZGridModel::ClearColumn(int column)
@@ -379,7 +464,7 @@ void PZGridModel::ClearColumn(int column)
     if (RowCount() > m_fixedRows)
         emit dataChanged(viewIndex(column, m_fixedRows), viewIndex(column, RowCount() - 1));
     emit headerDataChanged(Qt::Horizontal, column, column);
-    Modified = true;
+    markChanged();
 }
 
 void PZGridModel::DeleteColumnAt(int column)
@@ -398,5 +483,5 @@ void PZGridModel::DeleteColumnAt(int column)
     endRemoveColumns();
     for (int r = 0; r < RowCount(); ++r)
         syncRecord(r);
-    Modified = true;
+    markChanged();
 }

@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -47,8 +49,14 @@ public:
     const QString &ShownCell(int col, int row) const;
     // Writes a cell; the row's record (if any) keeps the same title and text.
     void SetCell(int col, int row, const QString &text);
-    TClipRecord *Record(int row) const;
+    // The row's record, read only: its title and text follow the cells, its
+    // type and colour change through SetClipType and SetClipColor, so that
+    // every change passes through the model.
+    const TClipRecord *Record(int row) const;
     void SetRecord(int row, std::unique_ptr<TClipRecord> record);
+    // The record's type and colour; a row without a record is left alone.
+    void SetClipType(int row, quint16 type);
+    void SetClipColor(int row, qint32 color);
     // The row's cells, left to right, each followed by CR LF.
     QString RowText(int row) const;
     bool IsRowBlank(int row) const;
@@ -59,7 +67,7 @@ public:
     void beginBulkUpdate() { ++m_bulk; }
     void endBulkUpdate();
 
-    // --- grid operations (all set Modified)
+    // --- grid operations (all mark the list changed)
     void InsertRow(int row);
     void DeleteRowAt(int row);  // the row goes; rows below move up
     // Removes the rows (with their records); as many empty rows without
@@ -73,12 +81,19 @@ public:
     void DeleteColumnAt(int column);
     void ClearColumn(int column);
 
+    // The list holds changes that no file has. Every change of the list's
+    // content sets it, through markChanged; only a save or a new list clears it.
     bool Modified = false;
     bool EOLToSpace = true;
 
 signals:
     // An in-place edit stored a text in a cell (grid coordinates).
     void cellEdited(int col, int row);
+    // The list's content changed: a text or title, a record's type or colour,
+    // rows added, removed, moved or sorted. The one place where the recovery
+    // journal, auto-save and the save question learn of a change; many
+    // changes in a bulk update are told once, at its end.
+    void contentChanged();
 
 private:
     // A cell's text and the text the grid shows for it, made on first use
@@ -95,10 +110,17 @@ private:
 
     void sortRange(int lo, int hi, int byColumn);
     void syncRecord(int row);
+    void markChanged();
+    // Runs a new order of the rows as one layout change. Indexes kept by
+    // views and editors (the current cell, the selection, the zoom editor's
+    // clip) follow their rows; those on a row that `gone` names become
+    // invalid, as the row's clip is gone.
+    void reorderRows(const std::function<void()> &change, const std::function<bool(const void *row)> &gone = {});
     static QString emptyString;
 
     std::vector<RowHandle> m_rows;
     int m_colCount = 2;
     int m_fixedRows = 1;
     int m_bulk = 0;
+    bool m_bulkChanged = false;
 };

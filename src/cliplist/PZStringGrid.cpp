@@ -47,7 +47,10 @@ TPZStringGrid::TPZStringGrid(QWidget *parent) : QTableView(parent), m_model(new 
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
     header->viewport()->installEventFilter(this);
-    connect(header, &QHeaderView::sectionResized, this, [this] { emit OnColWidthsChanged(this); });
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        keepCurrentInShownColumn();
+        emit OnColWidthsChanged(this);
+    });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_model, signal, this, &TPZStringGrid::updateSortIndicator);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TPZStringGrid::updateSortIndicator);
@@ -314,7 +317,46 @@ void TPZStringGrid::keyPressEvent(QKeyEvent *event)
             AddRow();
     }
     emit KeyDown(event->key(), event->modifiers());
+    const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && after != before && state() != QAbstractItemView::EditingState)
+        emit KeyboardMoved(after.column(), m_model->gridRow(after));
+}
+
+void TPZStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    keepCurrentInShownColumn();
+}
+
+bool TPZStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // Nothing is typed into a cell the user cannot see.
+    if (index.isValid() && columnWidth(index.column()) == 0)
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void TPZStringGrid::keepCurrentInShownColumn()
+{
+    const QModelIndex current = currentIndex();
+    if (m_fixingCurrent || !current.isValid() || columnWidth(current.column()) > 0)
+        return;
+    int shown = -1;
+    for (int distance = 1; distance < ColCount() && shown < 0; ++distance) {
+        for (int col : {current.column() + distance, current.column() - distance}) {
+            if (col >= 0 && col < ColCount() && columnWidth(col) > 0) {
+                shown = col;
+                break;
+            }
+        }
+    }
+    if (shown < 0)
+        return;
+    m_fixingCurrent = true;
+    selectionModel()->setCurrentIndex(m_model->index(current.row(), shown), QItemSelectionModel::NoUpdate);
+    m_fixingCurrent = false;
 }
 
 void TPZStringGrid::mousePressEvent(QMouseEvent *event)

@@ -20,6 +20,7 @@ public:
     ~TPZStringGrid() override;
 
     PZGridModel *gridModel() const { return m_model; }
+    using QTableView::edit;
 
     // --- the base grid's vocabulary
     int RowCount() const { return m_model->RowCount(); }
@@ -86,9 +87,13 @@ signals:
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
     // The input focus left the grid (and its in-place editor).
     void Exit();
+    // A key moved the current cell (grid coordinates).
+    void KeyboardMoved(int col, int row);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -101,6 +106,10 @@ private:
     void restoreView(const View &view);
     void titleClick(int col);
     void updateSortIndicator();
+    // A column of width 0 (the hidden title column) is never current: the
+    // current cell moves to the nearest column that can be seen.
+    void keepCurrentInShownColumn();
+    bool m_fixingCurrent = false;
 
     PZGridModel *m_model;
     bool m_ascending = true;

@@ -67,11 +67,11 @@ void TSHMainForm::btnZoomClick()
     if (!leaving) {
         SetZoomImage(ZoomOutImage);
         Memo1->clear();
+        const int col = std::clamp(intC, 0, grid.ColCount() - 1);
         const TClipRecord *record = grid.gridModel()->Record(intR);
-        const QString text = record ? (intC == 0 ? record->ClipName : record->ClipText) : grid.Cell(intC, intR);
+        const QString text = record ? (col == 0 ? record->ClipName : record->ClipText) : grid.Cell(col, intR);
         Memo1->setPlainText(text);
-        m_zoomOriginal = text;
-        m_zoomShown = Memo1->document()->toRawText();
+        m_zoom.open(*grid.gridModel(), col, intR, text, Memo1->document()->toRawText());
         Memo1->document()->setModified(false);
         return;
     }
@@ -82,14 +82,13 @@ void TSHMainForm::btnZoomClick()
     if (modified && bEditingList) {
         if (ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), this))
             SaveEditedListText(m_editedListFile);  // reports its own failure
-    } else if (modified) {
-        StoreZoomEdit(false);
+    } else if (m_zoom.isOpen()) {
+        StoreZoomEdit();
     }
     SetZoomImage(ZoomInImage);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     bEditingList = false;
-    m_zoomOriginal.clear();
-    m_zoomShown.clear();
+    m_zoom.close();
     try {
         PutTextOnClipboard(text);
     } catch (const SnapholdError &e) {
@@ -99,24 +98,21 @@ void TSHMainForm::btnZoomClick()
 
 QString TSHMainForm::ZoomText() const
 {
-    const QString shown = Memo1->document()->toRawText();
-    if (!Memo1->document()->isModified() || shown == m_zoomShown)
-        return m_zoomOriginal;
-    return MergeMemoEdit(m_zoomOriginal, m_zoomShown, shown);
+    return m_zoom.text(Memo1->document()->toRawText(), Memo1->document()->isModified());
 }
 
-void TSHMainForm::StoreZoomEdit(bool ensureRecord)
+void TSHMainForm::StoreZoomEdit()
 {
-    TPZStringGrid &grid = *StringGrid1;
-    const int top = grid.SelectionTop();
-    const int row = top >= grid.FixedRows() ? top : intR;
-    if (row < grid.FixedRows() || row >= grid.RowCount() || intC < 0 || intC >= grid.ColCount())
-        return;
-    intR = row;
-    if (ensureRecord)
-        EnsureClipRecord(*grid.gridModel(), row);
-    // The cell's record, when the row has one, follows the cell.
-    grid.SetCell(intC, row, ZoomText());
+    const int row = m_zoom.takeIn(*StringGrid1->gridModel(), Memo1->document()->toRawText(),
+                                  Memo1->document()->isModified());
+    if (row >= 0)
+        intR = row;
+}
+
+void TSHMainForm::TakeInOpenEditors()
+{
+    if (IsZoomed() && m_zoom.isOpen() && !bEditingList)
+        StoreZoomEdit();
 }
 
 bool TSHMainForm::Memo1KeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -137,7 +133,6 @@ void TSHMainForm::ChangeColor1Click()
         return;
     const QColor chosen = ColorDialog1.Color;
     // Stored as the list files keep it: 0x00BBGGRR.
-    EnsureClipRecord(*grid.gridModel(), intR).ClipColor
-        = qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
-    grid.viewport()->update();
+    EnsureClipRecord(*grid.gridModel(), intR);
+    grid.gridModel()->SetClipColor(intR, qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
 }

@@ -12,14 +12,14 @@
 void TSHMainForm::AutoSaveTimerTimer()
 {
     TConfig &config = *AppConfig;
-    if (config.LastUsedClipFile.isEmpty())
-        config.LastUsedClipFile = TempFileName(QStringLiteral("_TC"), 1);
-    StringGrid1Exit();  // changes made in the grid count also while it has the focus
+    TakeInOpenEditors();  // what the zoom editor holds is saved too
     if (bEditingList && Memo1->document()->isModified()) {
         // Only the text is written: the grid list's changes stay pending
         // until the grid list itself is written.
         SaveEditedListText(m_editedListFile);
-    } else if (bListChanged) {
+    } else if (ListChanged()) {
+        if (config.LastUsedClipFile.isEmpty())
+            config.LastUsedClipFile = TempFileName(QStringLiteral("_TC"), 1);
         // A failed write leaves the list changed, so the next tick tries again.
         if (WriteClipListFile(config.LastUsedClipFile))
             MarkListSaved();
@@ -40,8 +40,8 @@ QString TSHMainForm::NewTempClipFileName()
 bool TSHMainForm::SaveListOnClose(const std::function<bool()> &mayAsk)
 {
     const TConfig &config = *AppConfig;
-    StringGrid1Exit();  // an edit still open in the grid counts
-    if (!bListChanged)
+    TakeInOpenEditors();  // what the zoom editor holds counts
+    if (!ListChanged())
         return false;
     if (config.AutoSaveOnClose) {
         const QString target = config.LastUsedClipFile.isEmpty() ? NewTempClipFileName() : config.LastUsedClipFile;
@@ -49,7 +49,7 @@ bool TSHMainForm::SaveListOnClose(const std::function<bool()> &mayAsk)
         // written counts as saved, so the next time writes no second file.
         if (!target.isEmpty() && WriteClipListFile(target))
             MarkListSaved();
-        return bListChanged;
+        return ListChanged();
     }
     if (config.PromptToSaveChangesOnClose) {
         if (mayAsk && !mayAsk())
@@ -60,9 +60,9 @@ bool TSHMainForm::SaveListOnClose(const std::function<bool()> &mayAsk)
         // that mode; the grid list's changes then need a save of their own.
         const bool editingText = bEditingList;
         SaveClipList1Click();
-        if (editingText && !bEditingList && bListChanged)
+        if (editingText && !bEditingList && ListChanged())
             SaveClipList1Click();
-        return bListChanged;
+        return ListChanged();
     }
     return false;
 }

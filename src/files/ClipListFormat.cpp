@@ -490,10 +490,10 @@ void ApplyParsedClips(PZGridModel &grid, int firstRow, const std::vector<ParsedC
         const ParsedClip &clip = clips[k];
         if (!clip.touched)
             continue;
-        TClipRecord &record = EnsureClipRecord(grid, row);
+        EnsureClipRecord(grid, row);
         if (clip.meta) {
-            record.ClipType = clip.meta->ClipType;
-            record.ClipColor = clip.meta->ClipColor;
+            grid.SetClipType(row, clip.meta->ClipType);
+            grid.SetClipColor(row, clip.meta->ClipColor);
             grid.SetCell(0, row, clip.meta->ClipName);
         }
         if (!clip.text.isEmpty()) {

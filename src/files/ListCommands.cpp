@@ -88,7 +88,6 @@ void TSHMainForm::ReadClipListFile(const QString &fileName, bool append)
         ShowStatus(fileName + QStringLiteral(": ")
                    + LocalizeText(QStringLiteral("The list holds more clips than fit; the rest were not read.")));
     StringGrid1->SetModified(false);
-    bListChanged = false;
     StringGrid1->viewport()->update();
 }
 
@@ -110,8 +109,8 @@ bool TSHMainForm::IsTemporaryList() const
 
 void TSHMainForm::PromptToSaveChanges()
 {
-    StringGrid1Exit();  // changes made in the grid count also while it has the focus
-    if (bListChanged && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), this))
+    TakeInOpenEditors();  // the question covers what the zoom editor holds
+    if (ListChanged() && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), this))
         SaveClipList1Click();
 }
 
@@ -134,15 +133,24 @@ void TSHMainForm::EndListEditing()
 
 void TSHMainForm::MarkListSaved()
 {
-    bListChanged = false;
     StringGrid1->SetModified(false);
+}
+
+bool TSHMainForm::ListChanged() const
+{
+    return StringGrid1->Modified();
+}
+
+void TSHMainForm::SetListChanged(bool changed)
+{
+    StringGrid1->SetModified(changed);
 }
 
 void TSHMainForm::NewClipList1Click()
 {
     PromptToSaveChanges();
-    MarkListSaved();  // the empty list has nothing to save
     ClearClipRows(*StringGrid1->gridModel());
+    MarkListSaved();  // the empty list has nothing to save
     StringGrid1->ResetSortIndicator();
     AppConfig->LastUsedClipFile.clear();
     ShowStatus(QString());
@@ -161,7 +169,6 @@ void TSHMainForm::OpenClipList1Click()
     SaveSettings();
     Memo1->document()->setModified(false);
     StringGrid1->SetModified(false);
-    bListChanged = false;
 }
 
 void TSHMainForm::SaveClipList1Click()
@@ -186,14 +193,13 @@ void TSHMainForm::SaveClipList1Click()
             return;
         // Clips captured meanwhile are the grid list's changes: they stay
         // pending, and auto-saved, until the grid list is written.
-        if (!bListChanged)
+        if (!ListChanged())
             AutoSaveTimer.stop();
         EndListEditing();
         ShowStatus(config.LastUsedClipFile);
         return;
     }
-    if (IsZoomed())
-        StoreZoomEdit(true);  // the clip open in the zoom editor is saved as shown there
+    TakeInOpenEditors();  // the clip open in the zoom editor is saved as shown there
     if (!WriteClipListFile(config.LastUsedClipFile))
         return;  // the reason is in the status panel; the list stays changed
     // The temporary file goes only once the list is safe under its new name.
@@ -270,7 +276,7 @@ void TSHMainForm::AppendClipList1Click()
         return;
     AppConfig->LastUsedClipFile = file;
     Memo1->document()->setModified(false);
-    bListChanged = true;
+    SetListChanged(true);
 }
 
 void TSHMainForm::RefreshLists()
@@ -316,7 +322,6 @@ void TSHMainForm::OpenListFromMenu(QAction *item)
     Memo1->document()->setModified(false);
     StringGrid1->SetModified(false);
     StringGrid1->SetCurrent(StringGrid1->Col(), StringGrid1->FixedRows());
-    bListChanged = false;
 }
 
 void TSHMainForm::AutoOpenFile(const QString &name)

@@ -13,7 +13,25 @@
 #include "shell/Error.h"
 #include "shell/MessageBoxes.h"
 
+#include <QPlainTextEdit>
+
+#include <QPointer>
+
+#include <cstdlib>
 #include <limits>
+
+namespace {
+
+// The window whose list is journaled if the process exits from under it.
+QPointer<TSHMainForm> journalAtExit;
+
+void writeJournalAtExit()
+{
+    if (journalAtExit)
+        journalAtExit->JournalBeforeExit();
+}
+
+} // namespace
 
 void TSHMainForm::StartRecoveryJournal()
 {
@@ -24,6 +42,9 @@ void TSHMainForm::StartRecoveryJournal()
     if (!left)
         journal->clear();
     m_journal = std::make_unique<JournalWriter>(std::move(journal));
+    static const bool registered = std::atexit(writeJournalAtExit) == 0;
+    Q_UNUSED(registered);
+    journalAtExit = this;
     connect(m_journal.get(), &JournalWriter::appendFailed, this, &TSHMainForm::ShowStatus);
     if (left)
         OfferRecovery(left->listFile, left->clips);
@@ -33,17 +54,17 @@ void TSHMainForm::StartRecoveryJournal()
     JournalTimer.setSingleShot(true);
     JournalTimer.setInterval(1000);
     connect(&JournalTimer, &QTimer::timeout, this, &TSHMainForm::FlushJournal);
-    PZGridModel *model = StringGrid1->gridModel();
+    // The model tells of every change of the list; the zoom editor's text
+    // is taken in when the record is made.
     auto changed = [this] {
         if (!JournalTimer.isActive())
             JournalTimer.start();
     };
-    connect(model, &QAbstractItemModel::dataChanged, this, changed);
-    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
-    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
-    connect(model, &QAbstractItemModel::modelReset, this, changed);
+    connect(StringGrid1->gridModel(), &PZGridModel::contentChanged, this, changed);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this, changed] {
+        if (IsZoomed())
+            changed();
+    });
 }
 
 void TSHMainForm::OfferRecovery(const QString &listFile, const QByteArray &clipBytes)
@@ -69,7 +90,7 @@ void TSHMainForm::OfferRecovery(const QString &listFile, const QByteArray &clipB
     ApplyParsedClips(grid, grid.FixedRows(), clips);
     if (!listFile.isEmpty())
         AppConfig->LastUsedClipFile = listFile;
-    bListChanged = true;
+    SetListChanged(true);
     StringGrid1->viewport()->update();
     ShowStatus(AppConfig->LastUsedClipFile);
 }
@@ -78,7 +99,9 @@ void TSHMainForm::FlushJournal()
 {
     if (!m_journal)
         return;
-    if (!bListChanged && !StringGrid1->Modified()) {
+    TakeInOpenEditors();
+    JournalTimer.stop();  // what was just taken in is in this record
+    if (!ListChanged()) {
         m_journal->clear();  // the list is what its file holds
         return;
     }
@@ -108,6 +131,13 @@ void TSHMainForm::KeepRecoveryJournal()
     JournalTimer.stop();
     FlushJournal();
     m_journal->waitForIdle();
+}
+
+void TSHMainForm::JournalBeforeExit()
+{
+    if (m_closed || !m_journal)
+        return;
+    KeepRecoveryJournal();
 }
 
 void TSHMainForm::EndRecoveryJournal()

@@ -56,7 +56,6 @@ void TSHMainForm::ImportTextFile1Click()
     }
     grid.endBulkUpdate();
     StringGrid1->SetModified(false);
-    bListChanged = false;
     StringGrid1->viewport()->update();
     // The text file itself is untouched; say that the list could not take all of it.
     if (more)

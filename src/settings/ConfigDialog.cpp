@@ -456,8 +456,16 @@ void TfrmConfig::bitbtnOKClick()
     const QString folder = IncludeTrailingSeparator(edtClipFolderLocation->text());
     edtClipFolderLocation->setText(folder);
     if (folder.compare(config.ClipFolderLocation, Qt::CaseInsensitive) != 0) {
-        if (ConfirmBox(LocalizeText(QStringLiteral("Move all clips to new folder?")), this))
+        if (ConfirmBox(LocalizeText(QStringLiteral("Move all clips to new folder?")), this)) {
             MoveFiles(config.ClipFolderLocation + QStringLiteral("*.clp"), folder);
+            // The open list follows its file, so that the next save writes
+            // it in its new place rather than creating it again in the old.
+            const QString list = PathAfterFolderMove(config.LastUsedClipFile, config.ClipFolderLocation, folder);
+            if (list != config.LastUsedClipFile) {
+                config.LastUsedClipFile = list;
+                m_mainForm->ShowStatus(list);
+            }
+        }
         config.ClipFolderLocation = folder;
         m_mainForm->RefreshLists();
     }

@@ -14,8 +14,10 @@ void TSHMainForm::Options1Click()
         dialog.exec();
     }
     // The window re-applies its options however the dialog closed (after
-    // Cancel they are unchanged), then fits the list to the row count.
+    // Cancel they are unchanged), then fits the list to the row count as far
+    // as that loses no clip: a list holding more clips keeps them all, and
+    // the setting keeps the count the user chose.
     RefreshOptions();
     ApplyClipRows(*StringGrid1->gridModel(), AppConfig->ClipRows);
-    AppConfig->ClipRows = StringGrid1->RowCount();
+    AppConfig->ClipRows = SaneClipRows(AppConfig->ClipRows);
 }

@@ -168,6 +168,17 @@ bool MoveFiles(const QString &pattern, const QString &targetFolder)
     return true;
 }
 
+QString PathAfterFolderMove(const QString &file, const QString &oldFolder, const QString &newFolder)
+{
+    if (file.isEmpty())
+        return file;
+    const QFileInfo info(file);
+    if (QDir::cleanPath(info.absolutePath()) != QDir::cleanPath(QFileInfo(oldFolder).absoluteFilePath()))
+        return file;
+    const QString moved = IncludeTrailingSeparator(newFolder) + info.fileName();
+    return QFileInfo::exists(moved) && !info.exists() ? moved : file;
+}
+
 bool FilesExist(const QString &pattern)
 {
     QString folder;

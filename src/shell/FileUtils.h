@@ -43,6 +43,10 @@ bool MoveFileReplacing(const QString &source, const QString &target);
 // Moves every entry matching the wildcard pattern into targetFolder (created
 // with its parents). Stops at the first failure; true when nothing matched.
 bool MoveFiles(const QString &pattern, const QString &targetFolder);
+// Where a file of oldFolder is after the folder's files were moved to
+// newFolder: there, when it was moved (it is in newFolder and no longer in
+// oldFolder); otherwise where it was.
+QString PathAfterFolderMove(const QString &file, const QString &oldFolder, const QString &newFolder);
 
 // True when anything matches the wildcard pattern (case-insensitive, as lists
 // named "x.Clp" and "x.clp" are the same kind of file).

@@ -55,7 +55,7 @@ void TestMainForm::setUpFollowsTheSettings()
     QCOMPARE(form.StringGrid1->columnWidth(0), 100);
     QCOMPARE(form.intR, 1);
     QCOMPARE(form.intC, 1);
-    QVERIFY(!form.bListChanged);
+    QVERIFY(!form.ListChanged());
     QVERIFY(form.action("btnNew")->isVisible());
     QVERIFY(!form.action("btnOpen")->isVisible());
     QCOMPARE(form.pos(), QPoint(222, 158));
@@ -145,13 +145,13 @@ void TestMainForm::sessionCheckpointSavesAndGoesOn()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QSignalSpy closed(&form, &TSHMainForm::closed);
     form.StringGrid1->SetCell(1, 1, "kept");
-    form.bListChanged = true;
+    form.SetListChanged(true);
 
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     form.CommitSessionData(nullptr);
     QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
     QVERIFY(QFile(list).size() > 0);
-    QVERIFY(!form.bListChanged);
+    QVERIFY(!form.ListChanged());
     QVERIFY(QFile::exists(m_app->config.UserIniFile));
     QCOMPARE(closed.size(), 0);
     QVERIFY(form.isVisible());

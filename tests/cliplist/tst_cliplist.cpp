@@ -39,7 +39,8 @@ void TestClipList::applyClipRowsDownAndUp()
     PZGridModel &model = *grid.gridModel();
     ApplyClipRows(model, 25);
     for (int r = 1; r < 25; ++r) {
-        EnsureClipRecord(model, r).ClipColor = 0x00FF00;
+        EnsureClipRecord(model, r);
+        model.SetClipColor(r, 0x00FF00);
         model.SetCell(1, r, QString("clip %1").arg(r));
     }
     ApplyClipRows(model, 10);
@@ -62,7 +63,7 @@ void TestClipList::clearClipRowsKeepsRecords()
     TPZStringGrid grid;
     fillGrid(grid, {"a", "b", "c"}, {"t1", "t2", "t3"});
     PZGridModel &model = *grid.gridModel();
-    model.Record(2)->ClipColor = 0x123456;
+    model.SetClipColor(2, 0x123456);
     model.InsertRow(4);  // a row without a record is left as it is
     ClearClipRows(model);
     QCOMPARE(model.RowCount(), 5);
@@ -87,7 +88,7 @@ void TestClipList::ensureClipRecord()
     model.SetCell(0, 2, "title");
     model.SetCell(1, 2, "text");
     QVERIFY(!model.Record(2));
-    TClipRecord &record = EnsureClipRecord(model, 2);
+    const TClipRecord &record = EnsureClipRecord(model, 2);
     QCOMPARE(record.ClipName, QString("title"));  // the record mirrors its cells
     QCOMPARE(record.ClipText, QString("text"));
     QCOMPARE(&EnsureClipRecord(model, 2), &record);

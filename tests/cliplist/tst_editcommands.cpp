@@ -32,7 +32,7 @@ private slots:
     void movesAtBothEnds();
     void sortKeepsRecordsWithTheirTexts();
     void clearList();
-    void changesReachTheListWhenTheGridIsLeft();
+    void changesAreKnownAtOnce();
     void inPlaceTitleEditIsSaved();
     void caretGoesBeforeTrailingBlanks();
     void inPlaceEditingLosesNothing_data();
@@ -64,7 +64,7 @@ void TestEditCommands::makeForm(const QStringList &texts, const QStringList &tit
     m_form = std::make_unique<TSHMainForm>();
     PZGridModel &model = *m_form->StringGrid1->gridModel();
     for (int i = 0; i < texts.size(); ++i) {
-        model.Record(i + 1)->ClipType = quint16(100 + i);  // a tag that follows the row
+        model.SetClipType(i + 1, quint16(100 + i));  // a tag that follows the row
         model.SetCell(1, i + 1, texts[i]);
         if (i < titles.size())
             model.SetCell(0, i + 1, titles[i]);
@@ -184,8 +184,7 @@ void TestEditCommands::insertClip()
     QCOMPARE(record->ClipColor, clWindow);
     QCOMPARE(m_form->StringGrid1->gridModel()->Record(4)->ClipType, quint16(102));
     QCOMPARE(m_form->intR, 3);
-    QVERIFY(!m_form->bListChanged);
-    QVERIFY(m_form->StringGrid1->Modified());
+    QVERIFY(m_form->ListChanged());
 
     for (int r : {-1, 0}) {
         m_form->intR = r;
@@ -204,7 +203,7 @@ void TestEditCommands::deleteSelectedClips()
     m_form->action("Delete1")->trigger();
     QCOMPARE(clips(), (QStringList{"1", "5", "6", "", "", ""}));
     QCOMPARE(gridTags(grid), (QList<int>{100, 104, 105, -1, -1, -1}));
-    QVERIFY(m_form->bListChanged);
+    QVERIFY(m_form->ListChanged());
     QCOMPARE(m_form->intR, 1);
 
     m_form->intR = -1;  // no current clip: nothing is deleted
@@ -219,8 +218,7 @@ void TestEditCommands::removeDuplicates()
     m_form->action("RemoveDuplicates1")->trigger();
     QCOMPARE(clips(), (QStringList{"a", "A", "", "", ""}));
     QCOMPARE(gridTags(*m_form->StringGrid1), (QList<int>{100, 101, 103, 104, -1}));
-    QVERIFY(!m_form->bListChanged);
-    QVERIFY(m_form->StringGrid1->Modified());
+    QVERIFY(m_form->ListChanged());
 }
 
 void TestEditCommands::movesAtBothEnds()
@@ -246,7 +244,7 @@ void TestEditCommands::movesAtBothEnds()
 void TestEditCommands::sortKeepsRecordsWithTheirTexts()
 {
     makeForm({"pear", "apple", "fig"}, {"p", "a", "f"});
-    m_form->StringGrid1->gridModel()->Record(2)->ClipColor = 0x0000FF;
+    m_form->StringGrid1->gridModel()->SetClipColor(2, 0x0000FF);
     m_form->action("SortClips1")->trigger();
     QCOMPARE(clips(), (QStringList{"apple", "fig", "pear"}));
     QCOMPARE(gridColumn(*m_form->StringGrid1, 0), (QStringList{"a", "f", "p"}));
@@ -269,10 +267,10 @@ void TestEditCommands::clearList()
     m_form->ClearClipList1Click();
     QCOMPARE(clips(), (QStringList{"", ""}));
     QVERIFY(m_app->config.LastUsedClipFile.isEmpty());
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
 }
 
-void TestEditCommands::changesReachTheListWhenTheGridIsLeft()
+void TestEditCommands::changesAreKnownAtOnce()
 {
     makeForm({"b", "a"});
     m_form->show();
@@ -282,10 +280,8 @@ void TestEditCommands::changesReachTheListWhenTheGridIsLeft()
     m_form->intR = 1;
     QTest::keyClick(m_form->StringGrid1, Qt::Key_Insert);  // the Insert key inserts
     QCOMPARE(clips(), (QStringList{"", "b", "a"}));
-    QVERIFY(!m_form->bListChanged);
-    m_form->Memo1->show();
-    m_form->Memo1->setFocus();  // the grid loses the focus
-    QTRY_VERIFY(m_form->bListChanged);
+    // Known at once, while the grid still has the focus.
+    QVERIFY(m_form->ListChanged());
 }
 
 void TestEditCommands::inPlaceTitleEditIsSaved()
@@ -390,7 +386,7 @@ void TestEditCommands::inPlaceEditingLosesNothing()
         m_form->Memo1->show();
         m_form->Memo1->setFocus();
         QTRY_VERIFY(!grid.indexWidget(grid.currentIndex()));
-        QCOMPARE(m_form->bListChanged, expected != texts);
+        QCOMPARE(m_form->ListChanged(), expected != texts);
     } else if (then == "save") {
         FileDialogSeam::setNextFileName(file);
         m_form->SaveClipList1Click();

@@ -219,7 +219,7 @@ void TestFindReplace::replaceStartsAtTheCurrentRow()
     QCOMPARE(m_form->StringGrid1->gridModel()->Record(2)->ClipText, QString("cow two"));
     press(dialog, "btnReplace");
     QCOMPARE(status(), QString("\"CAT\" could not be found."));
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(m_form->ListChanged());  // a replaced text is a change to save
 }
 
 void TestFindReplace::replaceAllKeepsTheCurrentRowAndUpdatesRecords()
@@ -237,8 +237,7 @@ void TestFindReplace::replaceAllKeepsTheCurrentRowAndUpdatesRecords()
     QCOMPARE(model.Record(4)->ClipText, QString("xa\u00A0xa"));
     QCOMPARE(model.Record(4)->ClipName, QString("t4"));
     QCOMPARE(gridTags(*m_form->StringGrid1), (QList<int>{100, 101, 102, 103}));
-    QVERIFY(!m_form->bListChanged);
-    QVERIFY(!m_form->StringGrid1->Modified());
+    QVERIFY(m_form->ListChanged());
 }
 
 void TestFindReplace::nothingToReplaceLeavesEveryCell()

@@ -30,7 +30,7 @@ private slots:
     void enteringNeedsAClipRow();
     void showsTitleTextOrCell();
     void leavingWithoutChangesWritesNothingBack();
-    void anEditGoesToTheTopSelectedRowAndItsRecord();
+    void anEditGoesToItsOwnClipAndRecord();
     void saveStoresTheOpenEditorFirst();
     void listFileEditedAsTextIsSavedOnlyOnYes();
     void ctrlASelectsTheWholeText();
@@ -181,10 +181,10 @@ void TestZoom::leavingWithoutChangesWritesNothingBack()
     QCOMPARE(m_form->StringGrid1->Cell(1, 1), text);
     QCOMPARE(m_form->StringGrid1->Cell(1, 2), QString("other"));
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
 }
 
-void TestZoom::anEditGoesToTheTopSelectedRowAndItsRecord()
+void TestZoom::anEditGoesToItsOwnClipAndRecord()
 {
     makeForm({"a\r\nb", "x", "y"}, {"t1", "t2", "t3"});
     TPZStringGrid &grid = *m_form->StringGrid1;
@@ -201,9 +201,10 @@ void TestZoom::anEditGoesToTheTopSelectedRowAndItsRecord()
     QCOMPARE(grid.gridModel()->Record(1)->ClipText, QString("a\r\nb\r\nc"));
     QCOMPARE(grid.gridModel()->Record(1)->ClipName, QString("t1"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\r\nb\r\nc"));
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(m_form->ListChanged());
 
-    // A title edited while the selection was extended goes to its top row.
+    // A title edited while the selection moved on goes to the clip it was
+    // opened on, not to the row selected now.
     m_form->intR = 3;
     m_form->intC = 0;
     m_form->btnZoomClick();
@@ -213,9 +214,9 @@ void TestZoom::anEditGoesToTheTopSelectedRowAndItsRecord()
     grid.SetCurrent(1, 2);
     QCOMPARE(grid.SelectionTop(), 2);
     m_form->btnZoomClick();
-    QCOMPARE(grid.Cell(0, 2), QString("new title"));
-    QCOMPARE(grid.Cell(0, 3), QString("t3"));
-    QCOMPARE(m_form->intR, 2);
+    QCOMPARE(grid.Cell(0, 3), QString("new title"));
+    QCOMPARE(grid.Cell(0, 2), QString("t2"));
+    QCOMPARE(m_form->intR, 3);
 }
 
 void TestZoom::saveStoresTheOpenEditorFirst()
@@ -293,13 +294,16 @@ void TestZoom::colourCommand()
     QCOMPARE(model.Record(2)->ClipText, QString("b"));
     QCOMPARE(model.Record(1)->ClipColor, clWindow);  // only the current row
 
+    QVERIFY(m_form->ListChanged());  // a colour is a change of the list
+
     // The chooser opens with the last colour; Cancel changes nothing.
+    m_form->SetListChanged(false);
     m_form->intR = 3;
     ColorDialogSeam::setNextColor(QColor());
     m_form->action("ChangeColor1")->trigger();
     QCOMPARE(ColorDialogSeam::lastInitialColor(), QColor(0x11, 0x22, 0x33));
     QCOMPARE(model.Record(3)->ClipColor, clWindow);
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
 }
 
 QImage TestZoom::rowImage(int row)
@@ -315,14 +319,14 @@ void TestZoom::colouredRowsDraw()
     TPZStringGrid &grid = *m_form->StringGrid1;
     PZGridModel &model = *grid.gridModel();
     grid.clearSelection();
-    model.Record(2)->ClipColor = clWindow;
+    model.SetClipColor(2, clWindow);
     model.SetRecord(3, nullptr);
     grid.viewport()->repaint();
     // The window colour draws exactly like a row without a colour or a record.
     QCOMPARE(rowImage(2), rowImage(1));
     QCOMPARE(rowImage(3), rowImage(1));
 
-    model.Record(1)->ClipColor = 0x00FF00;  // green
+    model.SetClipColor(1, 0x00FF00);  // green
     grid.viewport()->repaint();
     const QImage plain = rowImage(1);
     QCOMPARE(plain.pixelColor(plain.width() - 3, plain.height() / 2), QColor(0, 255, 0));

@@ -93,7 +93,7 @@ void TestCapture::copiesBecomeClipsInOrder()
     ExternalClipboard::copyText("A");
     ExternalClipboard::copyText("a");
     QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"a", "A", "B", "A"}), 10000);
-    QVERIFY(m_form->bListChanged);
+    QVERIFY(m_form->ListChanged());
     QCOMPARE(m_app->config.LastText, QString("a"));
     QCOMPARE(m_form->intR, 1);
 }

@@ -1,10 +1,13 @@
 #include "AppFixture.h"
 #include "app/MainForm.h"
+#include "cliplist/GridHintWindow.h"
 #include "cliplist/GridFixture.h"
 #include "e2e/PasteReceiver.h"
 #include "e2e/XdoTool.h"
 #include "shell/MessageBoxes.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -22,6 +25,7 @@ private slots:
     void escapeCancelsADrag();
     void textDroppedInFromAnotherProgram();
     void pressAndReleaseMovesAClip();
+    void clicksGoThroughAShownHint();
 
 private:
     void makeForm(const QStringList &texts);
@@ -182,18 +186,52 @@ void TestDragDrop::pressAndReleaseMovesAClip()
     QCOMPARE(gridTags(grid), (QList<int>{100, 104, 101, 102, 103, 105}));
     QCOMPARE(m_form->intR, 2);
     QCOMPARE(grid.Row(), 2);
-    QVERIFY(m_form->bListChanged);
+    QVERIFY(m_form->ListChanged());
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
 
     // Released on the title row: nothing moves.
-    m_form->bListChanged = false;
+    m_form->SetListChanged(false);
     const QPoint title = grid.horizontalHeader()->mapToGlobal(QPoint(grid.columnWidth(0) + 20, 5));
     runMouse(moveTo(cellCentre(4)) + settle + QStringList{"mousedown", "1"} + settle + moveTo(title) + settle
              + QStringList{"mouseup", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
     QTest::qWait(300);
     QCOMPARE(gridColumn(grid, 1), (QStringList{"c1", "c5", "c2", "c3", "c4", "c6"}));
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
+}
+
+void TestDragDrop::clicksGoThroughAShownHint()
+{
+    // Hints are on (as by default): the hint lies over the cell it explains,
+    // a multi-line one over the rows below it too. Every click goes through
+    // it to the grid, the first one included.
+    const QString longClip = QString("a clip far too long for its cell ").repeated(8);
+    const QString lines = QString("first line\nsecond line\nthird line\n").repeated(3) + longClip;
+    makeForm({lines, "below", longClip});
+    QVERIFY(m_app->config.ShowGridHints);
+    const QList<QByteArray> windows = waitForWindows("Snaphold");
+    QVERIFY(!windows.isEmpty());
+    QVERIFY(!xdo({"windowactivate", "--sync", windows.first()}).isNull());
+    QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+
+    auto hintShown = [this] { return m_form->GridHintWnd && m_form->GridHintWnd->isVisible(); };
+    // A click on the long clip through its own hint.
+    runMouse(moveTo(cellCentre(3) + QPoint(0, 1)) + settle + moveTo(cellCentre(3)));
+    QTRY_VERIFY_WITH_TIMEOUT(hintShown(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    QVERIFY(m_form->GridHintWnd->geometry().contains(cellCentre(3)));
+    runMouse({"click", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), longClip, 10000);
+    QCOMPARE(m_form->intR, 3);
+
+    // A click on the row below a multi-line hint.
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    runMouse(moveTo(cellCentre(1) + QPoint(0, 1)) + settle + moveTo(cellCentre(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(hintShown() && m_form->GridHintWnd->geometry().contains(cellCentre(2)), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    runMouse(QStringList{"mousemove", "--sync"} + moveTo(cellCentre(2)).mid(1) + settle + QStringList{"click", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QString("below"), 10000);
+    QCOMPARE(m_form->intR, 2);
 }
 
 QTEST_MAIN(TestDragDrop)

@@ -5,6 +5,7 @@
 #include "e2e/XdoTool.h"
 #include "files/RecoveryJournal.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 
@@ -16,6 +17,8 @@ class TestRecovery : public QObject
 private slots:
     void initTestCase();
     void killedRunIsRecovered();
+    void terminationNeverAsks_data();
+    void terminationNeverAsks();
 
 private:
     WindowManager m_windowManager;
@@ -69,6 +72,65 @@ void TestRecovery::killedRunIsRecovered()
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(readAll(home.dataFolder() + "snph0001.Clp"), before);
     QVERIFY(!QFile::exists(journal));
+}
+
+void TestRecovery::terminationNeverAsks_data()
+{
+    QTest::addColumn<bool>("questionOpen");
+    QTest::newRow("unsaved clips") << false;
+    QTest::newRow("during the save question") << true;
+}
+
+void TestRecovery::terminationNeverAsks()
+{
+    // With "Prompt to Save" on, a termination signal (a log-out, a service
+    // stop) ends the program at once without a question, also when the save
+    // question is already open; the clips stay in the journal for the next
+    // start, which offers them back.
+    QFETCH(bool, questionOpen);
+    TestHome home;
+    writeFile(home.dataFolder() + "Snaphold.Ini",
+              "[Options]\nPromptSave=1\nAutoSaveOnExit=0\nTray=0\nAutoUpdate=0\n[Defaults]\nShowTips=0\n");
+    const QString journal = home.path() + "/.local/state/snaphold/journal";
+    auto journalClips = [&] {
+        const auto last = RecoveryJournal::lastWholeRecord(readAll(journal));
+        return last ? last->clips : QByteArray();
+    };
+
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(QStringLiteral(SNAPHOLD_BINARY), {});
+    QVERIFY(first.waitForStarted());
+    const QList<QByteArray> windows = waitForWindows("Snaphold");
+    QVERIFY(!windows.isEmpty());
+    ExternalClipboard::copyText("unsaved clip");
+    QTRY_VERIFY_WITH_TIMEOUT(journalClips().contains("unsaved clip"), 10000);
+    if (questionOpen) {
+        // The window's close button: the save question opens and waits.
+        QVERIFY(!xdo({"windowactivate", "--sync", windows.first()}).isNull());
+        QVERIFY(!xdo({"key", "--clearmodifiers", "alt+F4"}).isNull());
+        QVERIFY(!waitForWindows("Confirmation").isEmpty());
+    }
+    QElapsedTimer ending;
+    ending.start();
+    first.terminate();
+    QVERIFY2(first.waitForFinished(10000), "the program waited for an answer");
+    qInfo("ended %lld ms after the signal", ending.elapsed());
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+    QVERIFY(journalClips().contains("unsaved clip"));
+    QVERIFY(!QFile::exists(home.dataFolder() + "snph0001.Clp"));  // nothing was saved unasked
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QStringLiteral(SNAPHOLD_BINARY), {});
+    QVERIFY(second.waitForStarted());
+    QVERIFY(!waitForWindows("Confirmation").isEmpty());  // "Recover 1 clips?"
+    // A signal while that question is open ends the run too, and the
+    // journal stays for the start after it.
+    second.terminate();
+    QVERIFY2(second.waitForFinished(10000), "the program waited for an answer");
+    QVERIFY(journalClips().contains("unsaved clip"));
 }
 
 QTEST_GUILESS_MAIN(TestRecovery)

@@ -19,9 +19,9 @@ void setUp(TPZStringGrid &grid, const QList<Clip> &clips)
 {
     SetUpClipRows(*grid.gridModel(), int(clips.size()) + 1);
     for (int i = 0; i < clips.size(); ++i) {
-        TClipRecord &record = EnsureClipRecord(*grid.gridModel(), i + 1);
-        record.ClipType = quint16(clips[i].type);
-        record.ClipColor = clips[i].color;
+        EnsureClipRecord(*grid.gridModel(), i + 1);
+        grid.gridModel()->SetClipType(i + 1, quint16(clips[i].type));
+        grid.gridModel()->SetClipColor(i + 1, clips[i].color);
         grid.SetCell(0, i + 1, clips[i].title);
         grid.SetCell(1, i + 1, clips[i].text);
     }
@@ -83,7 +83,7 @@ void TestClipListFormat::writesTheWorkedExample()
     // once the grid has changed after they were taken.
     const std::vector<ClipRowCopy> rows = CopyClipRows(*grid.gridModel());
     grid.SetCell(1, 1, "changed");
-    grid.gridModel()->Record(2)->ClipColor = 0;
+    grid.gridModel()->SetClipColor(2, 0);
     QCOMPARE(EncodeClipList(rows), workedExample);
 }
 

@@ -91,7 +91,7 @@ void TestListCommands::setClips(const QStringList &texts)
 {
     for (int i = 0; i < texts.size(); ++i)
         m_form->StringGrid1->SetCell(1, i + 1, texts[i]);
-    m_form->bListChanged = true;
+    m_form->SetListChanged(true);
 }
 
 void TestListCommands::saveNewListAsksForAName()
@@ -103,7 +103,7 @@ void TestListCommands::saveNewListAsksForAName()
     m_form->action("SaveClipList1")->trigger();
     QCOMPARE(readAll(target), clipFile({"one", "two"}));
     QCOMPARE(m_app->config.LastUsedClipFile, target);
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
     QCOMPARE(m_form->pnlStatus->text(), target);
     QMenu *lists = m_form->menuBar()->findChild<QMenu *>("Lists1");
     QCOMPARE(lists->actions().size(), 1);
@@ -130,7 +130,7 @@ void TestListCommands::saveOfATemporaryListMovesIt()
     const QString temporary = TempFileName("_TC", 1);
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
     QCOMPARE(readAll(temporary), clipFile({"captured"}));
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
 
     const QString target = m_clips + "Named.clp";
     FileDialogSeam::setNextFileName(target);
@@ -181,7 +181,7 @@ void TestListCommands::openFailuresLeaveTheListAlone()
     QVERIFY2(m_form->pnlStatus->text().contains(message), qPrintable(m_form->pnlStatus->text()));
     QCOMPARE(clips().mid(0, 2), (QStringList{"mine", "ours"}));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "current.clp");
-    QVERIFY(m_form->bListChanged);
+    QVERIFY(m_form->ListChanged());
 }
 
 void TestListCommands::openCancelledKeepsTheList()
@@ -193,7 +193,7 @@ void TestListCommands::openCancelledKeepsTheList()
     m_form->OpenClipList1Click();
     QCOMPARE(MessageBoxSeam::lastText(), QString("Would you like to save your changes?"));
     QCOMPARE(clips().first(), QString("mine"));
-    QVERIFY(m_form->bListChanged);
+    QVERIFY(m_form->ListChanged());
 }
 
 void TestListCommands::appendAddsAfterTheLastClip()
@@ -203,7 +203,7 @@ void TestListCommands::appendAddsAfterTheLastClip()
     FileDialogSeam::setNextFileName(m_clips + "more.clp");
     m_form->AppendClipList1Click();  // into an empty list
     QCOMPARE(clips(), (QStringList{"x", "y", "z", ""}));
-    QVERIFY(m_form->bListChanged);
+    QVERIFY(m_form->ListChanged());
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "more.clp");
 
     FileDialogSeam::setNextFileName(m_clips + "more.clp");
@@ -243,7 +243,7 @@ void TestListCommands::listsMenu()
     QVERIFY(work);
     work->actions().first()->trigger();
     QCOMPARE(clips().first(), QString("from x"));
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
 
     // Rebuilding the menu leaves one sub-menu per folder, not one more each time.
     for (int i = 0; i < 3; ++i)
@@ -317,7 +317,7 @@ void TestListCommands::saveOnCloseChoices()
     m_app->config.MinimizeToTray = false;
     makeForm();
     setClips({"bye"});
-    m_form->bListChanged = changed;
+    m_form->SetListChanged(changed);
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     FileDialogSeam::setNextFileName(m_clips + "Asked.clp");
     m_form->close();
@@ -335,7 +335,7 @@ void TestListCommands::commandLineAndLastListAtStart()
     m_app->config.LastUsedClipFile = m_clips + "last.clp";
     makeForm();
     QCOMPARE(clips().first(), QString("from last"));
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
 
     writeFile(m_clips + "arg.clp", clipFile({"from argument"}));
     const QString started = QDir::currentPath();
@@ -378,13 +378,13 @@ void TestListCommands::fullDiskKeepsTheOldFile()
     m_app->config.LastUsedClipFile = list;
     m_form->SaveClipList1Click();
     QCOMPARE(readAll(list), clipFile({"old clip"}));
-    QVERIFY(m_form->bListChanged);
+    QVERIFY(m_form->ListChanged());
     QVERIFY(m_form->pnlStatus->text().contains("list.clp"));
     QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files).size(), 2);  // no partial file left
 
     QFile::remove(mountPoint.path() + "/filler");
     m_form->SaveClipList1Click();  // the next save succeeds
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
     QVERIFY(readAll(list).contains("second"));
 }
 
@@ -464,11 +464,11 @@ void TestListCommands::savedListStaysUnchangedAfterFocusOut()
     else
         m_form->action(command)->trigger();
     QCOMPARE(readAll(m_clips + "sorted.clp"), clipFile({"a", "b"}));
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
     m_form->Memo1->show();
     m_form->Memo1->setFocus();  // the grid loses the focus
     QTRY_VERIFY(!m_form->StringGrid1->hasFocus());
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
 }
 
 void TestListCommands::longerListComesBackWhole_data()
@@ -507,7 +507,7 @@ void TestListCommands::longerListComesBackWhole()
     m_app->config.LastUsedClipFile = how == "start" ? file : QString();
     makeForm(6);
     setClips(before);
-    m_form->bListChanged = false;
+    m_form->SetListChanged(false);
     FileDialogSeam::setNextFileName(file);
     if (how == "Lists1")
         m_form->menuBar()->findChild<QMenu *>("Lists1")->actions().first()->trigger();
@@ -516,7 +516,7 @@ void TestListCommands::longerListComesBackWhole()
     else if (how != "start")
         m_form->action(how)->trigger();
     QCOMPARE(clips(), before + saved);
-    QCOMPARE(m_form->bListChanged, changed);
+    QCOMPARE(m_form->ListChanged(), changed);
     QCOMPARE(m_app->config.ClipRows, 6);  // the setting stays; the list is longer until it changes
     for (int r = 1; r < m_form->StringGrid1->RowCount(); ++r)
         QCOMPARE(m_form->StringGrid1->gridModel()->Record(r)->ClipText, m_form->StringGrid1->Cell(1, r));
@@ -542,7 +542,7 @@ void TestListCommands::saveOntoTheTemporaryFileKeepsIt()
     m_form->action(command)->trigger();
     QCOMPARE(readAll(temporary), clipFile({"changed"}));
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
 }
 
 void TestListCommands::captureDuringEditAsTextSurvivesExit_data()
@@ -573,7 +573,7 @@ void TestListCommands::captureDuringEditAsTextSurvivesExit()
         m_form->SaveClipList1Click();
     else if (how == "auto-save")
         m_form->AutoSaveTimerTimer();
-    QVERIFY(m_form->bListChanged);
+    QVERIFY(m_form->ListChanged());
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     m_form->close();
     QCOMPARE(readAll(list), clipFile({"captured", "old"}));

@@ -134,7 +134,7 @@ void TestRecoveryJournal::startOffersTheClipsBack()
     QCOMPARE(MessageBoxSeam::lastText(), QString("Snaphold did not close properly. Recover 5 clips?"));
     if (yes) {
         QCOMPARE(gridColumn(*form.StringGrid1, 1), (QStringList{"one", "two", "three", "four", "five"}));
-        QVERIFY(form.bListChanged);
+        QVERIFY(form.ListChanged());
         QCOMPARE(app.config.LastUsedClipFile, list);
         QVERIFY(RecoveryJournal().recover().has_value());  // kept until the list is saved
         form.SaveClipList1Click();
@@ -143,7 +143,7 @@ void TestRecoveryJournal::startOffersTheClipsBack()
         QVERIFY(!RecoveryJournal().recover().has_value());
     } else {
         QCOMPARE(form.StringGrid1->Cell(1, 1), QString("saved"));
-        QVERIFY(!form.bListChanged);
+        QVERIFY(!form.ListChanged());
         form.WaitForJournal();
         QVERIFY(!RecoveryJournal().recover().has_value());
     }
@@ -159,7 +159,7 @@ void TestRecoveryJournal::changesReachTheJournalWithinASecond()
     form->StartRecoveryJournal();
     for (const char *text : {"first", "second", "third"}) {
         form->StringGrid1->SetCell(1, 1, text);
-        form->bListChanged = true;
+        form->SetListChanged(true);
     }
     QTRY_VERIFY_WITH_TIMEOUT(RecoveryJournal().recover().has_value(), 3000);
     QCOMPARE(RecoveryJournal().recover()->clips, clipFile({"third"}));
@@ -182,7 +182,7 @@ void TestRecoveryJournal::aSaveEmptiesTheJournalAfterItsPendingRecord()
     form->StartRecoveryJournal();
     for (const char *text : {"one", "two", "three"}) {
         form->StringGrid1->SetCell(1, 1, text);
-        form->bListChanged = true;
+        form->SetListChanged(true);
         form->FlushJournal();
     }
     form->SaveClipList1Click();
@@ -191,7 +191,7 @@ void TestRecoveryJournal::aSaveEmptiesTheJournalAfterItsPendingRecord()
     QVERIFY(!RecoveryJournal().recover().has_value());
     // A change after the save is journaled after the clear.
     form->StringGrid1->SetCell(1, 1, "four");
-    form->bListChanged = true;
+    form->SetListChanged(true);
     form->FlushJournal();
     form->WaitForJournal();
     QCOMPARE(RecoveryJournal().recover()->clips, clipFile({"four"}));
@@ -210,7 +210,7 @@ void TestRecoveryJournal::aFailedSaveAtTheEndKeepsTheJournal()
     auto form = std::make_unique<TSHMainForm>();
     form->StartRecoveryJournal();
     form->StringGrid1->SetCell(1, 1, "kept");
-    form->bListChanged = true;
+    form->SetListChanged(true);
     form->close();
     QVERIFY(!QFile::exists(list));
     const auto left = RecoveryJournal().recover();

@@ -160,14 +160,14 @@ void TestTextTransfer::importAsList()
     makeForm();
     m_form->StringGrid1->SetCell(0, 5, "old title");
     m_form->StringGrid1->SetCell(1, 5, "old clip");
-    m_form->bListChanged = true;
+    m_form->SetListChanged(true);
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     FileDialogSeam::setNextFileName(file);
     m_form->action("ImportTextFile1")->trigger();
     QCOMPARE(clips(), (QStringList{"abc", "", "def", "", ""}));
     QCOMPARE(gridColumn(*m_form->StringGrid1, 0), (QStringList{"", "", "", "", ""}));
     QCOMPARE(m_form->StringGrid1->gridModel()->Record(3)->ClipText, QString("def"));
-    QVERIFY(!m_form->bListChanged);
+    QVERIFY(!m_form->ListChanged());
     QVERIFY(!m_form->StringGrid1->Modified());
     QCOMPARE(m_app->config.LastUsedClipFile, m_app->config.ClipFolderLocation + "before.clp");
 
@@ -208,13 +208,13 @@ void TestTextTransfer::importCancelledOrRefusedKeepsTheList()
     }
     makeForm();
     m_form->StringGrid1->SetCell(1, 1, "mine");
-    m_form->bListChanged = true;
+    m_form->SetListChanged(true);
     m_form->ShowStatus(QString());
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     FileDialogSeam::setNextFileName(kind == "cancel" ? QString() : file);
     m_form->ImportTextFile1Click();
     QCOMPARE(clips().first(), QString("mine"));
-    QVERIFY(m_form->bListChanged);
+    QVERIFY(m_form->ListChanged());
     QVERIFY2(m_form->pnlStatus->text().contains(status), qPrintable(m_form->pnlStatus->text()));
 
     if (kind == "huge") {
@@ -240,8 +240,8 @@ void TestTextTransfer::loadIntoClip()
     FileDialogSeam::reset();
 
     m_form->StringGrid1->SetCell(0, 2, "title stays");
-    m_form->StringGrid1->gridModel()->Record(2)->ClipColor = 255;
-    m_form->bListChanged = false;
+    m_form->StringGrid1->gridModel()->SetClipColor(2, 255);
+    m_form->SetListChanged(false);
     m_form->StringGrid1->selectRow(1);  // view row 1 is clip row 2
     FileDialogSeam::setNextFileName(file);
     m_form->action("LoadTextFileIntoClip1")->trigger();

@@ -14,6 +14,10 @@
 //   save_probe list-journaled <appFolder>  as list, with the recovery journal
 //                                    running: the change is journaled (prints
 //                                    "journaled") before the save
+//   save_probe exit-unjournaled <appFolder>  as list-journaled, but the process
+//                                    ends with exit() right after the change, as
+//                                    the toolkit ends it when the X server goes
+//                                    away: no save, no wait for the journal's tick
 //   save_probe recover-check <appFolder> [journaled]  after a kill: the list
 //                                    file holds the new clip, or the next start
 //                                    recovers it from the journal; without
@@ -35,6 +39,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QTextStream>
+
+#include <cstdlib>
 
 namespace {
 
@@ -78,7 +84,7 @@ int listRun(TConfig &config, bool journaled)
     if (journaled)
         form.StartRecoveryJournal();
     form.StringGrid1->SetCell(1, 1, newClip);
-    form.bListChanged = true;
+    form.SetListChanged(true);
     if (journaled) {
         // What the journal's tick does a second after the change.
         form.FlushJournal();
@@ -89,7 +95,7 @@ int listRun(TConfig &config, bool journaled)
         QTextStream(stdout) << "journaled" << Qt::endl;
     }
     form.SaveClipList1Click();
-    const bool failed = form.bListChanged;
+    const bool failed = form.ListChanged();
     const QByteArray bytes = readBack(config.LastUsedClipFile);
     if (failed && !form.pnlStatus->text().startsWith(QStringLiteral("Cannot write")))
         return fail(10, QStringLiteral("a failed save did not say why: ") + form.pnlStatus->text());
@@ -99,6 +105,20 @@ int listRun(TConfig &config, bool journaled)
         return fail(12, QStringLiteral("a failed save left a damaged file"));
     form.EndSession();  // saves the changed list again, and the settings
     return failed || form.pnlStatus->text().startsWith(QStringLiteral("Cannot")) ? 1 : 0;
+}
+
+// The change is made and the process exits at once: the journal's batching
+// second never comes, so only the program's own exit handling can keep it.
+int exitRun(TConfig &config)
+{
+    config.LastUsedClipFile = config.ClipFolderLocation + QStringLiteral("list.clp");
+    QFile::remove(RecoveryJournal::DefaultPath());
+    TSHMainForm form;
+    if (form.StringGrid1->Cell(1, 1) != oldClip)
+        return fail(3, QStringLiteral("the old list could not be read"));
+    form.StartRecoveryJournal();
+    form.StringGrid1->SetCell(1, 1, newClip);
+    std::exit(1);
 }
 
 // Saves the settings as the program does: an unreadable old file stops the
@@ -212,6 +232,8 @@ int main(int argc, char *argv[])
         return journalHolds(oldRecord) || journalHolds(newRecord) ? 0 : fail(12, QStringLiteral("the journal is damaged"));
     if (mode == QLatin1String("list") || mode == QLatin1String("list-journaled"))
         return listRun(config, mode == QLatin1String("list-journaled"));
+    if (mode == QLatin1String("exit-unjournaled"))
+        return exitRun(config);
     if (mode == QLatin1String("recover-check"))
         return recoverCheck(config, argc > 3 && QByteArray(argv[3]) == "journaled");
     if (mode == QLatin1String("settings"))

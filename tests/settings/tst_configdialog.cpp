@@ -377,7 +377,7 @@ void TestConfigDialog::rowsShrinkAndGrow()
     PZGridModel &grid = *m_form->StringGrid1->gridModel();
     for (int row = 1; row < 25; ++row)
         grid.SetCell(1, row, QString("clip %1").arg(row));
-    grid.Record(5)->ClipColor = 0x00FF00;
+    grid.SetClipColor(5, 0x00FF00);
     auto setRows = [&](const QString &rows) {
         runOptions([&](TfrmConfig &dialog) {
             type(dialog.findChild<QLineEdit *>("edtRows"), rows);
