@@ -20,7 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDialog>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -436,10 +436,11 @@ void TSHMainForm::EndWithoutQuestions()
         return;
     m_endingWithoutQuestions = true;
     // A question open now goes unanswered; the command that asked it goes
-    // on as after "No" and sees that the run is ending.
+    // on as after "No" and sees that the run is ending. (Other dialogs end
+    // with the application's event loops.)
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible() && dialog->isModal())
-            dialog->reject();
+        if (auto *question = qobject_cast<QMessageBox *>(window); question && question->isVisible())
+            question->reject();
     }
     QTimer::singleShot(0, this, &TSHMainForm::EndSession);
 }

@@ -30,6 +30,7 @@ void SetUpClipRows(PZGridModel &grid, int clipRows)
     grid.SetRowCount(SaneClipRows(clipRows));
     for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
         grid.SetRecord(row, NewClipRecord());
+    grid.Modified = false;  // an empty new list: nothing to save
 }
 
 const TClipRecord &EnsureClipRecord(PZGridModel &grid, int row)

@@ -80,7 +80,10 @@ void TSHMainForm::OfferRecovery(const QString &listFile, const QByteArray &clipB
         count += IsBlankText(clip.text) ? 0 : 1;
     const QString question = LocalizeText(QStringLiteral("Snaphold did not close properly. Recover %1 clips?"));
     if (count == 0 || !ConfirmBox(question.arg(count), this)) {
-        m_journal->clear();
+        // A question cut short by the end of the run is asked again at the
+        // next start.
+        if (!m_endingWithoutQuestions)
+            m_journal->clear();
         return;
     }
     PZGridModel &grid = *StringGrid1->gridModel();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -10,9 +11,11 @@ void MakeTransparentForInput(QWidget *window)
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection || !window)
+    if (!connection || !window || !window->windowHandle())
         return;
-    const auto id = xcb_window_t(window->winId());
+    // The native window as it is now: the toolkit may have made it anew
+    // since the widget first had one.
+    const auto id = xcb_window_t(window->windowHandle()->winId());
     // The toolkit's connection has asked for XFixes already; an empty
     // region as the input shape takes the window out of hit-testing.
     const xcb_xfixes_region_t region = xcb_generate_id(connection);

@@ -41,9 +41,16 @@ void TestClipList::applyClipRowsDownAndUp()
     for (int r = 1; r < 25; ++r) {
         EnsureClipRecord(model, r);
         model.SetClipColor(r, 0x00FF00);
-        model.SetCell(1, r, QString("clip %1").arg(r));
+        if (r < 10)
+            model.SetCell(1, r, QString("clip %1").arg(r));
     }
-    ApplyClipRows(model, 10);
+    // Fewer rows: only empty rows go, never a clip or a title.
+    model.SetCell(0, 12, "a title");
+    ApplyClipRows(model, 5);
+    QCOMPARE(model.RowCount(), 13);
+    QCOMPARE(model.Cell(0, 12), QString("a title"));
+    model.SetCell(0, 12, QString());
+    ApplyClipRows(model, 5);
     QCOMPARE(model.RowCount(), 10);
     QCOMPARE(model.Cell(1, 9), QString("clip 9"));
 

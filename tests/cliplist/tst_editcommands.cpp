@@ -357,6 +357,7 @@ void TestEditCommands::inPlaceEditingLosesNothing()
     QFETCH(QByteArray, saved);
     m_app->config.GridEdits = true;
     m_app->config.MinimizeToTray = false;
+    m_app->config.ShowClipTitles = true;  // titles are typed where they can be seen
     makeForm(texts);
     m_form->show();
     m_form->activateWindow();

@@ -340,6 +340,7 @@ void TestPZStringGrid::exportWritesUtf16WithQuotedFields()
     const QString path = dir.filePath("out.csv");
     grid.SetCell(0, 0, "Title");
     grid.SetCell(1, 0, "Clip");
+    grid.SetModified(false);
     grid.ExportToCSV(path, true);
     QCOMPARE(readAll(path), utf16le("Title,Clip\r\n\"t1\",\"plain\"\r\n,\" \"\r\n,\"two\r\nlines\"\r\n,\"say \"hi\"\"\r\n"));
     QVERIFY(!grid.Modified());

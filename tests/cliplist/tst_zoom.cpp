@@ -319,6 +319,7 @@ void TestZoom::colouredRowsDraw()
     TPZStringGrid &grid = *m_form->StringGrid1;
     PZGridModel &model = *grid.gridModel();
     grid.clearSelection();
+    grid.selectionModel()->clearCurrentIndex();  // no focus frame on any row
     model.SetClipColor(2, clWindow);
     model.SetRecord(3, nullptr);
     grid.viewport()->repaint();

@@ -211,7 +211,8 @@ void TestDragDrop::clicksGoThroughAShownHint()
     QVERIFY(m_app->config.ShowGridHints);
     const QList<QByteArray> windows = waitForWindows("Snaphold");
     QVERIFY(!windows.isEmpty());
-    QVERIFY(!xdo({"windowactivate", "--sync", windows.first()}).isNull());
+    QVERIFY(!xdo({"windowfocus", "--sync", windows.first()}).isNull());
+    m_form->activateWindow();
     QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
 
     auto hintShown = [this] { return m_form->GridHintWnd && m_form->GridHintWnd->isVisible(); };

@@ -375,15 +375,20 @@ void TestConfigDialog::cancelChangesNothing()
 void TestConfigDialog::rowsShrinkAndGrow()
 {
     PZGridModel &grid = *m_form->StringGrid1->gridModel();
-    for (int row = 1; row < 25; ++row)
-        grid.SetCell(1, row, QString("clip %1").arg(row));
-    grid.SetClipColor(5, 0x00FF00);
     auto setRows = [&](const QString &rows) {
         runOptions([&](TfrmConfig &dialog) {
             type(dialog.findChild<QLineEdit *>("edtRows"), rows);
             press(dialog, "bitbtnOK");
         });
     };
+    for (int row = 1; row < 10; ++row)
+        grid.SetCell(1, row, QString("clip %1").arg(row));
+    grid.SetClipColor(5, 0x00FF00);
+    // Fewer rows than clips: every clip stays.
+    setRows("4");
+    QCOMPARE(grid.RowCount(), 10);
+    QCOMPARE(grid.Cell(1, 9), QString("clip 9"));
+    QVERIFY(iniText().contains("Rows=4\n"));
     setRows("10");
     QCOMPARE(grid.RowCount(), 10);
     QCOMPARE(grid.Cell(1, 9), QString("clip 9"));
