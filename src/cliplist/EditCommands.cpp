@@ -19,6 +19,9 @@ void TSHMainForm::InsertClip1Click()
         return;
     grid.InsertRow(intR);
     grid.gridModel()->SetRecord(intR, NewClipRecord());
+    // The new empty row is the current clip, and highlighted as such.
+    grid.SetCurrent(std::max(grid.Col(), 1), intR);
+    grid.selectRow(intR - grid.FixedRows());
 }
 
 void TSHMainForm::Delete1Click()

@@ -12,6 +12,7 @@ void ZoomEdit::open(PZGridModel &model, int col, int row, const QString &text, c
     m_cell = QPersistentModelIndex(model.viewIndex(col, row));
     m_original = text;
     m_shown = shownText;
+    m_opened = shownText;
 }
 
 void ZoomEdit::close()
@@ -20,6 +21,7 @@ void ZoomEdit::close()
     m_cell = QPersistentModelIndex();
     m_original.clear();
     m_shown.clear();
+    m_opened.clear();
     m_model = nullptr;
 }
 
@@ -42,8 +44,10 @@ int ZoomEdit::takeIn(PZGridModel &model, const QString &shownNow, bool documentM
     const bool edited = documentModified && shownNow != m_shown;
     int target = row();
     // Nothing typed since the last take-in: the clip keeps what it holds now
-    // (an append-mode capture may have added to it meanwhile).
-    if (!edited)
+    // (an append-mode capture may have added to it meanwhile). A clip that
+    // went after its edit was taken in still comes back as a new clip.
+    const bool gone = target < 0 && documentModified && shownNow != m_opened;
+    if (!edited && !gone)
         return target;
     if (target < 0) {
         // The clip went while it was open: the edit is kept as a new clip

@@ -41,5 +41,6 @@ private:
     int m_column = 1;
     QString m_original;  // the clip's text at the last take-in (or opening)
     QString m_shown;     // the editor's raw document text at that moment
+    QString m_opened;    // the editor's raw document text when it was opened
     const PZGridModel *m_model = nullptr;
 };

@@ -293,6 +293,10 @@ void TestEditsKept::zoomEditorFollowsItsClip_data()
     QTest::newRow("a move") << "move" << QStringList{"zucchini", "apple", "cherry", "banana split"};
     QTest::newRow("find next") << "find" << QStringList{"zucchini", "banana split", "apple", "cherry"};
     QTest::newRow("its deletion") << "delete" << QStringList{"banana split", "zucchini", "apple", "cherry"};
+    // The edit was taken in (by a journal record) before captures pushed
+    // the clip off the full list.
+    QTest::newRow("pushed out after a take-in")
+        << "captures" << QStringList{"banana split", "new 3", "new 2", "new 1", "zucchini"};
 }
 
 void TestEditsKept::zoomEditorFollowsItsClip()
@@ -335,6 +339,10 @@ void TestEditsKept::zoomEditorFollowsItsClip()
         find->findChild<QLineEdit *>("edtFind")->setText("apple");
         find->findChild<QPushButton *>("btnFindNext")->click();
         QCOMPARE(m_form->intR, 3);
+    } else if (change == "captures") {
+        m_form->TakeInOpenEditors();
+        for (const char *text : {"new 1", "new 2", "new 3"})
+            m_form->ArchiveClipboardText(text);
     } else if (change == "delete") {
         m_form->intR = 2;
         grid.selectRow(1);
@@ -446,9 +454,14 @@ void TestEditsKept::arrowKeysMoveTheCurrentClip()
     QTest::keyClick(&grid, Qt::Key_Down);
     QCOMPARE(grid.Row(), 3);
     QCOMPARE(m_form->intR, 3);
-    // The row commands act on the row the user sees highlighted.
+    // The row commands act on the row the user sees highlighted; the new
+    // empty row is highlighted then.
     m_form->InsertClip1Click();
     QCOMPARE(gridColumn(grid, 1).mid(0, 5), (QStringList{"pear", "apple", "", "fig", "apple"}));
+    QCOMPARE(grid.Row(), 3);
+    QCOMPARE(grid.SelectionTop(), 3);
+    m_form->Delete1Click();
+    QCOMPARE(gridColumn(grid, 1).mid(0, 4), (QStringList{"pear", "apple", "fig", "apple"}));
 }
 
 void TestEditsKept::endWithoutQuestionsClosesTheOpenQuestion()
