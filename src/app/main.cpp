@@ -69,18 +69,22 @@ int runWithoutWindow(int argc, char *argv[], const CommandLine &commandLine)
 }
 
 // Removes what saves killed in an earlier run left beside the settings and
-// the lists.
+// the lists. The names of earlier versions' leftovers are names users give
+// too, so they are only looked for in the state folder, where the program
+// alone writes.
 void removeSaveLeftovers(const TConfig &config, const QDateTime &started)
 {
-    const QString settingsName = QFileInfo(config.UserIniFile).fileName();
-    QStringList folders = {QFileInfo(config.UserIniFile).absolutePath(), config.ClipFolderLocation, GetTempFolder()};
+    const QString stateFolder = QDir::cleanPath(GetTempFolder());
+    QStringList folders = {QFileInfo(config.UserIniFile).absolutePath(), config.ClipFolderLocation};
     if (!config.LastUsedClipFile.isEmpty())
         folders << QFileInfo(config.LastUsedClipFile).absolutePath();
     for (QString &folder : folders)
         folder = QDir::cleanPath(folder);
     folders.removeDuplicates();
+    folders.removeAll(stateFolder);
     for (const QString &folder : std::as_const(folders))
-        RemoveSaveLeftovers(folder, settingsName, started);
+        RemoveSaveLeftovers(folder, started);
+    RemoveSaveLeftovers(stateFolder, started, QFileInfo(config.UserIniFile).fileName());
 }
 
 } // namespace

@@ -84,12 +84,19 @@ enum class NewFileAccess { UserOnly, Umask };
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error,
                          NewFileAccess access = NewFileAccess::UserOnly);
 
-// Whether the file name is one a save of WriteFileAtomically leaves behind
-// when it is killed: a list name ("*.clp") or settingsName, a dot and six
-// random letters.
+// Whether the file name is that of a temporary file of WriteFileAtomically:
+// ".<name>.snaphold-tmp-" and six letters or digits. A save that is killed
+// leaves one behind.
+bool IsTemporaryWriteName(const QString &fileName);
+
+// Whether the file name is one that saves of earlier versions left behind
+// when they were killed: a list name ("*.clp") or settingsName, a dot and six
+// random letters. Users give such names too, so these are only looked for
+// where the program alone writes.
 bool IsSaveLeftoverName(const QString &fileName, const QString &settingsName);
 
-// Removes the save leftovers from the folder that are regular files of this
-// user last changed before `before` (files of a save running now are newer).
-// Returns how many went.
-int RemoveSaveLeftovers(const QString &folder, const QString &settingsName, const QDateTime &before);
+// Removes from the folder the temporary files of killed saves that are
+// regular files of this user last changed before `before` (files of a save
+// running now are newer), and with olderSettingsName given, the leftovers of
+// earlier versions too. Returns how many went.
+int RemoveSaveLeftovers(const QString &folder, const QDateTime &before, const QString &olderSettingsName = {});
