@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -124,6 +125,11 @@ int main(int argc, char *argv[])
     try {
         AppConfig->Initialize(AppFolder, firstArgument);
         removeSaveLeftovers(*AppConfig, started);
+        // The toolkit's own settings (the file dialogs' history of folders)
+        // are kept in the private state folder, not readable beside the
+        // user's other settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, GetTempFolder());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, GetTempFolder());
 
         // A termination signal is handled like a log-off: the list and the
         // settings are saved as on exit. One that comes while the splash is

@@ -329,7 +329,7 @@ QString BackupClipLists(const QString &clipFolder, const QString &backupFolder, 
                                QStringLiteral("%1 MB").arg(MaxArchiveTotal >> 20));
         entries.push_back({name, std::move(data)});
     }
-    if (!QDir().mkpath(backupFolder))
+    if (!MakePrivateFolder(backupFolder))
         throw archiveError(text("The backup folder cannot be created:"), backupFolder);
     const QString zipPath = IncludeTrailingSeparator(backupFolder) + BackupFileName(now);
     AddToListArchive(zipPath, entries);

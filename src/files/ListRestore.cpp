@@ -84,7 +84,7 @@ RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &
 {
     RestoreReport report;
     const QString folder = IncludeTrailingSeparator(clipFolder);
-    if (!QDir().mkpath(folder))
+    if (!MakePrivateFolder(folder))
         throw SnapholdError(text("The clip folder cannot be created:") + QLatin1Char(' ') + folder);
 
     // The lists about to be replaced, kept before any of them is.
@@ -97,7 +97,7 @@ RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &
             replaced.push_back({item.name, std::move(old)});
     }
     if (!replaced.empty()) {
-        if (!QDir().mkpath(backupFolder))
+        if (!MakePrivateFolder(backupFolder))
             throw SnapholdError(text("The backup folder cannot be created:") + QLatin1Char(' ') + backupFolder);
         report.safetyArchive = safetyArchivePath(backupFolder, now);
         AddToListArchive(report.safetyArchive, replaced);

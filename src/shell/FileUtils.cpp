@@ -115,6 +115,31 @@ QString TempFileName(const QString &prefix, quint16 unique)
          + QStringLiteral(".tmp");
 }
 
+bool MakePrivateFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    // The missing folders, outermost first.
+    QStringList missing;
+    for (QString folder = clean; !QFileInfo::exists(folder);) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    for (const QString &folder : std::as_const(missing)) {
+        const QByteArray name = QFile::encodeName(folder);
+        // A folder made by another start at the same moment is fine too.
+        if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(clean).isDir();
+}
+
 bool MoveFileReplacing(const QString &source, const QString &target)
 {
     const fs::path from = toPath(source);
@@ -156,7 +181,7 @@ bool MoveFileReplacing(const QString &source, const QString &target)
 
 bool MoveFiles(const QString &pattern, const QString &targetFolder)
 {
-    QDir().mkpath(targetFolder);
+    MakePrivateFolder(targetFolder);
     if (!QFileInfo(targetFolder).isDir())
         return true;
     QString folder;

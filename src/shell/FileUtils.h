@@ -36,6 +36,11 @@ QString GetTempFolder();
 // name for the same arguments; nothing is created.
 QString TempFileName(const QString &prefix, quint16 unique);
 
+// Creates the folder and any missing parents with mode 0700, so that list
+// names and settings are the user's alone whatever the umask; folders that
+// exist are left as their owner set them. True when the path is a folder.
+bool MakePrivateFolder(const QString &path);
+
 // Moves a file or folder, replacing an existing target file and copying across
 // file systems where a rename cannot.
 bool MoveFileReplacing(const QString &source, const QString &target);

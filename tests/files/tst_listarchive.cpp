@@ -270,11 +270,16 @@ void TestListArchive::namesAreStoredAsUtf8()
 
 void TestListArchive::backupOfAFolderWithoutLists()
 {
-    // Still an archive, with no entries, that a restore reads as such.
+    // Still an archive, with no entries, that a restore reads as such. The
+    // backup folder it makes is the user's alone whatever the umask.
+    const mode_t oldUmask = ::umask(0);
     const QString zip = BackupClipLists(m_clips + "missing/", m_clips + "missing/Backup/", m_when);
+    ::umask(oldUmask);
     QCOMPARE(readAll(zip), QByteArray("PK\x05\x06") + QByteArray(18, '\0'));
     QCOMPARE(ReadListArchive(zip).size(), size_t(0));
     QCOMPARE(mode(zip), 0600);
+    QCOMPARE(mode(m_clips + "missing"), 0700);
+    QCOMPARE(mode(m_clips + "missing/Backup"), 0700);
 }
 
 void TestListArchive::failedBackupsLeaveNoArchive()

@@ -26,6 +26,7 @@ private slots:
     void moveAcrossFileSystems();
     void filesExistMatchesWildcardsAnyCase();
     void atomicWriteReportsFailure();
+    void privateFolders();
     void saveLeftoverNames_data();
     void saveLeftoverNames();
     void leftoversOfKilledSavesAreRemoved();
@@ -184,6 +185,31 @@ void TestShellUtils::atomicWriteReportsFailure()
 
     QVERIFY(!WriteFileAtomically(dir.path() + "/no/such/folder/x.clp", "x", &error));
     QVERIFY(error.contains("x.clp"));
+}
+
+void TestShellUtils::privateFolders()
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    const auto mode = [](const QString &path) {
+        struct stat st = {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    QVERIFY(QDir().mkdir(d + "open"));
+    QVERIFY(::chmod(QFile::encodeName(d + "open").constData(), 0755) == 0);
+    const mode_t oldUmask = ::umask(0);
+    const bool made = MakePrivateFolder(d + "open/a/b/");
+    const bool again = MakePrivateFolder(d + "open/a/b");
+    ::umask(oldUmask);
+    QVERIFY(made);
+    QVERIFY(again);
+    QCOMPARE(mode(d + "open"), 0755u);  // there before: as its owner set it
+    QCOMPARE(mode(d + "open/a"), 0700u);
+    QCOMPARE(mode(d + "open/a/b"), 0700u);
+    writeFile(d + "file", "x");
+    QVERIFY(!MakePrivateFolder(d + "file"));
+    QVERIFY(!MakePrivateFolder(d + "file/below"));
 }
 
 void TestShellUtils::saveLeftoverNames_data()
