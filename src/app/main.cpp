@@ -150,6 +150,12 @@ int main(int argc, char *argv[])
         QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
         if (const QString notice = SessionType::Notice(); !notice.isEmpty())
             mainForm.ShowStatus(LocalizeText(notice));
+        if (const auto replaced = StateFolderReplaced()) {
+            const QString notice = LocalizeText(QStringLiteral("The state folder %1 is not yours alone; lists not saved yet are kept in %2"))
+                                       .arg(replaced->first, replaced->second);
+            std::fprintf(stderr, "snaphold: %s\n", qPrintable(notice));
+            mainForm.ShowStatus(notice);
+        }
         // A list named on the command line (not a settings file) opens now.
         if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
             mainForm.AutoOpenFile(firstArgument);

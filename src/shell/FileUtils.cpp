@@ -93,6 +93,56 @@ QString GetKnownFolder(const QUuid &id)
     return path.isEmpty() ? QString() : IncludeTrailingSeparator(path);
 }
 
+namespace {
+
+// A folder of this user that nobody else may enter; a link is not one.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_uid == ::geteuid() && (st.st_mode & 0077) == 0;
+}
+
+// The state folder the environment names, and the one used in its place
+// when that one is not the user's alone.
+struct StateFolders {
+    QString wanted;
+    QString used;
+};
+
+QMutex stateFolderMutex;
+StateFolders lastStateFolders;
+
+// Makes the folder when it is missing; one of the user's own that others may
+// enter is made private (earlier versions followed the umask). True when
+// it is private now.
+bool takePrivateFolder(const QString &folder)
+{
+    MakePrivateFolder(folder);
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+        ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
+    return isPrivateFolder(folder);
+}
+
+// A private folder in place of one that another user could read or change:
+// the default state folder, else a new folder of the user's own.
+QString fallbackStateFolder(const QString &refused)
+{
+    const QString standard = QDir::homePath() + QStringLiteral("/.local/state/snaphold");
+    if (QDir::cleanPath(standard) != QDir::cleanPath(refused) && takePrivateFolder(standard))
+        return standard;
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !isPrivateFolder(base))
+        base = QDir::tempPath();
+    QByteArray pattern = QFile::encodeName(base + QStringLiteral("/snaphold-state-XXXXXX"));
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return QFile::decodeName(pattern);
+}
+
+} // namespace
+
 QString GetTempFolder()
 {
     // Not the shared /tmp: other users must not see or pre-create our files.
@@ -103,9 +153,25 @@ QString GetTempFolder()
     if (!QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
     const QString folder = base + QStringLiteral("/snaphold");
-    QDir().mkpath(folder);
-    ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
-    return folder + QLatin1Char('/');
+    if (takePrivateFolder(folder))
+        return folder + QLatin1Char('/');
+
+    // The folder belongs to someone else or is a link: what is in it could
+    // have been planted, and what is written there could be read. The same
+    // place stands in for it for the rest of the run.
+    QMutexLocker locker(&stateFolderMutex);
+    if (lastStateFolders.wanted != folder || !isPrivateFolder(lastStateFolders.used))
+        lastStateFolders = {folder, fallbackStateFolder(folder)};
+    return lastStateFolders.used.isEmpty() ? QString() : lastStateFolders.used + QLatin1Char('/');
+}
+
+std::optional<std::pair<QString, QString>> StateFolderReplaced()
+{
+    const QString used = GetTempFolder();
+    QMutexLocker locker(&stateFolderMutex);
+    if (lastStateFolders.used.isEmpty() || used != lastStateFolders.used + QLatin1Char('/'))
+        return std::nullopt;
+    return std::pair(lastStateFolders.wanted, lastStateFolders.used);
 }
 
 QString TempFileName(const QString &prefix, quint16 unique)

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QUuid>
 
+#include <optional>
+#include <utility>
+
 // Special folders by their historic numeric ids, so that callers name them the
 // way the settings and the backups always have.
 enum class SpecialFolder : int {
@@ -29,8 +32,15 @@ inline const QUuid Desktop{"{B4BFCC3A-DB2C-424C-B029-7FE99A87C641}"};
 
 // The user's private folder for lists not saved yet, $XDG_STATE_HOME/snaphold/
 // (by default ~/.local/state/snaphold/; mode 0700, kept across reboots and
-// cache cleaning), with a trailing separator. Created when missing.
+// cache cleaning), with a trailing separator. Created when missing. When
+// that folder is another user's or a link, a private one stands in for it:
+// ~/.local/state/snaphold/, else a new folder in the runtime or temporary
+// folder.
 QString GetTempFolder();
+
+// The state folder that was refused and the one used instead; nothing when
+// the state folder is the one the environment names.
+std::optional<std::pair<QString, QString>> StateFolderReplaced();
 
 // The temporary file name for a prefix and a non-zero number: always the same
 // name for the same arguments; nothing is created.
