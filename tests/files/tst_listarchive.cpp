@@ -453,6 +453,21 @@ void TestListArchive::hostileArchivesChangeNothing_data()
         b.addDeflated("x.clp", zeros(8));
         QTest::newRow("a bomb within the size cap") << b.bytes() << "x.clp: it is compressed more than 200 to 1" << "";
     }
+    {
+        // Two entries of the directory name the same compressed stream: each
+        // passes every check of its own, together they unpack it twice.
+        ZipBuilder b;
+        b.add("x.clp", list);
+        b.add("y.clp", clipFile({"other"}));
+        QByteArray bytes = b.bytes();
+        const qsizetype first = bytes.indexOf("PK\x01\x02");
+        const qsizetype second = bytes.indexOf("PK\x01\x02", first + 4);
+        bytes.replace(second + 10, 6, bytes.mid(first + 10, 6));  // method, time and date
+        bytes.replace(second + 16, 12, bytes.mid(first + 16, 12));  // checksum and sizes
+        bytes.replace(second + 42, 4, bytes.mid(first + 42, 4));    // where its data is
+        QTest::newRow("entries sharing their data") << bytes << "x.clp: its data overlaps that of another entry"
+                                                    << "y.clp: its data overlaps that of another entry";
+    }
     const QByteArray whole = one("x.clp", list);
     QTest::newRow("a truncated archive") << whole.left(whole.size() / 2) << "The restore failed; no clip list was changed"
                                          << "The archive cannot be read";
