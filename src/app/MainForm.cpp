@@ -33,6 +33,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 TSHMainForm::TSHMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("SHMainForm"));
@@ -324,11 +326,10 @@ void TSHMainForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!FormCloseQuery() || !FormClose()) {
         event->ignore();
         return;
     }
-    FormClose();
     m_closed = true;
     event->accept();
     emit closed();
@@ -343,7 +344,7 @@ bool TSHMainForm::FormCloseQuery()
     return true;
 }
 
-void TSHMainForm::FormClose()
+bool TSHMainForm::FormClose()
 {
     TrimMemoryTimer.stop();
     HideGridHint();
@@ -353,7 +354,16 @@ void TSHMainForm::FormClose()
         SetStaysOnTop(false);  // the save question must not hide behind the window
         // When the whole application quits (the session's end), the question
         // was put when the desktop asked for the data.
-        saveFailed = SaveListOnClose([this] { return !m_quitting; });
+        const auto mayAsk = [this] { return !m_quitting; };
+        saveFailed = SaveListOnClose(mayAsk);
+        if (saveFailed && mayAsk() && !SaveAsAfterFailedSave()) {
+            // The user stays with the list: the program goes on as before.
+            RegisterHotkeys();
+            SetStaysOnTop(AppConfig->AlwaysOnTop);
+            TrimMemoryTimer.start();
+            return false;
+        }
+        saveFailed = saveFailed && bListChanged;
         SaveWindowSettings();
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());
@@ -362,12 +372,15 @@ void TSHMainForm::FormClose()
     // After the save decision: a "No" leaves nothing on the disk, while a
     // save that failed (a full disk) leaves the list in the journal for the
     // next start to offer back.
-    if (saveFailed)
+    if (saveFailed) {
+        std::fprintf(stderr, "snaphold: the clip list was not saved at the end; it stays in the recovery journal\n");
         KeepRecoveryJournal();
-    else
+    } else {
         EndRecoveryJournal();
+    }
     if (m_watcher)
         m_watcher->stop();  // last: the list keeps capturing until the end
+    return true;
 }
 
 void TSHMainForm::SaveWindowSettings()

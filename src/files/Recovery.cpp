@@ -13,8 +13,6 @@
 #include "shell/Error.h"
 #include "shell/MessageBoxes.h"
 
-#include <limits>
-
 void TSHMainForm::StartRecoveryJournal()
 {
     auto journal = std::make_unique<RecoveryJournal>();
@@ -46,17 +44,9 @@ void TSHMainForm::StartRecoveryJournal()
     connect(model, &QAbstractItemModel::modelReset, this, changed);
 }
 
-void TSHMainForm::OfferRecovery(const QString &listFile, const QByteArray &clipBytes)
+void TSHMainForm::OfferRecovery(const QString &listFile, const std::vector<ParsedClip> &clips)
 {
-    std::vector<ParsedClip> clips;
-    try {
-        clips = DecodeClipList(clipBytes, std::numeric_limits<int>::max());
-    } catch (const SnapholdError &) {
-        clips.clear();
-    }
-    int count = 0;
-    for (const ParsedClip &clip : clips)
-        count += IsBlankText(clip.text) ? 0 : 1;
+    const int count = int(clips.size());
     const QString question = LocalizeText(QStringLiteral("Snaphold did not close properly. Recover %1 clips?"));
     if (count == 0 || !ConfirmBox(question.arg(count), this)) {
         m_journal->clear();
