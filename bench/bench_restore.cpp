@@ -1,17 +1,24 @@
 // A restore of a backup archive of four clip lists of 64 MiB each over four
 // lists of the same names: the time of the whole restore (read and check
 // every entry, keep the lists it replaces, write the new ones) and the
-// memory it holds at its peak.
+// memory it holds at its peak; then the same restore from the main window's
+// command, with the longest time the window's thread did not answer.
 #include "BenchMemory.h"
 #include "BenchUtil.h"
 #include "app/AppGlobals.h"
+#include "app/MainForm.h"
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"
 #include "settings/Config.h"
+#include "shell/FileDialogs.h"
+#include "shell/MessageBoxes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
 
@@ -21,7 +28,11 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     usePrivateHome(home);
     QApplication app(argc, argv);
-    const QString clips = home.path() + QStringLiteral("/clips/");
+    TConfig config;
+    AppConfig = &config;
+    config.Initialize(home.path() + QLatin1Char('/'), QString());
+    config.PromptToSaveChangesOnClose = false;
+    const QString clips = config.ClipFolderLocation;
     const QString backup = clips + QStringLiteral("Backup/");
     QDir().mkpath(clips);
 
@@ -56,5 +67,29 @@ int main(int argc, char *argv[])
     report("restore (read, check, keep the replaced lists, write)", ms, "ms");
     report("memory peak during the restore", peakResidentMegabytes() - idle, "MB");
     report("lists restored", double(done.restored.size()), "");
+
+    for (int i = 0; i < lists; ++i) {
+        QFile out(clips + QStringLiteral("list%1.clp").arg(i));
+        out.open(QIODevice::Append);
+        out.write("changed again\r\n\x0c\r\n");
+    }
+    TSHMainForm form;
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.restart());
+    });
+    FileDialogSeam::setNextFileName(zip);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+    const auto commandStart = std::chrono::steady_clock::now();
+    sinceTick.start();
+    tick.start(10);
+    form.action(QStringLiteral("RestoreClipLists1"))->trigger();
+    longest = std::max(longest, sinceTick.elapsed());
+    const double commandMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - commandStart).count();
+    report("restore command in the main window", commandMs, "ms");
+    report("longest the window did not answer during it", double(longest), "ms");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "files/ListArchive.h"
 
 #include "files/SafeFiles.h"
+#include "files/WorkProgress.h"
 #include "i18n/Localizer.h"
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
@@ -98,7 +99,7 @@ QString typeProblem(zip_t *archive, zip_uint64_t index)
 
 // Reads one entry whole, never more than `limit` bytes; the reason when the
 // entry is damaged or unpacks to more than it declares.
-QString readEntry(zip_t *archive, zip_uint64_t index, qint64 limit, QByteArray *data)
+QString readEntry(zip_t *archive, zip_uint64_t index, qint64 limit, QByteArray *data, WorkProgress *progress)
 {
     zip_file_t *file = zip_fopen_index(archive, index, 0);
     if (!file)
@@ -119,8 +120,15 @@ QString readEntry(zip_t *archive, zip_uint64_t index, qint64 limit, QByteArray *
             break;
         }
         data->append(chunk, qsizetype(n));
+        if (progress) {
+            progress->done += n;
+            if (progress->cancelled)
+                break;
+        }
     }
     zip_fclose(file);
+    if (progress && progress->cancelled)
+        throw SnapholdError(text("The restore was cancelled."));
     if (!problem.isEmpty())
         data->clear();
     return problem;
@@ -226,7 +234,8 @@ QSet<size_t> overlappingEntries(const std::vector<std::pair<quint64, quint64>> &
     return overlapping;
 }
 
-std::vector<ArchiveItem> readItems(zip_t *archive, const std::optional<std::vector<std::pair<quint64, quint64>>> &spans)
+std::vector<ArchiveItem> readItems(zip_t *archive, const std::optional<std::vector<std::pair<quint64, quint64>>> &spans,
+                                   WorkProgress *progress = nullptr)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count > MaxArchiveEntries)
@@ -240,6 +249,16 @@ std::vector<ArchiveItem> readItems(zip_t *archive, const std::optional<std::vect
     }
     const QSet<size_t> overlapping =
         spans && spans->size() == items.size() ? overlappingEntries(*spans) : QSet<size_t>();
+    if (progress) {
+        qint64 stated = 0;
+        for (zip_uint64_t i = 0; i < items.size(); ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(archive, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+                stated += qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(MaxListEntrySize)));
+        }
+        progress->total = stated;
+    }
     qint64 total = 0;
     for (zip_uint64_t i = 0; i < items.size(); ++i) {
         ArchiveItem &item = items[i];
@@ -276,7 +295,7 @@ std::vector<ArchiveItem> readItems(zip_t *archive, const std::optional<std::vect
             item.refusal = text("the entries before it already fill %1 MB").arg(MaxArchiveTotal >> 20);
             continue;
         }
-        item.refusal = readEntry(archive, i, qint64(st.size), &item.data);
+        item.refusal = readEntry(archive, i, qint64(st.size), &item.data, progress);
         total += item.data.size();
     }
     return items;
@@ -358,7 +377,7 @@ std::vector<ArchiveItem> ReadListArchive(const QByteArray &zipBytes)
     return readItems(archive.get(), entrySpans(readAt, zipBytes.size()));
 }
 
-std::vector<ArchiveItem> ReadListArchive(const QString &zipPath)
+std::vector<ArchiveItem> ReadListArchive(const QString &zipPath, WorkProgress *progress)
 {
     struct stat st{};
     if (::stat(QFile::encodeName(zipPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -377,7 +396,7 @@ std::vector<ArchiveItem> ReadListArchive(const QString &zipPath)
     const auto readAt = [&file](qint64 offset, qint64 length) {
         return file.seek(offset) ? file.read(length) : QByteArray();
     };
-    return readItems(archive.get(), opened ? entrySpans(readAt, file.size()) : std::nullopt);
+    return readItems(archive.get(), opened ? entrySpans(readAt, file.size()) : std::nullopt, progress);
 }
 
 void AddToListArchive(const QString &zipPath, const std::vector<ArchiveEntry> &entries)

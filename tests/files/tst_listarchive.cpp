@@ -4,6 +4,7 @@
 #include "cliplist/GridFixture.h"
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"
+#include "files/WorkProgress.h"
 #include "shell/Error.h"
 
 #include <QDirIterator>
@@ -11,7 +12,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -191,6 +194,8 @@ private slots:
     void failedBackupsLeaveNoArchive();
     void backupCommandReportsThePath();
     void restoreReplacesKeepsAndReloads();
+    void restoreRunsOffTheWindowThread();
+    void cancelledRestoreChangesNothing();
     void repetitiveListsStayRestorable();
     void restoreNeverWritesThroughALink();
     void hostileArchivesChangeNothing_data();
@@ -368,6 +373,61 @@ void TestListArchive::restoreReplacesKeepsAndReloads()
     const QString message = MessageBoxSeam::lastText();
     QVERIFY2(message.contains("a.clp, b.clp") && message.contains(m_backup + kept.first()), qPrintable(message));
     QVERIFY(!message.contains("refused"));
+}
+
+void TestListArchive::restoreRunsOffTheWindowThread()
+{
+    // Lists of several MB: while they are read, checked and written, the
+    // window's thread goes on running its timers.
+    QRandomGenerator rng(11);
+    for (int i = 0; i < 4; ++i) {
+        QStringList clips;
+        for (int c = 0; c < 2000; ++c) {
+            QString text;
+            for (int w = 0; w < 400; ++w)
+                text += QString::number(rng.generate(), 36) + ' ';
+            clips << text;
+        }
+        writeFile(m_clips + QString("list%1.clp").arg(i), clipFile(clips));
+    }
+    const QString zip = BackupClipLists(m_clips, m_backup, m_when);
+    for (int i = 0; i < 4; ++i)
+        writeFile(m_clips + QString("list%1.clp").arg(i), clipFile({"changed"}));
+    m_form = std::make_unique<TSHMainForm>();
+
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(1);
+    FileDialogSeam::setNextFileName(zip);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+    m_form->action("RestoreClipLists1")->trigger();
+    QVERIFY(ticks > 0);
+    QVERIFY2(MessageBoxSeam::lastText().startsWith("Clip lists restored: list0.clp, list1.clp, list2.clp, list3.clp"),
+             qPrintable(MessageBoxSeam::lastText()));
+    QVERIFY(readAll(m_clips + "list3.clp").size() > 1000000);
+}
+
+void TestListArchive::cancelledRestoreChangesNothing()
+{
+    writeFile(m_clips + "a.clp", clipFile({"saved a"}));
+    const QString zip = BackupClipLists(m_clips, m_backup, m_when);
+    writeFile(m_clips + "a.clp", clipFile({"changed a"}));
+    const auto before = snapshot(m_app->home.path());
+    WorkProgress reading;
+    reading.cancelled = true;
+    QVERIFY_THROWS_EXCEPTION(SnapholdError, PlanRestore(zip, m_clips, &reading));
+    // Cancelled after reading: nothing is kept or written either.
+    const std::vector<ArchiveItem> plan = PlanRestore(zip, m_clips);
+    WorkProgress writing;
+    writing.cancelled = true;
+    try {
+        ApplyRestore(plan, m_clips, m_backup, m_when, &writing);
+        QFAIL("a cancelled restore went on");
+    } catch (const SnapholdError &e) {
+        QCOMPARE(e.message(), QString("The restore was cancelled."));
+    }
+    QCOMPARE(snapshot(m_app->home.path()), before);
 }
 
 void TestListArchive::repetitiveListsStayRestorable()
