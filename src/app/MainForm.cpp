@@ -34,6 +34,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 TSHMainForm::TSHMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("SHMainForm"));
@@ -344,11 +346,10 @@ void TSHMainForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!FormCloseQuery() || !FormClose()) {
         event->ignore();
         return;
     }
-    FormClose();
     m_closed = true;
     event->accept();
     emit closed();
@@ -363,7 +364,7 @@ bool TSHMainForm::FormCloseQuery()
     return true;
 }
 
-void TSHMainForm::FormClose()
+bool TSHMainForm::FormClose()
 {
     TrimMemoryTimer.stop();
     HideGridHint();
@@ -373,7 +374,16 @@ void TSHMainForm::FormClose()
         SetStaysOnTop(false);  // the save question must not hide behind the window
         // When the whole application quits (the session's end), the question
         // was put when the desktop asked for the data.
-        saveFailed = SaveListOnClose([this] { return !m_quitting && !m_endingWithoutQuestions; });
+        const auto mayAsk = [this] { return !m_quitting && !m_endingWithoutQuestions; };
+        saveFailed = SaveListOnClose(mayAsk);
+        if (saveFailed && mayAsk() && !SaveAsAfterFailedSave()) {
+            // The user stays with the list: the program goes on as before.
+            RegisterHotkeys();
+            SetStaysOnTop(AppConfig->AlwaysOnTop);
+            TrimMemoryTimer.start();
+            return false;
+        }
+        saveFailed = saveFailed && ListChanged();
         SaveWindowSettings();
     } catch (const SnapholdError &e) {
         ShowStatus(e.message());
@@ -385,14 +395,18 @@ void TSHMainForm::FormClose()
     // question (a termination signal, the display gone); and a recovery
     // question such an end cut short stays in the journal as it is.
     const bool unasked = m_endingWithoutQuestions && ListChanged() && AppConfig->PromptToSaveChangesOnClose;
-    if (saveFailed || unasked)
+    if (saveFailed || unasked) {
+        std::fprintf(stderr, saveFailed ? "snaphold: the clip list was not saved at the end; it stays in the recovery journal\n"
+                                        : "snaphold: the run ended without asking to save; the changed clip list stays in the recovery journal\n");
         KeepRecoveryJournal();
-    else if (m_endingWithoutQuestions && !ListChanged())
+    } else if (m_endingWithoutQuestions && !ListChanged()) {
         WaitForJournal();
-    else
+    } else {
         EndRecoveryJournal();
+    }
     if (m_watcher)
         m_watcher->stop();  // last: the list keeps capturing until the end
+    return true;
 }
 
 void TSHMainForm::SaveWindowSettings()

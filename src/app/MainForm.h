@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "cliplist/ZoomEdit.h"
 #include "shell/ColorDialog.h"
@@ -27,6 +28,7 @@ class SystemClipboard;
 class TFindReplaceDialog;
 class TGridHintWindow;
 class TPZStringGrid;
+struct ParsedClip;
 struct RemoteRequest;
 class TTipOfTheDayDlg;
 class VersionCheck;
@@ -201,6 +203,9 @@ public:
     // mayAsk, when given, is asked before the save question is put.
     // True when a save was wanted and failed: the list is still changed.
     bool SaveListOnClose(const std::function<bool()> &mayAsk = {});
+    // After a save at the end failed: says so and offers Save As until the
+    // list is saved (true) or the user cancels (false).
+    bool SaveAsAfterFailedSave();
     // shell/ (help, web pages, mail)
     void Contents1Click();
     void KeywordSearch1Click();
@@ -236,7 +241,7 @@ public:
     // Takes the journal (unless another copy holds it), offers back what a
     // run that did not end in order left in it, and journals every change.
     void StartRecoveryJournal();
-    void OfferRecovery(const QString &listFile, const QByteArray &clipBytes);
+    void OfferRecovery(const QString &listFile, const std::vector<ParsedClip> &clips);
     void FlushJournal();        // a record of the list, written on the journal's thread
     void WaitForJournal();      // returns once every record asked for is written
     void ListWrittenToFile();   // the journal is emptied
@@ -261,7 +266,8 @@ private:
     void FormShow();
     void FirstShown();
     bool FormCloseQuery();
-    void FormClose();
+    // False when a save at the end failed and the user chose to stay.
+    bool FormClose();
     void CreateControls();
     void CreateMenus();
     void TranslateAtCreation();

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -69,18 +70,22 @@ int runWithoutWindow(int argc, char *argv[], const CommandLine &commandLine)
 }
 
 // Removes what saves killed in an earlier run left beside the settings and
-// the lists.
+// the lists. The names of earlier versions' leftovers are names users give
+// too, so they are only looked for in the state folder, where the program
+// alone writes.
 void removeSaveLeftovers(const TConfig &config, const QDateTime &started)
 {
-    const QString settingsName = QFileInfo(config.UserIniFile).fileName();
-    QStringList folders = {QFileInfo(config.UserIniFile).absolutePath(), config.ClipFolderLocation, GetTempFolder()};
+    const QString stateFolder = QDir::cleanPath(GetTempFolder());
+    QStringList folders = {QFileInfo(config.UserIniFile).absolutePath(), config.ClipFolderLocation};
     if (!config.LastUsedClipFile.isEmpty())
         folders << QFileInfo(config.LastUsedClipFile).absolutePath();
     for (QString &folder : folders)
         folder = QDir::cleanPath(folder);
     folders.removeDuplicates();
+    folders.removeAll(stateFolder);
     for (const QString &folder : std::as_const(folders))
-        RemoveSaveLeftovers(folder, settingsName, started);
+        RemoveSaveLeftovers(folder, started);
+    RemoveSaveLeftovers(stateFolder, started, QFileInfo(config.UserIniFile).fileName());
 }
 
 } // namespace
@@ -120,6 +125,11 @@ int main(int argc, char *argv[])
     try {
         AppConfig->Initialize(AppFolder, firstArgument);
         removeSaveLeftovers(*AppConfig, started);
+        // The toolkit's own settings (the file dialogs' history of folders)
+        // are kept in the private state folder, not readable beside the
+        // user's other settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, GetTempFolder());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, GetTempFolder());
 
         // A termination signal is handled like a log-off: the list and the
         // settings are saved as on exit. One that comes while the splash is
@@ -140,6 +150,12 @@ int main(int argc, char *argv[])
         QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
         if (const QString notice = SessionType::Notice(); !notice.isEmpty())
             mainForm.ShowStatus(LocalizeText(notice));
+        if (const auto replaced = StateFolderReplaced()) {
+            const QString notice = LocalizeText(QStringLiteral("The state folder %1 is not yours alone; lists not saved yet are kept in %2"))
+                                       .arg(replaced->first, replaced->second);
+            std::fprintf(stderr, "snaphold: %s\n", qPrintable(notice));
+            mainForm.ShowStatus(notice);
+        }
         // A list named on the command line (not a settings file) opens now.
         if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
             mainForm.AutoOpenFile(firstArgument);

@@ -7,6 +7,7 @@
 #include "shell/MessageBoxes.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 void TSHMainForm::AutoSaveTimerTimer()
@@ -65,4 +66,21 @@ bool TSHMainForm::SaveListOnClose(const std::function<bool()> &mayAsk)
         return ListChanged();
     }
     return false;
+}
+
+bool TSHMainForm::SaveAsAfterFailedSave()
+{
+    // The reason of the failed save is in the status line.
+    while (ListChanged()) {
+        const QString text = LocalizeText(QStringLiteral("The clip list could not be saved:")) + QLatin1Char('\n')
+                           + pnlStatus->text() + QStringLiteral("\n\n")
+                           + LocalizeText(QStringLiteral("Save it under another name, or Cancel to keep Snaphold running? "
+                                                         "Until the list is saved, its clips stay in the recovery journal."));
+        // A question cut short by a termination signal ends the run with the
+        // list in the journal.
+        if (AppMessageBox(text, QMessageBox::Warning, QMessageBox::Save | QMessageBox::Cancel, this) != QMessageBox::Save)
+            return m_endingWithoutQuestions;
+        SaveAs1Click();
+    }
+    return true;
 }

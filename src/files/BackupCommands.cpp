@@ -2,9 +2,11 @@
 // restoring lists from such an archive.
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
+#include "dialogs/ProgressRun.h"
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"
 #include "files/TextTransfer.h"
+#include "files/WorkProgress.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
@@ -66,7 +68,12 @@ void TSHMainForm::RestoreClipLists1Click()
                                  ? QString()
                                  : QFileInfo(AppConfig->LastUsedClipFile).absoluteFilePath();
     try {
-        const std::vector<ArchiveItem> plan = PlanRestore(zip, folder);
+        // Reading and checking the archive, and writing the lists, run off
+        // the window's thread: the window goes on answering and capturing.
+        WorkProgress reading;
+        std::vector<ArchiveItem> plan;
+        RunWithProgress(this, LocalizeText(QStringLiteral("Reading the backup archive...")), reading,
+                        [&] { plan = PlanRestore(zip, folder, &reading); });
         bool replacesOpenList = false;
         for (const ArchiveItem &item : plan) {
             if (item.refusal.isEmpty() && !openList.isEmpty())
@@ -76,7 +83,11 @@ void TSHMainForm::RestoreClipLists1Click()
         // is replaced, so that the safety copy holds them.
         if (replacesOpenList)
             PromptToSaveChanges();
-        const RestoreReport report = ApplyRestore(plan, folder, backupFolder(), QDateTime::currentDateTime());
+        WorkProgress writing;
+        RestoreReport report;
+        const QDateTime now = QDateTime::currentDateTime();
+        RunWithProgress(this, LocalizeText(QStringLiteral("Restoring the clip lists...")), writing,
+                        [&] { report = ApplyRestore(plan, folder, backupFolder(), now, &writing); });
         if (replacesOpenList && report.restored.contains(QFileInfo(openList).fileName()))
             OpenList(AppConfig->LastUsedClipFile, false);
         RefreshLists();

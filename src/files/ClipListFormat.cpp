@@ -257,27 +257,29 @@ QByteArray EncodeClipList(const std::vector<ClipRowCopy> &rows)
 namespace {
 
 // The lines of one clip, as spans of the file's bytes, decoded once the clip
-// is complete. Lines that follow each other in the file with CR LF between
-// them are decoded as one piece. A clip whose lines began in an earlier piece
-// of the file keeps those lines in its own memory.
+// is complete. Lines are joined by the line end each had in the file (CR LF
+// or a lone LF). Lines that follow each other in the file are decoded as one
+// piece. A clip whose lines began in an earlier piece of the file keeps
+// those lines in its own memory.
 class ClipText
 {
 public:
-    void addLine(QByteArrayView line)
+    void addLine(QByteArrayView line, bool endsWithCr)
     {
         // A line break is added only once the clip holds text, so leading
         // empty lines are not kept.
         if (m_lines.empty() && m_kept.isNull() && line.isEmpty())
             return;
-        m_lines.push_back(line);
+        m_lines.push_back({line, endsWithCr});
     }
     // The spans' bytes are about to go: keep the lines in own memory.
     void detach()
     {
-        for (const QByteArrayView &line : m_lines) {
+        for (const Line &line : m_lines) {
             if (!m_kept.isNull())
-                m_kept += "\r\n";
-            m_kept += line;
+                m_kept += m_keptEnd;
+            m_kept += line.bytes;
+            m_keptEnd = line.endsWithCr ? "\r\n" : "\n";
         }
         m_lines.clear();
     }
@@ -286,8 +288,9 @@ public:
         QString text;
         if (m_kept.isNull() && contiguous()) {
             if (!m_lines.empty()) {
-                const char *begin = m_lines.front().data();
-                text = decoder.decode(QByteArrayView(begin, m_lines.back().data() + m_lines.back().size() - begin));
+                const char *begin = m_lines.front().bytes.data();
+                const QByteArrayView &last = m_lines.back().bytes;
+                text = decoder.decode(QByteArrayView(begin, last.data() + last.size() - begin));
             }
         } else {
             detach();
@@ -299,19 +302,26 @@ public:
     }
 
 private:
+    struct Line {
+        QByteArrayView bytes;
+        bool endsWithCr;  // its line end in the file was CR LF, not LF alone
+    };
+
     bool contiguous() const
     {
         for (size_t i = 1; i < m_lines.size(); ++i) {
-            const QByteArrayView &prev = m_lines[i - 1];
-            const char *after = prev.data() + prev.size();
-            if (m_lines[i].data() != after + 2 || after[0] != '\r' || after[1] != '\n')
+            const Line &prev = m_lines[i - 1];
+            const char *after = prev.bytes.data() + prev.bytes.size();
+            const QByteArrayView end = prev.endsWithCr ? QByteArrayView("\r\n") : QByteArrayView("\n");
+            if (m_lines[i].bytes.data() != after + end.size() || QByteArrayView(after, end.size()) != end)
                 return false;
         }
         return true;
     }
 
-    std::vector<QByteArrayView> m_lines;
+    std::vector<Line> m_lines;
     QByteArray m_kept;
+    const char *m_keptEnd = "\r\n";  // the line end of the last line kept
 };
 
 // Reads the clips from the file's bytes, given in pieces that each end at a
@@ -370,9 +380,11 @@ public:
 private:
     bool process(QByteArrayView line)
     {
-        // A CR ends a line only before LF; a lone CR is dropped. The
-        // end-of-file byte inside a line ends that line.
-        if (line.endsWith('\r'))
+        // A line ends with LF, or CR LF; a lone CR is dropped. Each line
+        // end of a clip's text is read as it was written. The end-of-file
+        // byte inside a line ends that line.
+        const bool endsWithCr = line.endsWith('\r');
+        if (endsWithCr)
             line.chop(1);
         if (const qsizetype eof = line.indexOf('\x1a'); eof >= 0)
             line = line.first(eof);
@@ -392,7 +404,7 @@ private:
         if (!line.isEmpty() && line[0] == '\x01')
             clip.meta = parseMetadata(QString(m_decoder.decode(line)));
         else
-            m_current.addLine(line);
+            m_current.addLine(line, endsWithCr);
         return true;
     }
 

@@ -14,8 +14,10 @@ class QIODevice;
 
 // The .clp clip list file: for each clip with text, a metadata line (byte 1,
 // title, TAB, type, TAB, colour, TAB), the text's lines, and a line holding
-// only a form feed. Lines end with CR LF; the text is in the locale's
-// encoding without a byte-order mark.
+// only a form feed. The format's own lines end with CR LF; a clip's text is
+// written as it is, and each of its line ends is read back as it was written
+// (CR LF, or a lone LF). The text is in the locale's encoding without a
+// byte-order mark.
 
 // The file's bytes for every clip row of the grid whose text is not blank.
 QByteArray EncodeClipList(const PZGridModel &grid);

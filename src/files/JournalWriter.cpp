@@ -1,6 +1,7 @@
 #include "files/JournalWriter.h"
 
 #include "files/RecoveryJournal.h"
+#include "i18n/Localizer.h"
 
 JournalWriter::JournalWriter(std::unique_ptr<RecoveryJournal> journal, QObject *parent)
     : QObject(parent), m_journal(std::move(journal))
@@ -38,8 +39,15 @@ void JournalWriter::append(const QString &listFile, std::vector<ClipRowCopy> row
         const Record taken = std::move(*record);
         taking.unlock();
         QString error;
-        if (!m_journal->append({taken.listFile, EncodeClipList(taken.rows)}, &error))
-            QMetaObject::invokeMethod(this, [this, error] { emit appendFailed(error); }, Qt::QueuedConnection);
+        if (!m_journal->append(taken.listFile, taken.rows, &error)) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, error] {
+                    emit appendFailed(LocalizeText(QStringLiteral("Unsaved clips are at risk: the recovery journal cannot be written."))
+                                      + QLatin1Char(' ') + error);
+                },
+                Qt::QueuedConnection);
+        }
     });
 }
 

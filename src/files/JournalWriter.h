@@ -34,7 +34,8 @@ public:
     void waitForIdle();
 
 signals:
-    // A record could not be written; sent to the writer's own thread.
+    // A record could not be written: the message for the status line, which
+    // says that unsaved clips are at risk. Sent to the writer's own thread.
     void appendFailed(const QString &error);
 
 private:

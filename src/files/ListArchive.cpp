@@ -1,6 +1,7 @@
 #include "files/ListArchive.h"
 
 #include "files/SafeFiles.h"
+#include "files/WorkProgress.h"
 #include "i18n/Localizer.h"
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
@@ -10,11 +11,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QtEndian>
 
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -93,7 +99,7 @@ QString typeProblem(zip_t *archive, zip_uint64_t index)
 
 // Reads one entry whole, never more than `limit` bytes; the reason when the
 // entry is damaged or unpacks to more than it declares.
-QString readEntry(zip_t *archive, zip_uint64_t index, qint64 limit, QByteArray *data)
+QString readEntry(zip_t *archive, zip_uint64_t index, qint64 limit, QByteArray *data, WorkProgress *progress)
 {
     zip_file_t *file = zip_fopen_index(archive, index, 0);
     if (!file)
@@ -114,14 +120,122 @@ QString readEntry(zip_t *archive, zip_uint64_t index, qint64 limit, QByteArray *
             break;
         }
         data->append(chunk, qsizetype(n));
+        if (progress) {
+            progress->done += n;
+            if (progress->cancelled)
+                break;
+        }
     }
     zip_fclose(file);
+    if (progress && progress->cancelled)
+        throw SnapholdError(text("The restore was cancelled."));
     if (!problem.isEmpty())
         data->clear();
     return problem;
 }
 
-std::vector<ArchiveItem> readItems(zip_t *archive)
+// Reads `length` bytes of the archive at `offset`; fewer at its end.
+using ReadAt = std::function<QByteArray(qint64 offset, qint64 length)>;
+
+template <typename T>
+T field(const QByteArray &bytes, qsizetype at)
+{
+    return qFromLittleEndian<T>(bytes.constData() + at);
+}
+
+// Where each entry of the central directory lies in the archive: from its
+// local header to the end of its compressed data, in the directory's order.
+// Nothing when the directory cannot be read this way; libzip then tells
+// what is wrong with the archive.
+std::optional<std::vector<std::pair<quint64, quint64>>> entrySpans(const ReadAt &readAt, qint64 size)
+{
+    constexpr qint64 endRecordSize = 22;
+    const qint64 tailStart = std::max<qint64>(0, size - endRecordSize - 65535);
+    const QByteArray tail = readAt(tailStart, size - tailStart);
+    const qsizetype end = tail.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+    if (end < 0 || tail.size() - end < endRecordSize)
+        return std::nullopt;
+    quint64 count = field<quint16>(tail, end + 10);
+    quint64 directorySize = field<quint32>(tail, end + 12);
+    quint64 directoryOffset = field<quint32>(tail, end + 16);
+    if (count == 0xFFFF || directorySize == 0xFFFFFFFF || directoryOffset == 0xFFFFFFFF) {
+        // The 64-bit end record, named by its locator just before the end record.
+        if (end < 20 || tail.mid(end - 20, 4) != QByteArrayView("PK\x06\x07", 4))
+            return std::nullopt;
+        const QByteArray end64 = readAt(qint64(field<quint64>(tail, end - 20 + 8)), 56);
+        if (end64.size() < 56 || !end64.startsWith(QByteArrayView("PK\x06\x06", 4)))
+            return std::nullopt;
+        count = field<quint64>(end64, 32);
+        directorySize = field<quint64>(end64, 40);
+        directoryOffset = field<quint64>(end64, 48);
+    }
+    if (count > quint64(MaxArchiveEntries) || directorySize > quint64(size) || directoryOffset > quint64(size))
+        return std::nullopt;
+    const QByteArray directory = readAt(qint64(directoryOffset), qint64(directorySize));
+    std::vector<std::pair<quint64, quint64>> spans;
+    qsizetype pos = 0;
+    for (quint64 i = 0; i < count; ++i) {
+        if (directory.size() - pos < 46 || directory.mid(pos, 4) != QByteArrayView("PK\x01\x02", 4))
+            return std::nullopt;
+        quint64 compressed = field<quint32>(directory, pos + 20);
+        const quint64 unpacked = field<quint32>(directory, pos + 24);
+        const quint16 nameLength = field<quint16>(directory, pos + 28);
+        const quint16 extraLength = field<quint16>(directory, pos + 30);
+        const quint16 commentLength = field<quint16>(directory, pos + 32);
+        quint64 offset = field<quint32>(directory, pos + 42);
+        const qsizetype next = pos + 46 + nameLength + extraLength + commentLength;
+        if (next > directory.size())
+            return std::nullopt;
+        // 64-bit sizes and offset in the extra field, each only when its
+        // 32-bit field is full.
+        for (qsizetype e = pos + 46 + nameLength; e + 4 <= pos + 46 + nameLength + extraLength;) {
+            const quint16 id = field<quint16>(directory, e);
+            const quint16 length = field<quint16>(directory, e + 2);
+            if (id == 0x0001) {
+                qsizetype at = e + 4;
+                const qsizetype stop = std::min<qsizetype>(e + 4 + length, pos + 46 + nameLength + extraLength);
+                if (unpacked == 0xFFFFFFFF && at + 8 <= stop)
+                    at += 8;
+                if (compressed == 0xFFFFFFFF && at + 8 <= stop) {
+                    compressed = field<quint64>(directory, at);
+                    at += 8;
+                }
+                if (offset == 0xFFFFFFFF && at + 8 <= stop)
+                    offset = field<quint64>(directory, at);
+            }
+            e += 4 + length;
+        }
+        // The local header is at least as long as its fixed part and the name.
+        spans.emplace_back(offset, offset + 30 + nameLength + compressed);
+        pos = next;
+    }
+    return spans;
+}
+
+// The entries whose bytes in the archive overlap another entry's: one
+// compressed stream named by many entries would unpack many times over.
+QSet<size_t> overlappingEntries(const std::vector<std::pair<quint64, quint64>> &spans)
+{
+    std::vector<size_t> order(spans.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&spans](size_t a, size_t b) { return spans[a].first < spans[b].first; });
+    QSet<size_t> overlapping;
+    size_t reaching = 0;  // the entry so far whose bytes reach furthest
+    for (size_t k = 1; k < order.size(); ++k) {
+        const size_t previous = order[k - 1];
+        if (k == 1 || spans[previous].second > spans[reaching].second)
+            reaching = previous;
+        if (spans[order[k]].first < spans[reaching].second) {
+            overlapping.insert(order[k]);
+            overlapping.insert(reaching);
+        }
+    }
+    return overlapping;
+}
+
+std::vector<ArchiveItem> readItems(zip_t *archive, const std::optional<std::vector<std::pair<quint64, quint64>>> &spans,
+                                   WorkProgress *progress = nullptr)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count > MaxArchiveEntries)
@@ -133,10 +247,24 @@ std::vector<ArchiveItem> readItems(zip_t *archive)
         items[i].name = QString::fromUtf8(name ? name : "");
         ++names[items[i].name.toCaseFolded()];
     }
+    const QSet<size_t> overlapping =
+        spans && spans->size() == items.size() ? overlappingEntries(*spans) : QSet<size_t>();
+    if (progress) {
+        qint64 stated = 0;
+        for (zip_uint64_t i = 0; i < items.size(); ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(archive, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+                stated += qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(MaxListEntrySize)));
+        }
+        progress->total = stated;
+    }
     qint64 total = 0;
     for (zip_uint64_t i = 0; i < items.size(); ++i) {
         ArchiveItem &item = items[i];
         item.refusal = EntryNameProblem(item.name);
+        if (item.refusal.isEmpty() && overlapping.contains(size_t(i)))
+            item.refusal = text("its data overlaps that of another entry");
         if (item.refusal.isEmpty())
             item.refusal = typeProblem(archive, i);
         if (item.refusal.isEmpty() && names.value(item.name.toCaseFolded()) > 1)
@@ -167,7 +295,7 @@ std::vector<ArchiveItem> readItems(zip_t *archive)
             item.refusal = text("the entries before it already fill %1 MB").arg(MaxArchiveTotal >> 20);
             continue;
         }
-        item.refusal = readEntry(archive, i, qint64(st.size), &item.data);
+        item.refusal = readEntry(archive, i, qint64(st.size), &item.data, progress);
         total += item.data.size();
     }
     return items;
@@ -245,10 +373,11 @@ std::vector<ArchiveItem> ReadListArchive(const QByteArray &zipBytes)
 {
     Source source = bufferSource(zipBytes);
     Archive archive = openOn(source, ZIP_RDONLY);
-    return readItems(archive.get());
+    const auto readAt = [&zipBytes](qint64 offset, qint64 length) { return zipBytes.mid(offset, length); };
+    return readItems(archive.get(), entrySpans(readAt, zipBytes.size()));
 }
 
-std::vector<ArchiveItem> ReadListArchive(const QString &zipPath)
+std::vector<ArchiveItem> ReadListArchive(const QString &zipPath, WorkProgress *progress)
 {
     struct stat st{};
     if (::stat(QFile::encodeName(zipPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -262,7 +391,12 @@ std::vector<ArchiveItem> ReadListArchive(const QString &zipPath)
         zip_error_fini(&error);
         throw archiveError(text("The archive cannot be read:"), zipPath + QStringLiteral(": ") + why);
     }
-    return readItems(archive.get());
+    QFile file(zipPath);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const auto readAt = [&file](qint64 offset, qint64 length) {
+        return file.seek(offset) ? file.read(length) : QByteArray();
+    };
+    return readItems(archive.get(), opened ? entrySpans(readAt, file.size()) : std::nullopt, progress);
 }
 
 void AddToListArchive(const QString &zipPath, const std::vector<ArchiveEntry> &entries)
@@ -329,7 +463,7 @@ QString BackupClipLists(const QString &clipFolder, const QString &backupFolder, 
                                QStringLiteral("%1 MB").arg(MaxArchiveTotal >> 20));
         entries.push_back({name, std::move(data)});
     }
-    if (!QDir().mkpath(backupFolder))
+    if (!MakePrivateFolder(backupFolder))
         throw archiveError(text("The backup folder cannot be created:"), backupFolder);
     const QString zipPath = IncludeTrailingSeparator(backupFolder) + BackupFileName(now);
     AddToListArchive(zipPath, entries);

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+struct WorkProgress;
+
 // Zip archives of clip lists: the backup of every list of the clip folder,
 // and the reading of such an archive for a restore. Every entry is a list
 // file at the archive's top level, stored under its own name (UTF-8).
@@ -40,7 +42,9 @@ struct ArchiveItem {
 // ratio caps, and intact. Throws SnapholdError when the archive as a whole
 // cannot be read (not a regular file, truncated, not a zip file, too many
 // entries).
-std::vector<ArchiveItem> ReadListArchive(const QString &zipPath);
+// With progress given, the bytes unpacked are added to it, and a cancel
+// throws SnapholdError.
+std::vector<ArchiveItem> ReadListArchive(const QString &zipPath, WorkProgress *progress = nullptr);
 std::vector<ArchiveItem> ReadListArchive(const QByteArray &zipBytes);
 
 // Why an entry name is not a single plain list file name; empty when it is.

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QStringEncoder>
 
+#include <cstdio>
+
 namespace {
 
 QString clipListFilter()
@@ -51,6 +53,7 @@ bool TSHMainForm::WriteClipListFile(const QString &fileName)
         ListWrittenToFile();
         return true;
     }
+    std::fprintf(stderr, "snaphold: %s\n", qPrintable(error));
     ShowStatus(error);
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "files/ClipListFormat.h"
 #include "files/SafeFiles.h"
+#include "files/WorkProgress.h"
 #include "i18n/Localizer.h"
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
@@ -65,9 +66,9 @@ QString ListFileProblem(const QByteArray &bytes)
     return {};
 }
 
-std::vector<ArchiveItem> PlanRestore(const QString &zipPath, const QString &clipFolder)
+std::vector<ArchiveItem> PlanRestore(const QString &zipPath, const QString &clipFolder, WorkProgress *progress)
 {
-    std::vector<ArchiveItem> plan = ReadListArchive(zipPath);
+    std::vector<ArchiveItem> plan = ReadListArchive(zipPath, progress);
     for (ArchiveItem &item : plan) {
         if (item.refusal.isEmpty())
             item.refusal = ListFileProblem(item.data);
@@ -80,11 +81,17 @@ std::vector<ArchiveItem> PlanRestore(const QString &zipPath, const QString &clip
 }
 
 RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &clipFolder,
-                           const QString &backupFolder, const QDateTime &now)
+                           const QString &backupFolder, const QDateTime &now, WorkProgress *progress)
 {
+    if (progress) {
+        qint64 total = 0;
+        for (const ArchiveItem &item : plan)
+            total += item.data.size();
+        progress->total = total;
+    }
     RestoreReport report;
     const QString folder = IncludeTrailingSeparator(clipFolder);
-    if (!QDir().mkpath(folder))
+    if (!MakePrivateFolder(folder))
         throw SnapholdError(text("The clip folder cannot be created:") + QLatin1Char(' ') + folder);
 
     // The lists about to be replaced, kept before any of them is.
@@ -96,8 +103,11 @@ RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &
         if (old != item.data)
             replaced.push_back({item.name, std::move(old)});
     }
+    // Up to here nothing has changed: a cancel still leaves every list as it was.
+    if (progress && progress->cancelled)
+        throw SnapholdError(text("The restore was cancelled."));
     if (!replaced.empty()) {
-        if (!QDir().mkpath(backupFolder))
+        if (!MakePrivateFolder(backupFolder))
             throw SnapholdError(text("The backup folder cannot be created:") + QLatin1Char(' ') + backupFolder);
         report.safetyArchive = safetyArchivePath(backupFolder, now);
         AddToListArchive(report.safetyArchive, replaced);
@@ -113,6 +123,8 @@ RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &
             report.restored << item.name;
         else
             report.refused.append({item.name, error});
+        if (progress)
+            progress->done += item.data.size();
     }
     return report;
 }

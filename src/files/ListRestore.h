@@ -23,7 +23,10 @@ QString ListFileProblem(const QByteArray &bytes);
 // archive's own checks, the list check, and a folder, link or other non-file
 // standing at its name in the clip folder). Throws SnapholdError when the
 // archive cannot be read at all.
-std::vector<ArchiveItem> PlanRestore(const QString &zipPath, const QString &clipFolder);
+// With progress given, it counts the bytes unpacked, and a cancel throws
+// SnapholdError.
+std::vector<ArchiveItem> PlanRestore(const QString &zipPath, const QString &clipFolder,
+                                     WorkProgress *progress = nullptr);
 
 struct RestoreReport {
     QStringList restored;                   // names written into the clip folder
@@ -36,5 +39,7 @@ struct RestoreReport {
 // first kept in a safety archive in backupFolder ("<time> replaced.zip");
 // when that cannot be written, nothing is replaced and SnapholdError is
 // thrown.
+// With progress given, it counts the bytes written; a cancel before the
+// first list is replaced throws SnapholdError, later ones are not heeded.
 RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &clipFolder,
-                           const QString &backupFolder, const QDateTime &now);
+                           const QString &backupFolder, const QDateTime &now, WorkProgress *progress = nullptr);

@@ -14,11 +14,9 @@
 #include "shell/MessageBoxes.h"
 
 #include <QPlainTextEdit>
-
 #include <QPointer>
 
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
@@ -67,17 +65,9 @@ void TSHMainForm::StartRecoveryJournal()
     });
 }
 
-void TSHMainForm::OfferRecovery(const QString &listFile, const QByteArray &clipBytes)
+void TSHMainForm::OfferRecovery(const QString &listFile, const std::vector<ParsedClip> &clips)
 {
-    std::vector<ParsedClip> clips;
-    try {
-        clips = DecodeClipList(clipBytes, std::numeric_limits<int>::max());
-    } catch (const SnapholdError &) {
-        clips.clear();
-    }
-    int count = 0;
-    for (const ParsedClip &clip : clips)
-        count += IsBlankText(clip.text) ? 0 : 1;
+    const int count = int(clips.size());
     const QString question = LocalizeText(QStringLiteral("Snaphold did not close properly. Recover %1 clips?"));
     if (count == 0 || !ConfirmBox(question.arg(count), this)) {
         // A question cut short by the end of the run is asked again at the

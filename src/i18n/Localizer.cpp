@@ -148,6 +148,7 @@ const IniFile *TLocalizer::languageFile()
 
 void TLocalizer::TranslateForm(QWidget *frm)
 {
+    QMutexLocker locker(&m_mutex);
     const IniFile *ini = languageFile();
     if (!ini || !frm)
         return;
@@ -158,6 +159,7 @@ void TLocalizer::TranslateForm(QWidget *frm)
 
 QString TLocalizer::TranslateText(const QString &sText)
 {
+    QMutexLocker locker(&m_mutex);
     const IniFile *ini = languageFile();
     if (!ini)
         return sText;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ private:
     // null when there is no such file.
     const IniFile *languageFile();
 
+    // Messages are also translated on other threads (a restore's checks).
+    QMutex m_mutex;
     std::unique_ptr<IniFile> m_ini;
     QString m_iniPath;
     QDateTime m_iniModified;

@@ -164,6 +164,9 @@ QString TSHMainForm::CopyClipOfRow(int row)
 {
     if (row < 1 || row >= StringGrid1->RowCount())
         return LocalizeText(QStringLiteral("There is no clip in row")) + QLatin1Char(' ') + QString::number(row);
+    // An empty row holds no clip: copying it would only empty the clipboard.
+    if (StringGrid1->Cell(1, row).isEmpty())
+        return LocalizeText(QStringLiteral("Row %1 is empty")).arg(row);
     intC = 1;
     intR = row;
     try {

@@ -132,7 +132,7 @@ void TConfig::Initialize(const QString &appFolder, const QString &firstArgument)
         }
         const QString legacyFolder = rootPath + DataFolderTail;
         if (QFileInfo(legacyFolder).isDir() && !QFileInfo::exists(UserDataPath)) {
-            QDir().mkpath(QFileInfo(UserDataPath.chopped(1)).path());
+            MakePrivateFolder(QFileInfo(UserDataPath.chopped(1)).path());
             MoveFileReplacing(legacyFolder.chopped(1), UserDataPath.chopped(1));
         }
         const QString legacyIni = rootPath + QStringLiteral("Tarnwell/") + IniName;
@@ -140,7 +140,7 @@ void TConfig::Initialize(const QString &appFolder, const QString &firstArgument)
             && !QFileInfo::exists(UserDataPath + IniName))
             MoveFileReplacing(legacyIni, UserDataPath + IniName);
     }
-    QDir().mkpath(UserDataPath);
+    MakePrivateFolder(UserDataPath);
     LoadOptions();
 }
 

@@ -63,6 +63,7 @@ void IniFile::load()
 void IniFile::loadFromBytes(const QByteArray &bytes)
 {
     m_lines.clear();
+    m_indexed = false;
     m_eol = "\n";
     m_finalEol = true;
 
@@ -162,30 +163,42 @@ bool IniFile::splitEntry(const QString &line, QString *key, QString *value)
     return !key->isEmpty();
 }
 
+void IniFile::index() const
+{
+    if (m_indexed)
+        return;
+    m_sectionLines.clear();
+    m_keyLines.clear();
+    // Keys before the first section header belong to no section.
+    std::optional<QString> section;
+    QString k, v;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const QString &text = m_lines[i].text;
+        if (const QString name = sectionName(text); !name.isEmpty()) {
+            section = name.toCaseFolded();
+            if (!m_sectionLines.contains(*section))
+                m_sectionLines.insert(*section, qsizetype(i));
+            continue;
+        }
+        if (section && splitEntry(text, &k, &v)) {
+            const std::pair<QString, QString> name(*section, k.toCaseFolded());
+            if (!m_keyLines.contains(name))
+                m_keyLines.insert(name, qsizetype(i));
+        }
+    }
+    m_indexed = true;
+}
+
 qsizetype IniFile::findSection(const QString &section) const
 {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (sectionName(m_lines[i].text).compare(section, Qt::CaseInsensitive) == 0)
-            return qsizetype(i);
-    }
-    return -1;
+    index();
+    return m_sectionLines.value(section.toCaseFolded(), -1);
 }
 
 qsizetype IniFile::findKey(const QString &section, const QString &key) const
 {
-    bool inSection = false;
-    QString k, v;
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        const QString &text = m_lines[i].text;
-        const QString name = sectionName(text);
-        if (!name.isEmpty()) {
-            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (inSection && splitEntry(text, &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0)
-            return qsizetype(i);
-    }
-    return -1;
+    index();
+    return m_keyLines.value(std::pair(section.toCaseFolded(), key.toCaseFolded()), -1);
 }
 
 std::optional<QString> IniFile::value(const QString &section, const QString &key) const
@@ -232,6 +245,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
 
     const Line entry{{}, key + QLatin1Char('=') + value, true};
     qsizetype header = findSection(section);
+    m_indexed = false;  // a line comes
     if (header < 0) {
         if (!m_lines.empty()) {
             m_finalEol = true;
@@ -259,8 +273,10 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
 void IniFile::removeKey(const QString &section, const QString &key)
 {
     const qsizetype found = findKey(section, key);
-    if (found >= 0)
+    if (found >= 0) {
         m_lines.erase(m_lines.begin() + found);
+        m_indexed = false;
+    }
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, qint32 number)

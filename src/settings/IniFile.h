@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringConverter>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // An INI file held whole in memory: "[Section]" lines and "Key=Value" lines.
@@ -57,6 +59,8 @@ private:
     static bool splitEntry(const QString &line, QString *key, QString *value);
     qsizetype findSection(const QString &section) const;
     qsizetype findKey(const QString &section, const QString &key) const;
+    // Builds the index of sections and keys when lines came or went since.
+    void index() const;
     QByteArray encode(const QString &text) const;
 
     QString m_path;
@@ -64,4 +68,10 @@ private:
     QByteArray m_eol = "\n";
     bool m_finalEol = true;
     std::vector<Line> m_lines;
+    // Each section's first header line, and the first line of each key of a
+    // section, by their names in folded case: a look-up costs the same
+    // whatever the file's size. Built once after lines come or go.
+    mutable QHash<QString, qsizetype> m_sectionLines;
+    mutable QHash<std::pair<QString, QString>, qsizetype> m_keyLines;
+    mutable bool m_indexed = false;
 };

@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QMutex>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -92,6 +93,56 @@ QString GetKnownFolder(const QUuid &id)
     return path.isEmpty() ? QString() : IncludeTrailingSeparator(path);
 }
 
+namespace {
+
+// A folder of this user that nobody else may enter; a link is not one.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_uid == ::geteuid() && (st.st_mode & 0077) == 0;
+}
+
+// The state folder the environment names, and the one used in its place
+// when that one is not the user's alone.
+struct StateFolders {
+    QString wanted;
+    QString used;
+};
+
+QMutex stateFolderMutex;
+StateFolders lastStateFolders;
+
+// Makes the folder when it is missing; one of the user's own that others may
+// enter is made private (earlier versions followed the umask). True when
+// it is private now.
+bool takePrivateFolder(const QString &folder)
+{
+    MakePrivateFolder(folder);
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+        ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
+    return isPrivateFolder(folder);
+}
+
+// A private folder in place of one that another user could read or change:
+// the default state folder, else a new folder of the user's own.
+QString fallbackStateFolder(const QString &refused)
+{
+    const QString standard = QDir::homePath() + QStringLiteral("/.local/state/snaphold");
+    if (QDir::cleanPath(standard) != QDir::cleanPath(refused) && takePrivateFolder(standard))
+        return standard;
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !isPrivateFolder(base))
+        base = QDir::tempPath();
+    QByteArray pattern = QFile::encodeName(base + QStringLiteral("/snaphold-state-XXXXXX"));
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return QFile::decodeName(pattern);
+}
+
+} // namespace
+
 QString GetTempFolder()
 {
     // Not the shared /tmp: other users must not see or pre-create our files.
@@ -102,9 +153,25 @@ QString GetTempFolder()
     if (!QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
     const QString folder = base + QStringLiteral("/snaphold");
-    QDir().mkpath(folder);
-    ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
-    return folder + QLatin1Char('/');
+    if (takePrivateFolder(folder))
+        return folder + QLatin1Char('/');
+
+    // The folder belongs to someone else or is a link: what is in it could
+    // have been planted, and what is written there could be read. The same
+    // place stands in for it for the rest of the run.
+    QMutexLocker locker(&stateFolderMutex);
+    if (lastStateFolders.wanted != folder || !isPrivateFolder(lastStateFolders.used))
+        lastStateFolders = {folder, fallbackStateFolder(folder)};
+    return lastStateFolders.used.isEmpty() ? QString() : lastStateFolders.used + QLatin1Char('/');
+}
+
+std::optional<std::pair<QString, QString>> StateFolderReplaced()
+{
+    const QString used = GetTempFolder();
+    QMutexLocker locker(&stateFolderMutex);
+    if (lastStateFolders.used.isEmpty() || used != lastStateFolders.used + QLatin1Char('/'))
+        return std::nullopt;
+    return std::pair(lastStateFolders.wanted, lastStateFolders.used);
 }
 
 QString TempFileName(const QString &prefix, quint16 unique)
@@ -112,6 +179,31 @@ QString TempFileName(const QString &prefix, quint16 unique)
     // Up to three characters of the prefix, the number in hexadecimal.
     return GetTempFolder() + prefix.left(3) + QString::number(unique, 16).toUpper()
          + QStringLiteral(".tmp");
+}
+
+bool MakePrivateFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    // The missing folders, outermost first.
+    QStringList missing;
+    for (QString folder = clean; !QFileInfo::exists(folder);) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    for (const QString &folder : std::as_const(missing)) {
+        const QByteArray name = QFile::encodeName(folder);
+        // A folder made by another start at the same moment is fine too.
+        if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(clean).isDir();
 }
 
 bool MoveFileReplacing(const QString &source, const QString &target)
@@ -155,7 +247,7 @@ bool MoveFileReplacing(const QString &source, const QString &target)
 
 bool MoveFiles(const QString &pattern, const QString &targetFolder)
 {
-    QDir().mkpath(targetFolder);
+    MakePrivateFolder(targetFolder);
     if (!QFileInfo(targetFolder).isDir())
         return true;
     QString folder;
@@ -274,37 +366,95 @@ QByteArray ReadWholeFile(const QString &path, qint64 maxBytes)
     return bytes;
 }
 
+namespace {
+
+// Marks the temporary files of WriteFileAtomically. With the leading dot it
+// gives names no user writes, so that only these are ever swept away.
+const QString temporaryMarker = QStringLiteral(".snaphold-tmp-");
+
+// Opens a new temporary file beside the target for writing: ".<name>" and
+// the marker and six random letters and digits. A new file is created with
+// `mode` (less the umask); -1 with errno on failure.
+int openTemporaryBeside(const QString &target, mode_t mode, QString *temporary)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString suffix;
+        for (int i = 0; i < 6; ++i)
+            suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        *temporary = info.absolutePath() + QLatin1String("/.") + info.fileName() + temporaryMarker + suffix;
+        const int fd = ::open(QFile::encodeName(*temporary).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error, NewFileAccess access)
 {
-    QSaveFile file(path);
-    auto fail = [&](const QString &why) {
-        if (file.isOpen())
-            file.cancelWriting();
+    // A link is followed: the file it points at is replaced, the link stays.
+    QString target = path;
+    if (const QFileInfo info(path); info.isSymLink())
+        target = info.symLinkTarget();
+
+    QString temporary;
+    int fd = -1;
+    auto fail = [&](int errorNumber) {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(QFile::encodeName(temporary).constData());
+        }
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, why);
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, qt_error_string(errorNumber));
         return false;
     };
-    const bool isNew = !QFileInfo::exists(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (isNew && access == NewFileAccess::UserOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
-    // A failed flush (a full disk) must stop the commit, or an empty or
-    // partial file would replace the good one.
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+
+    // An existing file keeps its permissions; a new one is the user's alone,
+    // or follows the umask.
+    struct stat old = {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const mode_t newMode = access == NewFileAccess::UserOnly ? S_IRUSR | S_IWUSR : 0666;
+    fd = openTemporaryBeside(target, exists ? S_IRUSR | S_IWUSR : newMode, &temporary);
+    if (fd < 0)
+        return fail(errno);
+    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return fail(errno);
+
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A failed write (a full disk) must stop the commit, or an empty or
+        // partial file would replace the good one.
+        if (n < 0)
+            return fail(errno);
+        written += n;
+    }
     // The bytes must be on the disk before the name points at them: a file
     // renamed into place unsynced can be empty after a power cut, and a
     // failed sync (EIO, ENOSPC) means the data may never get there.
-    while (::fdatasync(file.handle()) != 0) {
+    while (::fdatasync(fd) != 0) {
         if (errno != EINTR)
-            return fail(qt_error_string(errno));
+            return fail(errno);
     }
-    if (!file.commit())
-        return fail(file.errorString());
-    if (const int folderError = syncFolder(QFileInfo(path).absolutePath())) {
+    if (::close(fd) != 0) {
+        fd = -1;
+        const int closeError = errno;
+        ::unlink(QFile::encodeName(temporary).constData());
+        return fail(closeError);
+    }
+    fd = -1;
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int renameError = errno;
+        ::unlink(QFile::encodeName(temporary).constData());
+        return fail(renameError);
+    }
+    if (const int folderError = syncFolder(QFileInfo(target).absolutePath())) {
         // The new file is in place, but the rename may not survive a power
         // cut: the save is not done until it is written again.
         if (error)
@@ -313,6 +463,14 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         return false;
     }
     return true;
+}
+
+bool IsTemporaryWriteName(const QString &fileName)
+{
+    // ".<name>" and the marker and six letters or digits.
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..+") + QRegularExpression::escape(temporaryMarker) + QStringLiteral("[A-Za-z0-9]{6}$"));
+    return pattern.match(fileName).hasMatch();
 }
 
 bool IsSaveLeftoverName(const QString &fileName, const QString &settingsName)
@@ -334,7 +492,7 @@ bool IsSaveLeftoverName(const QString &fileName, const QString &settingsName)
     return !word;
 }
 
-int RemoveSaveLeftovers(const QString &folder, const QString &settingsName, const QDateTime &before)
+int RemoveSaveLeftovers(const QString &folder, const QDateTime &before, const QString &olderSettingsName)
 {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
@@ -342,7 +500,8 @@ int RemoveSaveLeftovers(const QString &folder, const QString &settingsName, cons
     int removed = 0;
     const uid_t me = ::getuid();
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!IsSaveLeftoverName(name, settingsName))
+        if (!IsTemporaryWriteName(name)
+            && (olderSettingsName.isEmpty() || !IsSaveLeftoverName(name, olderSettingsName)))
             continue;
         const QByteArray full = QFile::encodeName(dir.filePath(name));
         struct stat st = {};

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QUuid>
 
+#include <optional>
+#include <utility>
+
 // Special folders by their historic numeric ids, so that callers name them the
 // way the settings and the backups always have.
 enum class SpecialFolder : int {
@@ -29,12 +32,24 @@ inline const QUuid Desktop{"{B4BFCC3A-DB2C-424C-B029-7FE99A87C641}"};
 
 // The user's private folder for lists not saved yet, $XDG_STATE_HOME/snaphold/
 // (by default ~/.local/state/snaphold/; mode 0700, kept across reboots and
-// cache cleaning), with a trailing separator. Created when missing.
+// cache cleaning), with a trailing separator. Created when missing. When
+// that folder is another user's or a link, a private one stands in for it:
+// ~/.local/state/snaphold/, else a new folder in the runtime or temporary
+// folder.
 QString GetTempFolder();
+
+// The state folder that was refused and the one used instead; nothing when
+// the state folder is the one the environment names.
+std::optional<std::pair<QString, QString>> StateFolderReplaced();
 
 // The temporary file name for a prefix and a non-zero number: always the same
 // name for the same arguments; nothing is created.
 QString TempFileName(const QString &prefix, quint16 unique);
+
+// Creates the folder and any missing parents with mode 0700, so that list
+// names and settings are the user's alone whatever the umask; folders that
+// exist are left as their owner set them. True when the path is a folder.
+bool MakePrivateFolder(const QString &path);
 
 // Moves a file or folder, replacing an existing target file and copying across
 // file systems where a rename cannot.
@@ -88,12 +103,19 @@ enum class NewFileAccess { UserOnly, Umask };
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error,
                          NewFileAccess access = NewFileAccess::UserOnly);
 
-// Whether the file name is one a save of WriteFileAtomically leaves behind
-// when it is killed: a list name ("*.clp") or settingsName, a dot and six
-// random letters.
+// Whether the file name is that of a temporary file of WriteFileAtomically:
+// ".<name>.snaphold-tmp-" and six letters or digits. A save that is killed
+// leaves one behind.
+bool IsTemporaryWriteName(const QString &fileName);
+
+// Whether the file name is one that saves of earlier versions left behind
+// when they were killed: a list name ("*.clp") or settingsName, a dot and six
+// random letters. Users give such names too, so these are only looked for
+// where the program alone writes.
 bool IsSaveLeftoverName(const QString &fileName, const QString &settingsName);
 
-// Removes the save leftovers from the folder that are regular files of this
-// user last changed before `before` (files of a save running now are newer).
-// Returns how many went.
-int RemoveSaveLeftovers(const QString &folder, const QString &settingsName, const QDateTime &before);
+// Removes from the folder the temporary files of killed saves that are
+// regular files of this user last changed before `before` (files of a save
+// running now are newer), and with olderSettingsName given, the leftovers of
+// earlier versions too. Returns how many went.
+int RemoveSaveLeftovers(const QString &folder, const QDateTime &before, const QString &olderSettingsName = {});

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 // Every way of editing the list reaches the list's changed state: the edit
@@ -484,7 +485,8 @@ void TestEditsKept::endWithoutQuestionsClosesTheOpenQuestion()
     QCOMPARE(readAll(m_list), m_original);
     const auto left = RecoveryJournal().recover();
     QVERIFY(left.has_value());
-    QVERIFY(left->clips.contains("unsaved"));
+    QVERIFY(std::any_of(left->clips.begin(), left->clips.end(),
+                        [](const ParsedClip &clip) { return clip.text == "unsaved"; }));
 }
 
 void TestEditsKept::aChangeJustBeforeTheProcessExitsIsJournaled()

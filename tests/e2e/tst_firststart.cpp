@@ -136,24 +136,38 @@ void TestFirstStart::specialFilesAsListArgument()
 
 void TestFirstStart::leftoversOfKilledSavesGoAtStart()
 {
+    // Temporary files of killed saves go; files users name like the older
+    // temporary names ("Work.clp.MyCopy") stay beside the settings and the
+    // lists, and go only from the state folder, where the program alone
+    // writes.
     TestHome home;
     const QString data = home.dataFolder();
+    const QString state = home.path() + "/.local/state/snaphold/";
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-    for (const QString name : {"Snaphold.Ini.aBcDeF", "Snaphold.Ini.backup", "Clips.clp.QwErTy", "Clips.clp.old"}) {
-        writeFile(data + name, "partial");
-        QFile f(data + name);
+    const QStringList gone = {data + ".Snaphold.Ini.snaphold-tmp-aBc3eF", data + ".Clips.clp.snaphold-tmp-QwErTy",
+                              state + "x.clp.aBcDeF", state + ".x.clp.snaphold-tmp-123456"};
+    const QStringList kept = {data + "Snaphold.Ini.OldOne", data + "Work.clp.MyCopy", data + "notes.clp.iPhone",
+                              data + "Clips.clp.old", state + "notes.clp.backup"};
+    for (const QString &path : gone + kept) {
+        writeFile(path, "partial");
+        QFile f(path);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
     }
+    writeFile(state + "Work.clp.MyCopy", "partial");  // in the state folder: an older leftover
+    QFile old(state + "Work.clp.MyCopy");
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(hourAgo, QFileDevice::FileModificationTime));
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(SNAPHOLD_BINARY), {});
     QVERIFY(program.waitForStarted());
     QVERIFY(windowShown());
-    QVERIFY(!QFileInfo::exists(data + "Snaphold.Ini.aBcDeF"));
-    QVERIFY(!QFileInfo::exists(data + "Clips.clp.QwErTy"));
-    QVERIFY(QFileInfo::exists(data + "Snaphold.Ini.backup"));  // names the user gave stay
-    QVERIFY(QFileInfo::exists(data + "Clips.clp.old"));
+    for (const QString &path : gone)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    QVERIFY(!QFileInfo::exists(state + "Work.clp.MyCopy"));
+    for (const QString &path : kept)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     QVERIFY(terminatesInOrder(program));
 }
 

@@ -84,7 +84,7 @@ public:
     std::vector<ParsedClip> journaledClips() const
     {
         const auto last = RecoveryJournal::lastWholeRecord(readAll(m_home.path() + "/.local/state/snaphold/journal"));
-        return last ? DecodeClipList(last->clips, std::numeric_limits<int>::max()) : std::vector<ParsedClip>();
+        return last ? last->clips : std::vector<ParsedClip>();
     }
 
     bool endsInOrder()
@@ -209,8 +209,8 @@ void TestLoad::hugeClip()
     xclip.closeWriteChannel();
     QVERIFY(xclip.waitForFinished(30000));
 
-    // A list file's lines end in CR LF, and so do the clip's once read back.
-    const QByteArray listed = QByteArray(text).replace("\n", "\r\n");
+    // The journal gives the clip back exactly, its LFs included.
+    const QByteArray &listed = text;
     bool captured = false;
     const qint64 longest = longestAnswerWhile([&] {
         const std::vector<ParsedClip> clips = program.journaledClips();

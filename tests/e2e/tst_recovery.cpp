@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "e2e/ClipboardTools.h"
@@ -5,9 +6,12 @@
 #include "e2e/XdoTool.h"
 #include "files/RecoveryJournal.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
+
+#include <algorithm>
 
 // The real program under Xvfb, killed with SIGKILL after capturing: the next
 // start offers the clips back, and Yes restores them in order.
@@ -17,6 +21,7 @@ class TestRecovery : public QObject
 private slots:
     void initTestCase();
     void killedRunIsRecovered();
+    void aFullDiskLosesNoClipShownBeforeIt();
     void terminationNeverAsks_data();
     void terminationNeverAsks();
 
@@ -30,27 +35,42 @@ void TestRecovery::initTestCase()
     QVERIFY(m_windowManager.start());
 }
 
+namespace {
+
+QByteArray clipboardFromOutside()
+{
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-o"});
+    xclip.waitForFinished(10000);
+    return xclip.readAllStandardOutput();
+}
+
+} // namespace
+
 void TestRecovery::killedRunIsRecovered()
 {
     TestHome home;
     writeFile(home.dataFolder() + "Snaphold.Ini", "[Options]\nAutoSaveOnExit=1\n");
     const QString journal = home.path() + "/.local/state/snaphold/journal";
-    auto journalClips = [&] {
+    auto journalHolds = [&](const QString &text) {
         const auto last = RecoveryJournal::lastWholeRecord(readAll(journal));
-        return last ? last->clips : QByteArray();
+        return last && std::any_of(last->clips.begin(), last->clips.end(),
+                                   [&](const ParsedClip &clip) { return clip.text == text; });
     };
+    // Line ends of both kinds, tabs, a leading blank line and a trailing
+    // newline all come back byte for byte.
+    const QStringList texts = {"captured 1", "shell\ncommand\n", "two\r\nlines", "\nafter a blank line",
+                               "a\tb\r\nc\nd", "ends with both\r\n\n"};
 
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start(QStringLiteral(SNAPHOLD_BINARY), {});
     QVERIFY(first.waitForStarted());
     QVERIFY(!waitForWindows("Snaphold").isEmpty());
-    for (int i = 1; i <= 5; ++i) {
-        const QString clip = QStringLiteral("captured %1").arg(i);
-        ExternalClipboard::copyText(clip);
-        QTRY_VERIFY_WITH_TIMEOUT(journalClips().contains(clip.toUtf8()), 10000);
+    for (const QString &text : texts) {
+        ExternalClipboard::copyText(text);
+        QTRY_VERIFY_WITH_TIMEOUT(journalHolds(text), 10000);
     }
-    const QByteArray before = journalClips();
     QTest::qWait(2000);
     first.kill();
     QVERIFY(first.waitForFinished(10000));
@@ -65,13 +85,85 @@ void TestRecovery::killedRunIsRecovered()
     QVERIFY(!xdo({"key", "y"}).isNull());
     QVERIFY(!waitForWindows("Snaphold").isEmpty());
 
-    // The recovered list is changed: the orderly end saves it, and the
-    // journal goes.
+    // Newest first: row 1 holds the last text copied.
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString row = QString::number(texts.size() - i);
+        QProcess copy;
+        copy.start(QStringLiteral(SNAPHOLD_BINARY), {"--copy-row", row});
+        QVERIFY(copy.waitForFinished(30000));
+        QCOMPARE(copy.exitCode(), 0);
+        QCOMPARE(clipboardFromOutside(), texts.at(i).toUtf8());
+    }
+
+    // The recovered list is changed: the orderly end saves it, each text as
+    // it is, and the journal goes.
     second.terminate();
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 0);
-    QCOMPARE(readAll(home.dataFolder() + "snph0001.Clp"), before);
+    const QByteArray saved = readAll(home.dataFolder() + "snph0001.Clp");
+    for (const QString &text : texts)
+        QVERIFY2(saved.contains(text.toUtf8() + "\r\n\x0c\r\n"), qPrintable(text));
     QVERIFY(!QFile::exists(journal));
+}
+
+void TestRecovery::aFullDiskLosesNoClipShownBeforeIt()
+{
+    // The clip folder and the state folder are on a disk that fills up while
+    // the program captures: the exit says that the list could not be saved
+    // and offers to stay; a run killed then still gives back every clip it
+    // showed before the disk was full, once there is room again.
+    TestHome home;
+    const QString disk = home.path() + "/disk";
+    QVERIFY(QDir().mkpath(disk));
+    SmallDisk small(disk, 1024 * 1024);
+    if (!small.mounted())
+        QSKIP("a small file system cannot be mounted here (mounting needs root)");
+    QVERIFY(QDir().mkpath(disk + "/clips"));
+    qputenv("XDG_STATE_HOME", (disk + "/state").toLocal8Bit());
+    writeFile(home.dataFolder() + "Snaphold.Ini",
+              "[Defaults]\nShowTips=0\n[Options]\nSplash=0\nAutoSaveOnExit=1\nTray=0\nClipFolderLocation=" + disk.toUtf8()
+                  + "/clips/\n");
+    const QString journal = disk + "/state/snaphold/journal";
+    auto journalHolds = [&](const QString &text) {
+        const auto last = RecoveryJournal::lastWholeRecord(readAll(journal));
+        return last && std::any_of(last->clips.begin(), last->clips.end(),
+                                   [&](const ParsedClip &clip) { return clip.text == text; });
+    };
+
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(QStringLiteral(SNAPHOLD_BINARY), {});
+    QVERIFY(first.waitForStarted());
+    const QList<QByteArray> windows = waitForWindows("Snaphold");
+    QVERIFY(!windows.isEmpty());
+    QStringList shown;
+    for (int i = 1; i <= 5; ++i) {
+        const QString clip = QStringLiteral("before the disk filled %1 ").arg(i) + QString(20000, QChar('a' + i));
+        ExternalClipboard::copyText(clip);
+        QTRY_VERIFY_WITH_TIMEOUT(journalHolds(clip), 10000);
+        shown << clip;
+    }
+    const QString filler = small.fill();
+    for (int i = 1; i <= 3; ++i) {
+        ExternalClipboard::copyText(QStringLiteral("on the full disk %1 ").arg(i) + QString(30000, 'z'));
+        QTest::qWait(1500);
+    }
+
+    // File > Exit: the save fails, and the program says so and stays.
+    QVERIFY(!xdo({"windowfocus", "--sync", windows.first()}).isNull());
+    QVERIFY(!xdo({"key", "alt+f", "x"}).isNull());
+    const QList<QByteArray> boxes = waitForWindows("Warning");
+    QVERIFY(!boxes.isEmpty());
+    QVERIFY(!xdo({"windowfocus", "--sync", boxes.first()}).isNull());
+    QVERIFY(!xdo({"key", "Escape"}).isNull());
+    QTest::qWait(1000);
+    QCOMPARE(first.state(), QProcess::Running);
+    first.kill();
+    QVERIFY(first.waitForFinished(10000));
+
+    QVERIFY(QFile::remove(filler));
+    for (const QString &clip : std::as_const(shown))
+        QVERIFY2(journalHolds(clip), qPrintable(clip.left(30)));
 }
 
 void TestRecovery::terminationNeverAsks_data()
@@ -92,9 +184,10 @@ void TestRecovery::terminationNeverAsks()
     writeFile(home.dataFolder() + "Snaphold.Ini",
               "[Options]\nPromptSave=1\nAutoSaveOnExit=0\nTray=0\nAutoUpdate=0\n[Defaults]\nShowTips=0\n");
     const QString journal = home.path() + "/.local/state/snaphold/journal";
-    auto journalClips = [&] {
+    auto journalHolds = [&](const QString &text) {
         const auto last = RecoveryJournal::lastWholeRecord(readAll(journal));
-        return last ? last->clips : QByteArray();
+        return last && std::any_of(last->clips.begin(), last->clips.end(),
+                                   [&](const ParsedClip &clip) { return clip.text == text; });
     };
 
     QProcess first;
@@ -104,7 +197,7 @@ void TestRecovery::terminationNeverAsks()
     const QList<QByteArray> windows = waitForWindows("Snaphold");
     QVERIFY(!windows.isEmpty());
     ExternalClipboard::copyText("unsaved clip");
-    QTRY_VERIFY_WITH_TIMEOUT(journalClips().contains("unsaved clip"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(journalHolds("unsaved clip"), 10000);
     if (questionOpen) {
         // The window's close button: the save question opens and waits.
         QVERIFY(!xdo({"windowactivate", "--sync", windows.first()}).isNull());
@@ -118,7 +211,7 @@ void TestRecovery::terminationNeverAsks()
     qInfo("ended %lld ms after the signal", ending.elapsed());
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
-    QVERIFY(journalClips().contains("unsaved clip"));
+    QVERIFY(journalHolds("unsaved clip"));
     QVERIFY(!QFile::exists(home.dataFolder() + "snph0001.Clp"));  // nothing was saved unasked
 
     QProcess second;
@@ -130,7 +223,7 @@ void TestRecovery::terminationNeverAsks()
     // journal stays for the start after it.
     second.terminate();
     QVERIFY2(second.waitForFinished(10000), "the program waited for an answer");
-    QVERIFY(journalClips().contains("unsaved clip"));
+    QVERIFY(journalHolds("unsaved clip"));
 }
 
 QTEST_GUILESS_MAIN(TestRecovery)

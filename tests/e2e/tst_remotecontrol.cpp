@@ -146,6 +146,11 @@ void TestRemoteControl::commandsDriveTheRunningCopy()
     const Result missing = remote({"--copy-row", "999"});
     QCOMPARE(missing.exitCode, 1);
     QVERIFY2(missing.err.contains("999"), missing.err.constData());
+    // Row 5 of the 25 is still empty: refused, and the clipboard keeps its text.
+    const Result empty = remote({"--copy-row", "5"});
+    QCOMPARE(empty.exitCode, 1);
+    QVERIFY2(empty.err.contains("Row 5 is empty"), empty.err.constData());
+    QCOMPARE(clipboardFromOutside(), QString("delta"));
 
     // The restore command hides the shown window and brings it back.
     QByteArray window;

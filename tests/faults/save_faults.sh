@@ -70,7 +70,7 @@ for mode in "${modes[@]}"; do
   cp "$data/Snaphold.Ini" "$work/new.ini"
   expected_files="$(cd "$data" && ls -A | sort)"
 
-  for call in openat write fdatasync fsync linkat rename; do
+  for call in openat write pwrite64 fdatasync fsync linkat rename; do
     # openat only where it names the files or their folder: the program
     # opens hundreds of libraries and fonts before it saves anything.
     paths=()

@@ -55,6 +55,7 @@ private slots:
     void blankClipsAreNotWritten();
     void roundTripClosesUpBlankRows();
     void readsTheWorkedExample();
+    void lineEndsSurviveSavingAndReading();
     void lineRules_data();
     void lineRules();
     void metadataFields_data();
@@ -123,6 +124,29 @@ void TestClipListFormat::roundTripClosesUpBlankRows()
     QVERIFY(m.Record(5));  // every row keeps a record
 }
 
+void TestClipListFormat::lineEndsSurviveSavingAndReading()
+{
+    // Texts with lone LFs (a shell command), CR LFs, tabs and trailing line
+    // ends: written, read and written again, the bytes are the same.
+    const QStringList texts = {"for f in *; do\n\techo \"$f\"\ndone\n", "two\r\nlines", "a\tb\r\nc\nd",
+                               "ends with both\r\n\n", "one line"};
+    TPZStringGrid grid;
+    QList<Clip> clips;
+    for (const QString &text : texts)
+        clips << Clip{"", text};
+    setUp(grid, clips);
+    const QByteArray bytes = EncodeClipList(*grid.gridModel());
+    QVERIFY(bytes.contains("\n\techo \"$f\"\ndone\n\r\n\x0c\r\n"));
+    TPZStringGrid back;
+    load(back, bytes, int(texts.size()) + 1);
+    QCOMPARE(gridColumn(back, 1), texts);
+    QCOMPARE(EncodeClipList(*back.gridModel()), bytes);
+    // A file with CR LF everywhere reads as before: every line end CR LF.
+    TPZStringGrid crlf;
+    load(crlf, workedExample, 25);
+    QCOMPARE(EncodeClipList(*crlf.gridModel()), workedExample);
+}
+
 void TestClipListFormat::readsTheWorkedExample()
 {
     TPZStringGrid grid;
@@ -139,7 +163,12 @@ void TestClipListFormat::lineRules_data()
     QTest::addColumn<QStringList>("clips");
     QTest::newRow("text ending in a line break survives") << QByteArray("a\r\n\r\n\x0c\r\n") << QStringList{"a\r\n", ""};
     QTest::newRow("leading empty line is lost") << QByteArray("\r\na\r\n\x0c\r\n") << QStringList{"a", ""};
-    QTest::newRow("lone LF becomes CR LF") << QByteArray("a\nb\r\n\x0c\r\n") << QStringList{"a\r\nb", ""};
+    QTest::newRow("lone LF stays LF") << QByteArray("a\nb\r\n\x0c\r\n") << QStringList{"a\nb", ""};
+    QTest::newRow("CR LF stays CR LF") << QByteArray("a\r\nb\r\n\x0c\r\n") << QStringList{"a\r\nb", ""};
+    QTest::newRow("mixed line ends, trailing LF") << QByteArray("a\r\nb\nc\n\r\n\x0c\r\n") << QStringList{"a\r\nb\nc\n", ""};
+    QTest::newRow("a file with LF everywhere") << QByteArray("\x01t\t1\t0\t\na\nb\n\x0c\nc\n\x0c\n") << QStringList{"a\nb", "c"};
+    QTest::newRow("leading empty LF line is lost") << QByteArray("\na\nb\r\n\x0c\r\n") << QStringList{"a\nb", ""};
+    QTest::newRow("lone CR beside LF is lost") << QByteArray("a\rb\nc\r\r\n\x0c\r\n") << QStringList{"ab\nc", ""};
     QTest::newRow("lone CR is lost") << QByteArray("a\rb\r\n\x0c\r\n") << QStringList{"ab", ""};
     QTest::newRow("a form-feed line splits a clip") << QByteArray("a\r\n\x0c\r\nb\r\n\x0c\r\n") << QStringList{"a", "b"};
     QTest::newRow("no closing separator loses the last line")

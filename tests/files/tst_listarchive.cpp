@@ -4,6 +4,7 @@
 #include "cliplist/GridFixture.h"
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"
+#include "files/WorkProgress.h"
 #include "shell/Error.h"
 
 #include <QDirIterator>
@@ -11,7 +12,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -191,6 +194,8 @@ private slots:
     void failedBackupsLeaveNoArchive();
     void backupCommandReportsThePath();
     void restoreReplacesKeepsAndReloads();
+    void restoreRunsOffTheWindowThread();
+    void cancelledRestoreChangesNothing();
     void repetitiveListsStayRestorable();
     void restoreNeverWritesThroughALink();
     void hostileArchivesChangeNothing_data();
@@ -270,11 +275,16 @@ void TestListArchive::namesAreStoredAsUtf8()
 
 void TestListArchive::backupOfAFolderWithoutLists()
 {
-    // Still an archive, with no entries, that a restore reads as such.
+    // Still an archive, with no entries, that a restore reads as such. The
+    // backup folder it makes is the user's alone whatever the umask.
+    const mode_t oldUmask = ::umask(0);
     const QString zip = BackupClipLists(m_clips + "missing/", m_clips + "missing/Backup/", m_when);
+    ::umask(oldUmask);
     QCOMPARE(readAll(zip), QByteArray("PK\x05\x06") + QByteArray(18, '\0'));
     QCOMPARE(ReadListArchive(zip).size(), size_t(0));
     QCOMPARE(mode(zip), 0600);
+    QCOMPARE(mode(m_clips + "missing"), 0700);
+    QCOMPARE(mode(m_clips + "missing/Backup"), 0700);
 }
 
 void TestListArchive::failedBackupsLeaveNoArchive()
@@ -365,6 +375,61 @@ void TestListArchive::restoreReplacesKeepsAndReloads()
     QVERIFY(!message.contains("refused"));
 }
 
+void TestListArchive::restoreRunsOffTheWindowThread()
+{
+    // Lists of several MB: while they are read, checked and written, the
+    // window's thread goes on running its timers.
+    QRandomGenerator rng(11);
+    for (int i = 0; i < 4; ++i) {
+        QStringList clips;
+        for (int c = 0; c < 2000; ++c) {
+            QString text;
+            for (int w = 0; w < 400; ++w)
+                text += QString::number(rng.generate(), 36) + ' ';
+            clips << text;
+        }
+        writeFile(m_clips + QString("list%1.clp").arg(i), clipFile(clips));
+    }
+    const QString zip = BackupClipLists(m_clips, m_backup, m_when);
+    for (int i = 0; i < 4; ++i)
+        writeFile(m_clips + QString("list%1.clp").arg(i), clipFile({"changed"}));
+    m_form = std::make_unique<TSHMainForm>();
+
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(1);
+    FileDialogSeam::setNextFileName(zip);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+    m_form->action("RestoreClipLists1")->trigger();
+    QVERIFY(ticks > 0);
+    QVERIFY2(MessageBoxSeam::lastText().startsWith("Clip lists restored: list0.clp, list1.clp, list2.clp, list3.clp"),
+             qPrintable(MessageBoxSeam::lastText()));
+    QVERIFY(readAll(m_clips + "list3.clp").size() > 1000000);
+}
+
+void TestListArchive::cancelledRestoreChangesNothing()
+{
+    writeFile(m_clips + "a.clp", clipFile({"saved a"}));
+    const QString zip = BackupClipLists(m_clips, m_backup, m_when);
+    writeFile(m_clips + "a.clp", clipFile({"changed a"}));
+    const auto before = snapshot(m_app->home.path());
+    WorkProgress reading;
+    reading.cancelled = true;
+    QVERIFY_THROWS_EXCEPTION(SnapholdError, PlanRestore(zip, m_clips, &reading));
+    // Cancelled after reading: nothing is kept or written either.
+    const std::vector<ArchiveItem> plan = PlanRestore(zip, m_clips);
+    WorkProgress writing;
+    writing.cancelled = true;
+    try {
+        ApplyRestore(plan, m_clips, m_backup, m_when, &writing);
+        QFAIL("a cancelled restore went on");
+    } catch (const SnapholdError &e) {
+        QCOMPARE(e.message(), QString("The restore was cancelled."));
+    }
+    QCOMPARE(snapshot(m_app->home.path()), before);
+}
+
 void TestListArchive::repetitiveListsStayRestorable()
 {
     // Compresses far beyond the ratio a restore accepts: the backup stores it as it is.
@@ -447,6 +512,21 @@ void TestListArchive::hostileArchivesChangeNothing_data()
         ZipBuilder b;
         b.addDeflated("x.clp", zeros(8));
         QTest::newRow("a bomb within the size cap") << b.bytes() << "x.clp: it is compressed more than 200 to 1" << "";
+    }
+    {
+        // Two entries of the directory name the same compressed stream: each
+        // passes every check of its own, together they unpack it twice.
+        ZipBuilder b;
+        b.add("x.clp", list);
+        b.add("y.clp", clipFile({"other"}));
+        QByteArray bytes = b.bytes();
+        const qsizetype first = bytes.indexOf("PK\x01\x02");
+        const qsizetype second = bytes.indexOf("PK\x01\x02", first + 4);
+        bytes.replace(second + 10, 6, bytes.mid(first + 10, 6));  // method, time and date
+        bytes.replace(second + 16, 12, bytes.mid(first + 16, 12));  // checksum and sizes
+        bytes.replace(second + 42, 4, bytes.mid(first + 42, 4));    // where its data is
+        QTest::newRow("entries sharing their data") << bytes << "x.clp: its data overlaps that of another entry"
+                                                    << "y.clp: its data overlaps that of another entry";
     }
     const QByteArray whole = one("x.clp", list);
     QTest::newRow("a truncated archive") << whole.left(whole.size() / 2) << "The restore failed; no clip list was changed"

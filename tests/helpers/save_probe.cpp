@@ -149,16 +149,19 @@ int settingsRun(TConfig &config)
     return failed || failedAtExit ? 1 : 0;
 }
 
-const QByteArray oldRecord = "\x01\t1\t-16777211\t\r\nold clip\r\n\x0c\r\n";
-const QByteArray newRecord = "\x01\t1\t-16777211\t\r\nnew clip\r\n\x0c\r\n";
+// The list as a journal record holds it: one clip.
+std::vector<ClipRowCopy> journalRows(const QString &clip)
+{
+    return {ClipRowCopy{clip, TClipRecord{QString(), clip, 1, clWindow}}};
+}
 
-// Whether the journal's last whole record is this one; a read hit by the one
-// injected fault is tried again.
-bool journalHolds(const QByteArray &clips)
+// Whether the journal's newest whole record is the list of this one clip; a
+// read hit by the one injected fault is tried again.
+bool journalHolds(const QString &clip)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (const auto last = RecoveryJournal().recover())
-            return last->clips == clips;
+            return last->clips.size() == 1 && last->clips.front().text == clip;
     }
     return false;
 }
@@ -169,15 +172,15 @@ int journalRun()
     if (!journal.acquire())
         return fail(3, QStringLiteral("the journal is held"));
     QString error;
-    const bool failed = !journal.append({QString(), newRecord}, &error);
+    const bool failed = !journal.append(QString(), journalRows(newClip), &error);
     if (failed && !error.startsWith(QStringLiteral("Cannot write")))
         return fail(10, QStringLiteral("a failed append did not say why: ") + error);
-    if (!failed && !journalHolds(newRecord))
+    if (!failed && !journalHolds(newClip))
         return fail(11, QStringLiteral("an append reported as done is not in the journal"));
-    if (!journalHolds(oldRecord) && !journalHolds(newRecord))
+    if (!journalHolds(oldClip) && !journalHolds(newClip))
         return fail(12, QStringLiteral("a failed append damaged the journal"));
-    const bool failedAgain = !journal.append({QString(), newRecord}, &error);
-    if (!failedAgain && !journalHolds(newRecord))
+    const bool failedAgain = !journal.append(QString(), journalRows(newClip), &error);
+    if (!failedAgain && !journalHolds(newClip))
         return fail(11, QStringLiteral("an append reported as done is not in the journal"));
     return failed || failedAgain ? 1 : 0;
 }
@@ -193,7 +196,8 @@ int recoverCheck(const TConfig &config, bool journaled)
     if (!holdsWhole(bytes, oldClip))
         return fail(12, QStringLiteral("the list is damaged"));
     const auto left = RecoveryJournal().recover();
-    if (left && left->listFile == listFile && holdsWhole(left->clips, newClip))
+    if (left && left->listFile == listFile
+        && std::any_of(left->clips.begin(), left->clips.end(), [](const ParsedClip &clip) { return clip.text == newClip; }))
         return 0;
     return journaled ? fail(13, QStringLiteral("a journaled change is neither saved nor recoverable")) : 0;
 }
@@ -224,12 +228,12 @@ int main(int argc, char *argv[])
                                     "\x01\t1\t-16777211\t\r\n" + oldClip.toUtf8() + "\r\n\x0c\r\n", &error))
             return fail(4, error);
         RecoveryJournal journal;
-        return journal.append({QString(), oldRecord}, &error) ? 0 : fail(4, error);
+        return journal.append(QString(), journalRows(oldClip), &error) ? 0 : fail(4, error);
     }
     if (mode == QLatin1String("journal"))
         return journalRun();
     if (mode == QLatin1String("journal-check"))
-        return journalHolds(oldRecord) || journalHolds(newRecord) ? 0 : fail(12, QStringLiteral("the journal is damaged"));
+        return journalHolds(oldClip) || journalHolds(newClip) ? 0 : fail(12, QStringLiteral("the journal is damaged"));
     if (mode == QLatin1String("list") || mode == QLatin1String("list-journaled"))
         return listRun(config, mode == QLatin1String("list-journaled"));
     if (mode == QLatin1String("exit-unjournaled"))

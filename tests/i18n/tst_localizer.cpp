@@ -30,6 +30,7 @@ private slots:
     void itemLists();
     void translateFormByNames();
     void messages();
+    void largeLanguageFile();
     void missingOrOutsideLanguageStaysEnglish();
     void changedFileIsReadAgain();
     void languageMenu();
@@ -182,6 +183,25 @@ void TestLocalizer::messages()
     m_app->config.Language = "English";
     AppLocalizer->LanguageFile = languages() + "English.lng";
     QCOMPARE(LocalizeText("Confirmation"), QString("Confirmation"));
+}
+
+void TestLocalizer::largeLanguageFile()
+{
+    // A language file of 15 MB, just under the most that is read: the main
+    // window is translated and every message found, the last ones too.
+    QByteArray file = "[Translations]\nSHMainForm.Options1.Caption=&Einstellungen\n[Messages]\n";
+    for (int i = 0; file.size() < 15 * 1000 * 1000; ++i)
+        file += "Message number " + QByteArray::number(i) + " of many=Meldung " + QByteArray::number(i) + "\n";
+    file += "Confirmation=Bestätigung\n";
+    writeFile(languages() + "Deutsch.lng", file);
+    m_app->config.Language = "Deutsch";
+    AppLocalizer->LanguageFile = languages() + "Deutsch.lng";
+    TSHMainForm form;
+    QCOMPARE(form.action("Options1")->text(), QString("&Einstellungen"));
+    for (int i = 0; i < 300000; i += 997)
+        QCOMPARE(LocalizeText(QString("Message number %1 of many").arg(i)), QString("Meldung %1").arg(i));
+    QCOMPARE(LocalizeText("Confirmation"), QString("Bestätigung"));
+    QCOMPARE(LocalizeText("No such message"), QString("No such message"));
 }
 
 void TestLocalizer::missingOrOutsideLanguageStaysEnglish()

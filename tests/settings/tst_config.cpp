@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray fixture(const QString &name)
@@ -23,6 +25,7 @@ private slots:
     void firstStartWritesEveryDefault();
     void oldFileUpgradesAndKeepsWhatItHad();
     void iniArgumentAndClipListArgument();
+    void newFoldersArePrivate();
     void clipFolderPrecedence_data();
     void clipFolderPrecedence();
     void legacySettingsMoveIn();
@@ -106,6 +109,30 @@ void TestConfig::iniArgumentAndClipListArgument()
     TConfig other;
     other.Initialize(appFolder.path(), "/ini=" + home.path() + "/x.ini");
     QCOMPARE(other.UserIniFile, home.dataFolder() + "Snaphold.Ini");
+}
+
+void TestConfig::newFoldersArePrivate()
+{
+    // Under umask 000 the data folder and the folders made for it are still
+    // the user's alone; a folder that was there keeps its mode.
+    TestHome home;
+    QTemporaryDir appFolder;
+    QVERIFY(QDir().mkpath(home.documents()));
+    QVERIFY(QFile::setPermissions(home.documents(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                        | QFileDevice::ExeOther));
+    const mode_t oldUmask = ::umask(0);
+    TConfig config;
+    config.Initialize(appFolder.path(), QString());
+    ::umask(oldUmask);
+    const auto mode = [](const QString &path) {
+        struct stat st = {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    QCOMPARE(mode(home.documents()), 0705u);
+    QCOMPARE(mode(home.documents() + "Tarnwell"), 0700u);
+    QCOMPARE(mode(home.dataFolder()), 0700u);
 }
 
 void TestConfig::clipFolderPrecedence_data()

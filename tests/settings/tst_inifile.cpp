@@ -14,6 +14,7 @@ private slots:
     void readForms_data();
     void readForms();
     void namesIgnoreCase();
+    void lookUpsFollowTheFileAsItChanges();
     void unchangedLinesSurviveByteForByte_data();
     void unchangedLinesSurviveByteForByte();
     void newKeysGoToTheirSection();
@@ -94,6 +95,30 @@ void TestIniFile::namesIgnoreCase()
     ini.writeString("options", "FONTNAME", "DejaVu Sans");
     // The key keeps the spelling the file had; the line ending too.
     QCOMPARE(ini.toBytes(), QByteArray("[OPTIONS]\r\nfontname=DejaVu Sans\r\n"));
+}
+
+void TestIniFile::lookUpsFollowTheFileAsItChanges()
+{
+    // The first of a key's lines counts, in any case and in a section given
+    // twice; a key before any section header is in none.
+    IniFile ini;
+    ini.loadFromBytes("Stray=0\n[A]\nKey=1\nkey=2\n[B]\nKey=3\n[a]\nOther=4\nKey=5\n");
+    QCOMPARE(ini.readString("a", "KEY", "-"), QString("1"));
+    QCOMPARE(ini.readString("A", "other", "-"), QString("4"));
+    QCOMPARE(ini.readString("B", "Key", "-"), QString("3"));
+    QCOMPARE(ini.readString("", "Stray", "-"), QString("-"));
+    // Lines that come and go move the others: look-ups still find them.
+    ini.writeString("A", "New", "6");
+    ini.writeString("C", "Key", "7");
+    QCOMPARE(ini.readString("A", "New", "-"), QString("6"));
+    QCOMPARE(ini.readString("B", "Key", "-"), QString("3"));
+    QCOMPARE(ini.readString("C", "key", "-"), QString("7"));
+    ini.removeKey("A", "Key");
+    QCOMPARE(ini.readString("A", "Key", "-"), QString("2"));
+    QCOMPARE(ini.readString("A", "Other", "-"), QString("4"));
+    ini.loadFromBytes("[B]\nKey=8\n");
+    QCOMPARE(ini.readString("A", "Key", "-"), QString("-"));
+    QCOMPARE(ini.readString("B", "Key", "-"), QString("8"));
 }
 
 void TestIniFile::unchangedLinesSurviveByteForByte_data()

@@ -26,6 +26,7 @@ private slots:
     void moveAcrossFileSystems();
     void filesExistMatchesWildcardsAnyCase();
     void atomicWriteReportsFailure();
+    void privateFolders();
     void saveLeftoverNames_data();
     void saveLeftoverNames();
     void leftoversOfKilledSavesAreRemoved();
@@ -163,7 +164,7 @@ void TestShellUtils::atomicWriteReportsFailure()
     QVERIFY(WriteFileAtomically(path, "first", &error));
     QVERIFY(WriteFileAtomically(path, "second", &error));
     QCOMPARE(readAll(path), QByteArray("second"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left behind
     // A new file is the user's alone; a file the user opened to others stays so.
     const auto mode = [](const QString &file) {
         struct stat st = {};
@@ -175,35 +176,75 @@ void TestShellUtils::atomicWriteReportsFailure()
     QVERIFY(WriteFileAtomically(path, "third", &error));
     QCOMPARE(mode(path), 0644u);
 
+    // A link is followed: the file it points at is replaced, the link stays.
+    QVERIFY(QFile::link(path, dir.path() + "/link.clp"));
+    QVERIFY(WriteFileAtomically(dir.path() + "/link.clp", "fourth", &error));
+    QVERIFY(QFileInfo(dir.path() + "/link.clp").isSymLink());
+    QCOMPARE(readAll(path), QByteArray("fourth"));
+    QCOMPARE(mode(path), 0644u);
+
     QVERIFY(!WriteFileAtomically(dir.path() + "/no/such/folder/x.clp", "x", &error));
     QVERIFY(error.contains("x.clp"));
+}
+
+void TestShellUtils::privateFolders()
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    const auto mode = [](const QString &path) {
+        struct stat st = {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    QVERIFY(QDir().mkdir(d + "open"));
+    QVERIFY(::chmod(QFile::encodeName(d + "open").constData(), 0755) == 0);
+    const mode_t oldUmask = ::umask(0);
+    const bool made = MakePrivateFolder(d + "open/a/b/");
+    const bool again = MakePrivateFolder(d + "open/a/b");
+    ::umask(oldUmask);
+    QVERIFY(made);
+    QVERIFY(again);
+    QCOMPARE(mode(d + "open"), 0755u);  // there before: as its owner set it
+    QCOMPARE(mode(d + "open/a"), 0700u);
+    QCOMPARE(mode(d + "open/a/b"), 0700u);
+    writeFile(d + "file", "x");
+    QVERIFY(!MakePrivateFolder(d + "file"));
+    QVERIFY(!MakePrivateFolder(d + "file/below"));
 }
 
 void TestShellUtils::saveLeftoverNames_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("leftover");
-    QTest::newRow("list") << "work.clp.aBcDeF" << true;
-    QTest::newRow("list, any case") << "Work.CLP.QwErTy" << true;
-    QTest::newRow("settings") << "Snaphold.Ini.xYzAbC" << true;
-    QTest::newRow("settings, another case") << "snaphold.ini.xYzAbC" << false;
-    QTest::newRow("a word: backup") << "work.clp.backup" << false;
-    QTest::newRow("a word: BACKUP") << "work.clp.BACKUP" << false;
-    QTest::newRow("a word: Backup") << "work.clp.Backup" << false;
-    QTest::newRow("five letters") << "work.clp.aBcDe" << false;
-    QTest::newRow("seven letters") << "work.clp.aBcDeFg" << false;
-    QTest::newRow("digits") << "work.clp.aB3De1" << false;
-    QTest::newRow("another kind of file") << "notes.txt.aBcDeF" << false;
-    QTest::newRow("the list itself") << "work.clp" << false;
-    QTest::newRow("nothing before the list extension") << ".clp.aBcDeF" << true;
-    QTest::newRow("more after the letters") << "work.clp.aBcDeF.txt" << false;
+    QTest::addColumn<bool>("temporary");
+    QTest::addColumn<bool>("olderLeftover");
+    QTest::newRow("temporary of a list") << ".work.clp.snaphold-tmp-aB3De1" << true << false;
+    QTest::newRow("temporary of the settings") << ".Snaphold.Ini.snaphold-tmp-QWERTY" << true << false;
+    QTest::newRow("temporary without its dot") << "work.clp.snaphold-tmp-aB3De1" << false << false;
+    QTest::newRow("temporary, five letters") << ".work.clp.snaphold-tmp-aB3De" << false << false;
+    QTest::newRow("temporary, more after") << ".work.clp.snaphold-tmp-aB3De1.txt" << false << false;
+    QTest::newRow("older: list") << "work.clp.aBcDeF" << false << true;
+    QTest::newRow("older: list, any case") << "Work.CLP.QwErTy" << false << true;
+    QTest::newRow("older: settings") << "Snaphold.Ini.xYzAbC" << false << true;
+    QTest::newRow("settings, another case") << "snaphold.ini.xYzAbC" << false << false;
+    QTest::newRow("a word: backup") << "work.clp.backup" << false << false;
+    QTest::newRow("a word: BACKUP") << "work.clp.BACKUP" << false << false;
+    QTest::newRow("a word: Backup") << "work.clp.Backup" << false << false;
+    QTest::newRow("five letters") << "work.clp.aBcDe" << false << false;
+    QTest::newRow("seven letters") << "work.clp.aBcDeFg" << false << false;
+    QTest::newRow("digits") << "work.clp.aB3De1" << false << false;
+    QTest::newRow("another kind of file") << "notes.txt.aBcDeF" << false << false;
+    QTest::newRow("the list itself") << "work.clp" << false << false;
+    QTest::newRow("nothing before the list extension") << ".clp.aBcDeF" << false << true;
+    QTest::newRow("more after the letters") << "work.clp.aBcDeF.txt" << false << false;
 }
 
 void TestShellUtils::saveLeftoverNames()
 {
     QFETCH(QString, name);
-    QFETCH(bool, leftover);
-    QCOMPARE(IsSaveLeftoverName(name, "Snaphold.Ini"), leftover);
+    QFETCH(bool, temporary);
+    QFETCH(bool, olderLeftover);
+    QCOMPARE(IsTemporaryWriteName(name), temporary);
+    QCOMPARE(IsSaveLeftoverName(name, "Snaphold.Ini"), olderLeftover);
 }
 
 void TestShellUtils::leftoversOfKilledSavesAreRemoved()
@@ -218,18 +259,31 @@ void TestShellUtils::leftoversOfKilledSavesAreRemoved()
         QVERIFY(f.setFileTime(started.addSecs(-ageSeconds), QFileDevice::FileModificationTime));
     };
     make("work.clp", 3600);
-    make("work.clp.aBcDeF", 3600);            // an old leftover: goes
-    make("Snaphold.Ini.QwErTy", 60);          // goes
-    make("work.clp.backup", 3600);            // the user's own file: stays
-    make("work.clp.XyZaBc", -5);              // a save running now: stays
-    QDir().mkpath(d + "dir.clp.aBcDeF");      // not a file: stays
-    QVERIFY(QFile::link(d + "work.clp", d + "link.clp.aBcDeF"));  // not a regular file: stays
+    make(".work.clp.snaphold-tmp-aBc3eF", 3600);     // an old temporary: goes
+    make(".Snaphold.Ini.snaphold-tmp-QwErTy", 60);   // goes
+    make(".work.clp.snaphold-tmp-XyZaBc", -5);       // a save running now: stays
+    // Files the user named: stay in a folder the user shares with the program.
+    make("Work.clp.MyCopy", 3600);
+    make("notes.clp.iPhone", 3600);
+    make("Snaphold.Ini.OldOne", 3600);
+    make("work.clp.backup", 3600);
+    QDir().mkpath(d + ".dir.clp.snaphold-tmp-aBcDeF");  // not a file: stays
+    QVERIFY(QFile::link(d + "work.clp", d + ".link.clp.snaphold-tmp-aBcDeF"));  // not a regular file: stays
 
-    QCOMPARE(RemoveSaveLeftovers(dir.path(), "Snaphold.Ini", started), 2);
-    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(RemoveSaveLeftovers(dir.path(), started), 2);
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     left.sort();
-    QCOMPARE(left, (QStringList{"dir.clp.aBcDeF", "link.clp.aBcDeF", "work.clp", "work.clp.XyZaBc", "work.clp.backup"}));
-    QCOMPARE(RemoveSaveLeftovers(dir.path() + "/missing", "Snaphold.Ini", started), 0);
+    QCOMPARE(left, (QStringList{".dir.clp.snaphold-tmp-aBcDeF", ".link.clp.snaphold-tmp-aBcDeF",
+                                ".work.clp.snaphold-tmp-XyZaBc", "Snaphold.Ini.OldOne", "Work.clp.MyCopy",
+                                "notes.clp.iPhone", "work.clp", "work.clp.backup"}));
+
+    // Where the program alone writes, earlier versions' leftovers go too
+    // (mixed-case letters only: words stay).
+    QCOMPARE(RemoveSaveLeftovers(dir.path(), started, "Snaphold.Ini"), 3);
+    left = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, (QStringList{"work.clp", "work.clp.backup"}));
+    QCOMPARE(RemoveSaveLeftovers(dir.path() + "/missing", started), 0);
 }
 
 void TestShellUtils::settingsRefuseSpecialFiles()
