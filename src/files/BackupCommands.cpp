@@ -47,6 +47,11 @@ void TSHMainForm::BackupClipLists1Click()
 {
     try {
         const QString zip = BackupClipLists(AppConfig->ClipFolderLocation, backupFolder(), QDateTime::currentDateTime());
+        if (zip.isEmpty()) {
+            AppMessageBox(LocalizeText(QStringLiteral("There is no saved clip list to back up.")),
+                          QMessageBox::Information, QMessageBox::Ok, this);
+            return;
+        }
         AppMessageBox(LocalizeText(QStringLiteral("Clip files backed up to")) + QLatin1Char(' ') + zip,
                       QMessageBox::Information, QMessageBox::Ok, this);
     } catch (const SnapholdError &e) {

@@ -329,6 +329,8 @@ QString BackupClipLists(const QString &clipFolder, const QString &backupFolder, 
                                QStringLiteral("%1 MB").arg(MaxArchiveTotal >> 20));
         entries.push_back({name, std::move(data)});
     }
+    if (entries.empty())
+        return QString();  // an archive of nothing would only look like a backup
     if (!QDir().mkpath(backupFolder))
         throw archiveError(text("The backup folder cannot be created:"), backupFolder);
     const QString zipPath = IncludeTrailingSeparator(backupFolder) + BackupFileName(now);

@@ -190,6 +190,7 @@ private slots:
     void backupOfAFolderWithoutLists();
     void failedBackupsLeaveNoArchive();
     void backupCommandReportsThePath();
+    void backupOfNoListWritesNothing();
     void restoreReplacesKeepsAndReloads();
     void repetitiveListsStayRestorable();
     void restoreNeverWritesThroughALink();
@@ -270,11 +271,12 @@ void TestListArchive::namesAreStoredAsUtf8()
 
 void TestListArchive::backupOfAFolderWithoutLists()
 {
-    // Still an archive, with no entries, that a restore reads as such.
-    const QString zip = BackupClipLists(m_clips + "missing/", m_clips + "missing/Backup/", m_when);
-    QCOMPARE(readAll(zip), QByteArray("PK\x05\x06") + QByteArray(18, '\0'));
-    QCOMPARE(ReadListArchive(zip).size(), size_t(0));
-    QCOMPARE(mode(zip), 0600);
+    // Nothing to back up: no archive, and no backup folder either.
+    QCOMPARE(BackupClipLists(m_clips + "missing/", m_clips + "missing/Backup/", m_when), QString());
+    QVERIFY(!QFileInfo::exists(m_clips + "missing"));
+    // An archive without entries, as another program may write it, still reads.
+    writeFile(m_clips + "none.zip", QByteArray("PK\x05\x06") + QByteArray(18, '\0'));
+    QCOMPARE(ReadListArchive(m_clips + "none.zip").size(), size_t(0));
 }
 
 void TestListArchive::failedBackupsLeaveNoArchive()
@@ -329,6 +331,20 @@ void TestListArchive::backupCommandReportsThePath()
     const QStringList zips = QDir(m_backup).entryList({"*.zip"});
     QCOMPARE(zips.size(), 1);
     QCOMPARE(MessageBoxSeam::lastText(), "Clip files backed up to " + m_backup + zips.first());
+}
+
+void TestListArchive::backupOfNoListWritesNothing()
+{
+    // Lists in subfolders and files that only look like lists are not backed up.
+    writeFile(m_clips + "Work/x.clp", clipFile({"x"}));
+    QDir().mkpath(m_clips + "folder.clp");
+    m_form = std::make_unique<TSHMainForm>();
+    MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+    m_form->action("BackupClipLists1")->trigger();
+    QCOMPARE(MessageBoxSeam::lastText(), QString("There is no saved clip list to back up."));
+    QVERIFY(!QFileInfo::exists(m_backup));
+    QCOMPARE(BackupClipLists(m_clips, m_backup, m_when), QString());
+    QVERIFY(!QFileInfo::exists(m_backup));
 }
 
 void TestListArchive::restoreReplacesKeepsAndReloads()
