@@ -60,8 +60,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Version->setObjectName(QStringLiteral("Version"));
     lblBuild = new QLabel(this);
     lblBuild->setObjectName(QStringLiteral("lblBuild"));
-    Copyright = new QLabel(QStringLiteral("Copyright \u00a9 Tarnwell. All rights reserved. Snaphold is free software "
-                                          "and comes without any warranty."),
+    Copyright = new QLabel(QStringLiteral("Copyright \u00a9 2026 Tarnwell. Snaphold is free software under the "
+                                          "MIT license and comes without any warranty."),
                            this);
     Copyright->setObjectName(QStringLiteral("Copyright"));
     Copyright->setWordWrap(true);
