@@ -21,7 +21,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -290,12 +289,7 @@ void TSHMainForm::RefreshOptions()
         StringGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
 
-    // The configured font; a family this desktop lacks falls back to the
-    // desktop's own, in the configured size and style.
-    QFont font = config.Font.toQFont();
-    if (!QFontDatabase::hasFamily(font.family()))
-        font.setFamily(QApplication::font().family());
-    setFont(font);
+    setFont(config.Font.drawable());
 
     ToolBar1->setVisible(config.ShowToolbar);
     statusBar()->setVisible(config.ShowStatusbar);

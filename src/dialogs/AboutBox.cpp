@@ -9,7 +9,6 @@
 #include "shell/Launching.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -108,10 +107,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Version->setText(AboutVersionText(locale));
     lblBuild->setText(AboutBuildText(locale));
     if (AppConfig) {
-        QFont font = AppConfig->Font.toQFont();
-        if (!QFontDatabase::hasFamily(font.family()))
-            font.setFamily(QFont().family());
-        setFont(font);  // the labels keep their own weight and size
+        setFont(AppConfig->Font.drawable());  // the labels keep their own weight and size
     }
     setFixedSize(398, 221);
 }

@@ -5,8 +5,11 @@
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include <functional>
 #include <vector>
@@ -80,6 +83,16 @@ QFont TConfigFont::toQFont() const
     f.setUnderline(Style & fsUnderline);
     f.setStrikeOut(Style & fsStrikeOut);
     return f;
+}
+
+QFont TConfigFont::drawable() const
+{
+    QFont font = toQFont();
+    // The desktop's default is often an alias ("Sans Serif"): the family
+    // it resolves to is the one shown and, once picked, stored.
+    if (!QFontDatabase::hasFamily(font.family()))
+        font.setFamily(QFontInfo(QApplication::font()).family());
+    return font;
 }
 
 void TConfigFont::assign(const QFont &font)

@@ -23,7 +23,6 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -112,15 +111,6 @@ W *named(W *widget, const char *name, const char *hint = "")
 QGroupBox *group(QWidget *parent, const char *name, const char *caption)
 {
     return named(new QGroupBox(QString::fromUtf8(caption), parent), name);
-}
-
-// The font as this desktop can draw it: a family it lacks becomes its own.
-QFont drawableFont(const TConfigFont &configFont)
-{
-    QFont font = configFont.toQFont();
-    if (!QFontDatabase::hasFamily(font.family()))
-        font.setFamily(QApplication::font().family());
-    return font;
 }
 
 } // namespace
@@ -354,7 +344,7 @@ void TfrmConfig::FormCreate()
     cboCopySound->clear();
     cboCopySound->addItems(sounds);
     RefreshOptions();
-    setFont(drawableFont(config.Font));
+    setFont(config.Font.drawable());
 }
 
 void TfrmConfig::showEvent(QShowEvent *event)
@@ -381,8 +371,8 @@ void TfrmConfig::RefreshOptions()
 
     edtRows->setText(QString::number(config.ClipRows));
     m_font = config.Font;
-    edtFont->setText(m_font.Name);
-    FontDialog1->setCurrentFont(drawableFont(m_font));
+    edtFont->setText(m_font.drawable().family());  // the font in use, not a stored one that is missing
+    FontDialog1->setCurrentFont(m_font.drawable());
     cedtDefaultFile->setText(config.DefaultClipFile);
     edtClipFolderLocation->setText(config.ClipFolderLocation);
 
@@ -484,10 +474,10 @@ void TfrmConfig::bitbtnCancelClick()
 
 void TfrmConfig::btnFontClick()
 {
-    FontDialog1->setCurrentFont(drawableFont(m_font));
+    FontDialog1->setCurrentFont(m_font.drawable());
     if (FontDialog1->exec() == QDialog::Accepted)
         m_font.assign(FontDialog1->selectedFont());
-    edtFont->setText(m_font.Name);
+    edtFont->setText(m_font.drawable().family());
 }
 
 void TfrmConfig::FontDialog1Apply(const QFont &font)
