@@ -1,6 +1,7 @@
 #include "app/AppGlobals.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/Icons.h"
 #include "app/MainForm.h"
 #include "app/SingleInstance.h"
 #include "app/Version.h"
@@ -99,6 +100,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Snaphold"));
     QApplication::setDesktopFileName(QStringLiteral("com.tarnwell.snaphold"));
+    // Every window and dialog carries the program's icon.
+    QApplication::setWindowIcon(TrayIconImage(TrayImage::Normal));
     // Only the main window's close ends the run: hiding it into the tray, or
     // closing a dialog while it is hidden, does not.
     QApplication::setQuitOnLastWindowClosed(false);

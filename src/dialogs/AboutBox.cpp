@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/Icons.h"
 #include "app/Version.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/FormTranslation.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
@@ -110,6 +111,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
         setFont(AppConfig->Font.drawable());  // the labels keep their own weight and size
     }
     setFixedSize(398, 221);
+    UseDialogFrame(this);
+    CentreOverWindow(this, parent);
 }
 
 void TAboutBox::showEvent(QShowEvent *event)

@@ -63,7 +63,8 @@ void TSHMainForm::BackupClipLists1Click()
 void TSHMainForm::RestoreClipLists1Click()
 {
     const QString zip =
-        OpenFileDialog(this, AppConfig->BackupFolderLocation, DialogFilter(QStringLiteral("Zip Files|*.zip")));
+        OpenFileDialog(this, CommandTitle(this, QStringLiteral("RestoreClipLists1")),
+                       AppConfig->BackupFolderLocation, DialogFilter(QStringLiteral("Zip Files|*.zip")));
     if (zip.isEmpty())
         return;
     const QString folder = IncludeTrailingSeparator(AppConfig->ClipFolderLocation);

@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "cliplist/ClipList.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/RadioGroup.h"
 #include "i18n/Localizer.h"
@@ -121,6 +122,8 @@ TfrmConfig::TfrmConfig(TSHMainForm *mainForm) : QDialog(mainForm), m_mainForm(ma
     setWindowTitle(QStringLiteral("Snaphold Configuration Options"));
     CreateControls();
     FormCreate();
+    UseDialogFrame(this);
+    CentreOnScreen(this, mainForm);
 }
 
 TfrmConfig::~TfrmConfig() = default;
@@ -305,6 +308,7 @@ void TfrmConfig::CreateControls()
     FontDialog1 = new QFontDialog(this);
     FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
     FontDialog1->setOption(QFontDialog::DontUseNativeDialog);
+    UseDialogFrame(FontDialog1);
     if (auto *box = FontDialog1->findChild<QDialogButtonBox *>()) {
         QPushButton *apply = box->addButton(QDialogButtonBox::Apply);
         connect(apply, &QPushButton::clicked, this, [this] { FontDialog1Apply(FontDialog1->currentFont()); });
@@ -475,6 +479,7 @@ void TfrmConfig::bitbtnCancelClick()
 void TfrmConfig::btnFontClick()
 {
     FontDialog1->setCurrentFont(m_font.drawable());
+    CentreOverWindow(FontDialog1, this);
     if (FontDialog1->exec() == QDialog::Accepted)
         m_font.assign(FontDialog1->selectedFont());
     edtFont->setText(m_font.drawable().family());
@@ -488,7 +493,8 @@ void TfrmConfig::FontDialog1Apply(const QFont &font)
 
 void TfrmConfig::btnBrowseClick()
 {
-    const QString fileName = OpenFileDialog(this, AppConfig->ClipFolderLocation,
+    const QString fileName = OpenFileDialog(this, findChild<QGroupBox *>(QStringLiteral("gbDefaultFile"))->title(),
+                                            AppConfig->ClipFolderLocation,
                                             LocalizeText(QStringLiteral("Snaphold Files")) + QStringLiteral(" (*.clp)"));
     if (!fileName.isEmpty())
         cedtDefaultFile->setText(fileName);
