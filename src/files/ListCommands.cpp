@@ -308,6 +308,9 @@ void TSHMainForm::RefreshLists()
         for (const ListsMenuEntry &child : entry.children)
             addItem(folder, child);
     }
+    // A menu without items does not open at all; this one says why it is empty.
+    if (lists->isEmpty())
+        lists->addAction(LocalizeText(QStringLiteral("(no saved lists)")))->setEnabled(false);
 }
 
 void TSHMainForm::OpenListFromMenu(QAction *item)
