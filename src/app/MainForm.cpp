@@ -2,8 +2,10 @@
 
 #include "app/AppGlobals.h"
 #include "app/Icons.h"
+#include "app/StatusPanel.h"
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/ClipList.h"
+#include "cliplist/EmptyListHint.h"
 #include "cliplist/PZStringGrid.h"
 #include "files/TemporaryLists.h"
 #include "dialogs/TipOfTheDayDlg.h"
@@ -65,6 +67,7 @@ void TSHMainForm::CreateControls()
     layout->setSpacing(0);
     StringGrid1 = new TPZStringGrid(central);
     ConfigureClipGrid(*StringGrid1);
+    new EmptyListHint(StringGrid1);  // the grid's viewport owns it
     StringGrid1->setToolTip(QStringLiteral("List of Clipboard Items"));
     StringGrid1->setFrameShape(QFrame::NoFrame);
     Memo1 = new QPlainTextEdit(central);
@@ -74,9 +77,8 @@ void TSHMainForm::CreateControls()
     layout->addWidget(Memo1);
     setCentralWidget(central);
 
-    pnlStatus = new QLabel(this);
+    pnlStatus = new StatusPanel(this);
     pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
-    pnlStatus->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(pnlStatus, 1);
     statusBar()->setSizeGripEnabled(true);
 

@@ -3,6 +3,7 @@
 #include "app/DataFolder.h"
 #include "app/Icons.h"
 #include "app/MainForm.h"
+#include "app/SessionNotice.h"
 #include "app/SingleInstance.h"
 #include "app/Version.h"
 #include "dialogs/Splash.h"
@@ -142,7 +143,7 @@ int main(int argc, char *argv[])
         instance.setRequestHandler([&mainForm](const RemoteRequest &request) { return mainForm.RunRemoteRequest(request); });
         QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
         if (const QString notice = SessionType::Notice(); !notice.isEmpty())
-            mainForm.ShowStatus(LocalizeText(notice));
+            ShowSessionNotice(mainForm, LocalizeText(notice));
         // A list named on the command line (not a settings file) opens now.
         if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
             mainForm.AutoOpenFile(firstArgument);

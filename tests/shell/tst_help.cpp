@@ -109,7 +109,7 @@ void TestHelp::windowShowsContentsIndexAndSearch()
     QCOMPARE(window.Browser1->documentTitle(), QString("Snaphold Help"));
     QCOMPARE(window.tabNavigation->currentIndex(), 0);
 
-    // Contents: the book and its nine pages.
+    // Contents: the book and its ten pages.
     QTRY_VERIFY_WITH_TIMEOUT(engine->contentModel()->rowCount() == 1, 10000);
     const QModelIndex book = engine->contentModel()->index(0, 0);
     QCOMPARE(engine->contentModel()->rowCount(book), 10);
