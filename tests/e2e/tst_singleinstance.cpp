@@ -159,7 +159,8 @@ void TestSingleInstance::closeWithoutATrayHidesAndRestoreBringsItBack()
     QVERIFY(restore.waitForFinished(20000));
     QCOMPARE(restore.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").value(0), window, 20000);
-    QTRY_VERIFY2_WITH_TIMEOUT(xprop({"-id", window, "WM_STATE"}).contains("Normal"), xprop({"-id", window, "WM_STATE"}).constData(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(xprop({"-id", window, "WM_STATE"}).contains("Normal"),
+                              xprop({"-id", window, "WM_STATE"}).constData(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(xdo({"getactivewindow"}).toULongLong(), window.toULongLong(), 20000);
     stopProgram(program);
 }
