@@ -2,8 +2,10 @@
 
 #include "app/AppGlobals.h"
 #include "app/Icons.h"
+#include "app/StatusPanel.h"
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/ClipList.h"
+#include "cliplist/EmptyListHint.h"
 #include "cliplist/PZStringGrid.h"
 #include "files/TemporaryLists.h"
 #include "dialogs/TipOfTheDayDlg.h"
@@ -22,7 +24,6 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,6 +70,7 @@ void TSHMainForm::CreateControls()
     layout->setSpacing(0);
     StringGrid1 = new TPZStringGrid(central);
     ConfigureClipGrid(*StringGrid1);
+    new EmptyListHint(StringGrid1);  // the grid's viewport owns it
     StringGrid1->setToolTip(QStringLiteral("List of Clipboard Items"));
     StringGrid1->setFrameShape(QFrame::NoFrame);
     Memo1 = new QPlainTextEdit(central);
@@ -78,9 +80,8 @@ void TSHMainForm::CreateControls()
     layout->addWidget(Memo1);
     setCentralWidget(central);
 
-    pnlStatus = new QLabel(this);
+    pnlStatus = new StatusPanel(this);
     pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
-    pnlStatus->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(pnlStatus, 1);
     statusBar()->setSizeGripEnabled(true);
 
@@ -312,12 +313,7 @@ void TSHMainForm::RefreshOptions()
         StringGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
 
-    // The configured font; a family this desktop lacks falls back to the
-    // desktop's own, in the configured size and style.
-    QFont font = config.Font.toQFont();
-    if (!QFontDatabase::hasFamily(font.family()))
-        font.setFamily(QApplication::font().family());
-    setFont(font);
+    setFont(config.Font.drawable());
 
     ToolBar1->setVisible(config.ShowToolbar);
     statusBar()->setVisible(config.ShowStatusbar);

@@ -245,6 +245,8 @@ void TSHMainForm::CreateMenus()
 
     QMenu *lists = bar->addMenu(QStringLiteral("&Lists"));
     lists->setObjectName(QStringLiteral("Lists1"));
+    // Lists saved, deleted or moved outside the program show the next time it opens.
+    connect(lists, &QMenu::aboutToShow, this, &TSHMainForm::RefreshLists);
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
     fill(view, viewMenu);

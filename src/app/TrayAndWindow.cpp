@@ -15,13 +15,10 @@ void TSHMainForm::MinimizeToTray()
 {
     TrayIcon1->setVisible(true);
     bMinimized = true;
-    // Without a system tray a hidden window could not be reached again:
-    // there it goes to the taskbar instead.
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        if (!isMinimized())
-            showMinimized();
-        return;
-    }
+    // With a tray or without one, the window is hidden, never minimised: a
+    // desktop without a tray often has no taskbar either (sway), and a
+    // minimised window there cannot be brought back. Without a tray the
+    // restore hotkey, "--restore" and a second start show it again.
     hide();
 }
 

@@ -1,7 +1,9 @@
 #include "app/AppGlobals.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/Icons.h"
 #include "app/MainForm.h"
+#include "app/SessionNotice.h"
 #include "app/SingleInstance.h"
 #include "app/Version.h"
 #include "dialogs/Splash.h"
@@ -104,6 +106,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Snaphold"));
     QApplication::setDesktopFileName(QStringLiteral("com.tarnwell.snaphold"));
+    // Every window and dialog carries the program's icon.
+    QApplication::setWindowIcon(TrayIconImage(TrayImage::Normal));
     // Only the main window's close ends the run: hiding it into the tray, or
     // closing a dialog while it is hidden, does not.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -149,7 +153,7 @@ int main(int argc, char *argv[])
         instance.setRequestHandler([&mainForm](const RemoteRequest &request) { return mainForm.RunRemoteRequest(request); });
         QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
         if (const QString notice = SessionType::Notice(); !notice.isEmpty())
-            mainForm.ShowStatus(LocalizeText(notice));
+            ShowSessionNotice(mainForm, LocalizeText(notice));
         if (const auto replaced = StateFolderReplaced()) {
             const QString notice = LocalizeText(QStringLiteral("The state folder %1 is not yours alone; lists not saved yet are kept in %2"))
                                        .arg(replaced->first, replaced->second);

@@ -23,30 +23,23 @@ TFindReplaceDialog *TSHMainForm::FindReplaceDialog(bool replacing)
         TFindReplaceDialog *raiser = dialog;
         connect(dialog, &TFindReplaceDialog::find, this, [this, raiser] { FindDialog1Find(raiser); });
         connect(dialog, &TFindReplaceDialog::replace, this, &TSHMainForm::ReplaceDialog1Replace);
+        // Find and Replace share the text searched last, whichever of them searched.
+        if (TFindReplaceDialog *other = replacing ? FindDialog1 : ReplaceDialog1) {
+            dialog->TakeSearchFrom(*other);
+            ShareSearch(*dialog, *other);
+        }
     }
     return dialog;
 }
 
 void TSHMainForm::Find1Click()
 {
-    TFindReplaceDialog *dialog = FindReplaceDialog(false);
-    // To the right of the grid, level with its top.
-    dialog->move(StringGrid1->mapToGlobal(QPoint(StringGrid1->width(), 0)));
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    ShowFindReplaceDialog(FindReplaceDialog(false), this);
 }
 
 void TSHMainForm::FindandReplace1Click()
 {
-    TFindReplaceDialog *dialog = FindReplaceDialog(true);
-    // Left of the main window when there is room, level with the grid's top.
-    const int gridWidth = StringGrid1->width();
-    const int left = x() > gridWidth ? x() - gridWidth : x();
-    dialog->move(left, StringGrid1->mapToGlobal(QPoint(0, 0)).y());
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    ShowFindReplaceDialog(FindReplaceDialog(true), this);
 }
 
 void TSHMainForm::FindDialog1Find(TFindReplaceDialog *dialog)

@@ -213,24 +213,23 @@ void TSHMainForm::ShowGridHintAt(const QPoint &pos)
         return;
     }
 
-    const QPoint topLeft = grid.viewport()->mapToGlobal(cell.topLeft()) - QPoint(1, 1);
+    const QPoint cellTopLeft = grid.viewport()->mapToGlobal(cell.topLeft()) - QPoint(1, 1);
     QScreen *screen = grid.screen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QFontMetrics metrics = grid.fontMetrics();
-    // No more than a screenful of the narrowest characters.
-    const int lines = area.height() / std::max(1, metrics.lineSpacing()) + 1;
-    const int lineLength = area.width() / std::max(1, metrics.horizontalAdvance(QLatin1Char('i'))) + 1;
-    const QString hint = TGridHintWindow::BoundedText(text, lines, qsizetype(lines) * lineLength);
-    if (GridHintWnd && GridHintWnd->isVisible() && GridHintWnd->HintText() == hint && GridHintWnd->geometry().topLeft() == topLeft)
-        return;
+    // A preview wrapped at about half the screen (at least the cell's width),
+    // a few lines long.
+    const int maxWidth = std::min(area.width(), std::max(area.width() / 2, grid.columnWidth(col) + 2));
+    const int maxHeight = std::min(area.height(), TGridHintWindow::PreviewHeight(metrics));
+    const QString hint = TGridHintWindow::PreviewText(metrics, text, maxWidth, maxHeight);
     if (!GridHintWnd) {
         GridHintWnd = new TGridHintWindow(this);
         HintTimer.start();
     }
     GridHintWnd->setFont(grid.font());
-    QRect rect = GridHintWnd->CalcHintRect(area.width(), area.height(), hint);
-    rect.moveTopLeft(topLeft);
-    if (!GridHintWnd->isVisible() || GridHintWnd->geometry().topLeft() != topLeft || GridHintWnd->HintText() != hint)
+    const QRect rect = TGridHintWindow::PlaceOverCell(GridHintWnd->CalcHintRect(maxWidth, maxHeight, hint).size(),
+                                                      cellTopLeft, area);
+    if (!GridHintWnd->isVisible() || GridHintWnd->geometry() != rect || GridHintWnd->HintText() != hint)
         GridHintWnd->ActivateHint(rect, hint);
 }
 

@@ -3,13 +3,13 @@
 #include "app/AppGlobals.h"
 #include "app/Icons.h"
 #include "app/Version.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/FormTranslation.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 #include "shell/Launching.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -60,8 +60,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Version->setObjectName(QStringLiteral("Version"));
     lblBuild = new QLabel(this);
     lblBuild->setObjectName(QStringLiteral("lblBuild"));
-    Copyright = new QLabel(QStringLiteral("Copyright \u00a9 Tarnwell. All rights reserved. Snaphold is free software "
-                                          "and comes without any warranty."),
+    Copyright = new QLabel(QStringLiteral("Copyright \u00a9 2026 Tarnwell. Snaphold is free software under the "
+                                          "MIT license and comes without any warranty."),
                            this);
     Copyright->setObjectName(QStringLiteral("Copyright"));
     Copyright->setWordWrap(true);
@@ -108,12 +108,11 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Version->setText(AboutVersionText(locale));
     lblBuild->setText(AboutBuildText(locale));
     if (AppConfig) {
-        QFont font = AppConfig->Font.toQFont();
-        if (!QFontDatabase::hasFamily(font.family()))
-            font.setFamily(QFont().family());
-        setFont(font);  // the labels keep their own weight and size
+        setFont(AppConfig->Font.drawable());  // the labels keep their own weight and size
     }
     setFixedSize(398, 221);
+    UseDialogFrame(this);
+    CentreOverWindow(this, parent);
 }
 
 void TAboutBox::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "dialogs/DownloadDialog.h"
 
+#include "dialogs/DialogPlacement.h"
+
 #include <QBuffer>
 #include <QLabel>
 #include <QProgressBar>
@@ -13,7 +15,8 @@ TfrmDownloadDialog::TfrmDownloadDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDownloadDialog"));
     setWindowTitle(QStringLiteral("Downloading..."));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
+    UseDialogFrame(this);
     QFont arial(QStringLiteral("Arial"));
     arial.setStyleHint(QFont::SansSerif);
     setFont(arial);
@@ -39,6 +42,7 @@ TfrmDownloadDialog::TfrmDownloadDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(ProgressBar1);
     layout->addStretch(1);
     layout->addWidget(StatusBar1);
+    CentreOverWindow(this, parent);
 }
 
 void TfrmDownloadDialog::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #include "dialogs/FindReplaceDialog.h"
 
+#include "dialogs/DialogPlacement.h"
 #include "i18n/Localizer.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@ TFindReplaceDialog::TFindReplaceDialog(Kind kind, QWidget *parent) : QDialog(par
     setObjectName(replacing ? QStringLiteral("ReplaceDialog1") : QStringLiteral("FindDialog1"));
     setWindowTitle(LocalizeText(replacing ? QStringLiteral("Replace") : QStringLiteral("Find")));
     setModal(false);
+    UseDialogFrame(this);
 
     auto *fields = new QGridLayout;
     m_find = new QLineEdit(this);
@@ -45,12 +47,21 @@ TFindReplaceDialog::TFindReplaceDialog(Kind kind, QWidget *parent) : QDialog(par
     };
     m_findNext = addButton("btnFindNext", "&Find Next");
     m_findNext->setDefault(true);
-    connect(m_findNext, &QPushButton::clicked, this, &TFindReplaceDialog::find);
+    connect(m_findNext, &QPushButton::clicked, this, [this] {
+        emit searched();
+        emit find();
+    });
     if (replacing) {
         m_replaceOne = addButton("btnReplace", "&Replace");
         m_replaceAll = addButton("btnReplaceAll", "Replace &All");
-        connect(m_replaceOne, &QPushButton::clicked, this, [this] { emit replace(false); });
-        connect(m_replaceAll, &QPushButton::clicked, this, [this] { emit replace(true); });
+        connect(m_replaceOne, &QPushButton::clicked, this, [this] {
+            emit searched();
+            emit replace(false);
+        });
+        connect(m_replaceAll, &QPushButton::clicked, this, [this] {
+            emit searched();
+            emit replace(true);
+        });
     }
     QPushButton *close = addButton("btnClose", "Close");
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -92,6 +103,29 @@ void TFindReplaceDialog::SetReplaceText(const QString &text)
 void TFindReplaceDialog::SetMatchCase(bool on)
 {
     m_matchCase->setChecked(on);
+}
+
+void TFindReplaceDialog::TakeSearchFrom(const TFindReplaceDialog &other)
+{
+    SetFindText(other.FindText());
+    SetMatchCase(other.MatchCase());
+}
+
+void ShareSearch(TFindReplaceDialog &first, TFindReplaceDialog &second)
+{
+    TFindReplaceDialog *a = &first;
+    TFindReplaceDialog *b = &second;
+    QObject::connect(a, &TFindReplaceDialog::searched, b, [a, b] { b->TakeSearchFrom(*a); });
+    QObject::connect(b, &TFindReplaceDialog::searched, a, [a, b] { a->TakeSearchFrom(*b); });
+}
+
+void ShowFindReplaceDialog(TFindReplaceDialog *dialog, QWidget *owner)
+{
+    if (!dialog->isVisible())
+        CentreOverWindow(dialog, owner);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void TFindReplaceDialog::updateButtons()

@@ -24,10 +24,13 @@ public:
     void SetFindText(const QString &text);
     void SetReplaceText(const QString &text);
     void SetMatchCase(bool on);
+    // The find text and match case of `other`.
+    void TakeSearchFrom(const TFindReplaceDialog &other);
 
 signals:
     void find();                  // Find Next
     void replace(bool replaceAll);  // Replace, or Replace All
+    void searched();              // before find or replace: the find text is in use
 
 private:
     void updateButtons();
@@ -40,3 +43,10 @@ private:
     QPushButton *m_replaceOne = nullptr;
     QPushButton *m_replaceAll = nullptr;
 };
+
+// A search in either dialog becomes the other's find text.
+void ShareSearch(TFindReplaceDialog &first, TFindReplaceDialog &second);
+
+// Shows the dialog in front; one that was closed opens centred over the
+// owner's window (one still open stays where the user put it).
+void ShowFindReplaceDialog(TFindReplaceDialog *dialog, QWidget *owner);

@@ -1,5 +1,7 @@
 #include "dialogs/HelpWindow.h"
 
+#include "app/Icons.h"
+#include "dialogs/DialogPlacement.h"
 #include "i18n/Localizer.h"
 #include "shell/Launching.h"
 #include "shell/MessageBoxes.h"
@@ -39,7 +41,11 @@ THelpWindow::THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(LocalizeText(QStringLiteral("Snaphold Help")));
-    resize(820, 560);
+    setWindowIcon(TrayIconImage(TrayImage::Normal));
+    // The usual size, smaller on a small screen, centred over the window in use.
+    const QRect workArea = WorkAreaOf(QApplication::activeWindow());
+    resize(QSize(820, 560).boundedTo(workArea.size() * 9 / 10));
+    CentreOverWindow(this, QApplication::activeWindow());
     QHelpEngine *engine = m_help.engine();
 
     auto *splitter = new QSplitter(this);

@@ -37,7 +37,7 @@ TfrmSplash::TfrmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt:
     big.setBold(true);
     big.setPixelSize(37);
     product->setFont(big);
-    auto *notice = new QLabel(QStringLiteral("Copyright \u00a9 Tarnwell. All rights reserved."), inner);
+    auto *notice = new QLabel(QStringLiteral("Copyright \u00a9 2026 Tarnwell. MIT license."), inner);
     notice->setObjectName(QStringLiteral("Copyright"));
     notice->setWordWrap(true);
 

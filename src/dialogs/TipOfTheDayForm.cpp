@@ -1,5 +1,6 @@
 #include "dialogs/TipOfTheDayForm.h"
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/TipNavigation.h"
 
 #include <QCheckBox>
@@ -62,6 +63,7 @@ TTipOfTheDayForm::TTipOfTheDayForm(QWidget *parent)
     connect(NextBtn, &QPushButton::clicked, this, &TTipOfTheDayForm::NextBtnClick);
     connect(PrevBtn, &QPushButton::clicked, this, &TTipOfTheDayForm::PrevBtnClick);
     setFixedSize(sizeHint());  // a dialog frame: the tip area holds the longest tip
+    CentreOverWindow(this, parent);
 }
 
 void TTipOfTheDayForm::ShowCurrentTip()

@@ -49,6 +49,11 @@ void TSHMainForm::BackupClipLists1Click()
 {
     try {
         const QString zip = BackupClipLists(AppConfig->ClipFolderLocation, backupFolder(), QDateTime::currentDateTime());
+        if (zip.isEmpty()) {
+            AppMessageBox(LocalizeText(QStringLiteral("There is no saved clip list to back up.")),
+                          QMessageBox::Information, QMessageBox::Ok, this);
+            return;
+        }
         AppMessageBox(LocalizeText(QStringLiteral("Clip files backed up to")) + QLatin1Char(' ') + zip,
                       QMessageBox::Information, QMessageBox::Ok, this);
     } catch (const SnapholdError &e) {
@@ -60,7 +65,8 @@ void TSHMainForm::BackupClipLists1Click()
 void TSHMainForm::RestoreClipLists1Click()
 {
     const QString zip =
-        OpenFileDialog(this, AppConfig->BackupFolderLocation, DialogFilter(QStringLiteral("Zip Files|*.zip")));
+        OpenFileDialog(this, CommandTitle(this, QStringLiteral("RestoreClipLists1")),
+                       AppConfig->BackupFolderLocation, DialogFilter(QStringLiteral("Zip Files|*.zip")));
     if (zip.isEmpty())
         return;
     const QString folder = IncludeTrailingSeparator(AppConfig->ClipFolderLocation);

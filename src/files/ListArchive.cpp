@@ -463,6 +463,8 @@ QString BackupClipLists(const QString &clipFolder, const QString &backupFolder, 
                                QStringLiteral("%1 MB").arg(MaxArchiveTotal >> 20));
         entries.push_back({name, std::move(data)});
     }
+    if (entries.empty())
+        return QString();  // an archive of nothing would only look like a backup
     if (!MakePrivateFolder(backupFolder))
         throw archiveError(text("The backup folder cannot be created:"), backupFolder);
     const QString zipPath = IncludeTrailingSeparator(backupFolder) + BackupFileName(now);

@@ -65,6 +65,7 @@ QStringList ClipListFiles(const QString &clipFolder);
 
 // Backs up every list of ClipListFiles into backupFolder + BackupFileName;
 // a backup within the same second adds to the same archive. Returns the
-// archive's path; throws SnapholdError (naming the list or the reason) and
-// leaves no partial archive behind.
+// archive's path, or nothing (and nothing written, not even the backup
+// folder) when the clip folder holds no list; throws SnapholdError (naming
+// the list or the reason) and leaves no partial archive behind.
 QString BackupClipLists(const QString &clipFolder, const QString &backupFolder, const QDateTime &now);

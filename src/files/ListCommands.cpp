@@ -162,7 +162,8 @@ void TSHMainForm::NewClipList1Click()
 void TSHMainForm::OpenClipList1Click()
 {
     PromptToSaveChanges();
-    const QString file = OpenFileDialog(this, m_openFolder, clipListFilter());
+    const QString file =
+        OpenFileDialog(this, CommandTitle(this, QStringLiteral("OpenClipList1")), m_openFolder, clipListFilter());
     if (file.isEmpty())
         return;
     if (!OpenList(file, false))
@@ -181,7 +182,9 @@ void TSHMainForm::SaveClipList1Click()
     QString temporaryFile;
     if (!bEditingList && (!QFileInfo::exists(config.LastUsedClipFile) || temporary)
         && (config.LastUsedClipFile.isEmpty() || temporary)) {
-        const QString file = SaveFileDialog(this, m_saveFolder, clipListFilter(), QString(), QStringLiteral("Clp"));
+        const QString file =
+            SaveFileDialog(this, CommandTitle(this, QStringLiteral("SaveClipList1")),
+                           m_saveFolder, clipListFilter(), QString(), QStringLiteral("Clp"));
         if (file.isEmpty())
             return;
         if (temporary)
@@ -220,7 +223,9 @@ void TSHMainForm::SaveAs1Click()
     const QString proposed = !config.LastUsedClipFile.isEmpty() && !temporary
                                  ? QFileInfo(config.LastUsedClipFile).fileName()
                                  : QString();
-    const QString file = SaveFileDialog(this, m_saveFolder, clipListFilter(), proposed, QStringLiteral("Clp"));
+    const QString file =
+        SaveFileDialog(this, CommandTitle(this, QStringLiteral("SaveAs1")),
+                       m_saveFolder, clipListFilter(), proposed, QStringLiteral("Clp"));
     if (file.isEmpty())
         return;
     m_saveFolder = config.LastUsedFolder = folderOf(file);
@@ -249,7 +254,8 @@ void TSHMainForm::SaveAs1Click()
 void TSHMainForm::EditClipList1Click()
 {
     SetStaysOnTop(false);  // the dialog must not hide behind the window
-    const QString file = OpenFileDialog(this, m_openFolder, clipListFilter());
+    const QString file =
+        OpenFileDialog(this, CommandTitle(this, QStringLiteral("EditClipList1")), m_openFolder, clipListFilter());
     ApplyStayOnTop();
     if (file.isEmpty())
         return;
@@ -272,7 +278,8 @@ void TSHMainForm::EditClipList1Click()
 
 void TSHMainForm::AppendClipList1Click()
 {
-    const QString file = OpenFileDialog(this, m_openFolder, clipListFilter());
+    const QString file =
+        OpenFileDialog(this, CommandTitle(this, QStringLiteral("AppendClipList1")), m_openFolder, clipListFilter());
     if (file.isEmpty())
         return;
     if (!OpenList(file, true))
@@ -310,6 +317,9 @@ void TSHMainForm::RefreshLists()
         for (const ListsMenuEntry &child : entry.children)
             addItem(folder, child);
     }
+    // A menu without items does not open at all; this one says why it is empty.
+    if (lists->isEmpty())
+        lists->addAction(LocalizeText(QStringLiteral("(no saved lists)")))->setEnabled(false);
 }
 
 void TSHMainForm::OpenListFromMenu(QAction *item)

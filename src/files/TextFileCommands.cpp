@@ -27,7 +27,8 @@ QString textFileFilter()
 void TSHMainForm::ImportTextFile1Click()
 {
     PromptToSaveChanges();
-    const QString file = OpenFileDialog(this, m_openFolder, textFileFilter());
+    const QString file =
+        OpenFileDialog(this, CommandTitle(this, QStringLiteral("ImportTextFile1")), m_openFolder, textFileFilter());
     if (file.isEmpty())
         return;
     PZGridModel &grid = *StringGrid1->gridModel();
@@ -70,7 +71,9 @@ void TSHMainForm::ImportTextFileIntoCell1Click()
         ShowStatus(LocalizeText(QStringLiteral("You must select a cell first.")));
         return;
     }
-    const QString file = OpenFileDialog(this, m_openFolder, textFileFilter());
+    const QString file =
+        OpenFileDialog(this, CommandTitle(this, QStringLiteral("ImportTextFileIntoCell1")),
+                       m_openFolder, textFileFilter());
     if (file.isEmpty())
         return;
     try {
@@ -91,7 +94,9 @@ void TSHMainForm::ExportCliptoFile1Click()
     const QString folder = config.LastExportFolder.isEmpty() ? m_saveFolder : config.LastExportFolder;
     const QString proposed = config.LastUsedClipFile.isEmpty() ? QString() : FileNameWithoutExt(config.LastUsedClipFile);
     // "txt", not the list extension: an exported clip is a text file.
-    const QString file = SaveFileDialog(this, folder, textFileFilter(), proposed, QStringLiteral("txt"));
+    const QString file =
+        SaveFileDialog(this, CommandTitle(this, QStringLiteral("ExportCliptoFile1")),
+                       folder, textFileFilter(), proposed, QStringLiteral("txt"));
     if (file.isEmpty())
         return;
     const QString text = intR < StringGrid1->RowCount() ? StringGrid1->Cell(1, intR) : QString();

@@ -5,8 +5,11 @@
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include <functional>
 #include <vector>
@@ -52,6 +55,12 @@ KeyDef stringKey(const QString &section, const QString &key, QString TConfig::*f
             [=](const TConfig &c, IniFile &ini) { ini.writeString(section, key, c.*field); }};
 }
 
+KeyDef readOnlyKey(const QString &section, const QString &key, QString TConfig::*field, const QString &def)
+{
+    return {[=](TConfig &c, const IniFile &ini) { c.*field = ini.readString(section, key, def); },
+            [](const TConfig &, IniFile &) {}};
+}
+
 // An empty value has no first character; the key's default stands in for it.
 KeyDef charKey(const QString &section, const QString &key, QChar TConfig::*field, QChar def)
 {
@@ -74,6 +83,16 @@ QFont TConfigFont::toQFont() const
     f.setUnderline(Style & fsUnderline);
     f.setStrikeOut(Style & fsStrikeOut);
     return f;
+}
+
+QFont TConfigFont::drawable() const
+{
+    QFont font = toQFont();
+    // The desktop's default is often an alias ("Sans Serif"): the family
+    // it resolves to is the one shown and, once picked, stored.
+    if (!QFontDatabase::hasFamily(font.family()))
+        font.setFamily(QFontInfo(QApplication::font()).family());
+    return font;
 }
 
 void TConfigFont::assign(const QFont &font)
@@ -210,17 +229,15 @@ const std::vector<KeyDef> &keyTable()
         stringKey(Options, "Language", &TConfig::Language, QStringLiteral("English")),
         wordKey(Options, "PowerPaste", &TConfig::PowerPaste, 1),
         wordKey(Options, "VisibleToolBarButtons", &TConfig::VisibleToolBarButtons, 1006),
-        stringKey(Web, "HomePage", &TConfig::HomePageUrl, QStringLiteral("https://www.tarnwell.com/")),
-        stringKey(Web, "ProductPage", &TConfig::ProductPageUrl, QStringLiteral("https://www.tarnwell.com/snaphold/")),
-        stringKey(Web, "GettingStartedVideo", &TConfig::VideoPageUrl,
-                  QStringLiteral("https://www.tarnwell.com/snaphold/getting-started-video/")),
-        stringKey(Web, "SupportEmail", &TConfig::SupportEmail, QStringLiteral("support@tarnwell.com")),
-        // Read only: written by hand where another server is wanted, so that
-        // the program's own default reaches everyone else.
-        {[](TConfig &c, const IniFile &ini) {
-             c.UpdateServer = ini.readString(Options, "UpdateServer", QStringLiteral("https://www.tarnwell.com"));
-         },
-         [](const TConfig &, IniFile &) {}},
+        // The web addresses and the update server are read when a file names
+        // them and never written: a setting the user never chose stays out of
+        // the file, so that a later release's defaults reach everyone else.
+        readOnlyKey(Web, "HomePage", &TConfig::HomePageUrl, QStringLiteral("https://www.tarnwell.com/")),
+        readOnlyKey(Web, "ProductPage", &TConfig::ProductPageUrl, QStringLiteral("https://www.tarnwell.com/snaphold/")),
+        readOnlyKey(Web, "GettingStartedVideo", &TConfig::VideoPageUrl,
+                    QStringLiteral("https://www.tarnwell.com/snaphold/getting-started-video/")),
+        readOnlyKey(Web, "SupportEmail", &TConfig::SupportEmail, QStringLiteral("support@tarnwell.com")),
+        readOnlyKey(Options, "UpdateServer", &TConfig::UpdateServer, QStringLiteral("https://www.tarnwell.com")),
     };
     return table;
 }

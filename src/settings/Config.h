@@ -25,6 +25,11 @@ struct TConfigFont {
     int Style = 0;     // sum of the Style bits
 
     QFont toQFont() const;
+    // The font as this desktop draws it: a family it lacks becomes the
+    // family the desktop's default font is drawn in, in the stored size and
+    // style. The stored name stays
+    // until the user picks another font.
+    QFont drawable() const;
     void assign(const QFont &font);
 };
 

@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "cliplist/ClipList.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/RadioGroup.h"
 #include "i18n/Localizer.h"
@@ -23,7 +24,6 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -114,15 +114,6 @@ QGroupBox *group(QWidget *parent, const char *name, const char *caption)
     return named(new QGroupBox(QString::fromUtf8(caption), parent), name);
 }
 
-// The font as this desktop can draw it: a family it lacks becomes its own.
-QFont drawableFont(const TConfigFont &configFont)
-{
-    QFont font = configFont.toQFont();
-    if (!QFontDatabase::hasFamily(font.family()))
-        font.setFamily(QApplication::font().family());
-    return font;
-}
-
 } // namespace
 
 TfrmConfig::TfrmConfig(TSHMainForm *mainForm) : QDialog(mainForm), m_mainForm(mainForm)
@@ -131,6 +122,8 @@ TfrmConfig::TfrmConfig(TSHMainForm *mainForm) : QDialog(mainForm), m_mainForm(ma
     setWindowTitle(QStringLiteral("Snaphold Configuration Options"));
     CreateControls();
     FormCreate();
+    UseDialogFrame(this);
+    CentreOnScreen(this, mainForm);
 }
 
 TfrmConfig::~TfrmConfig() = default;
@@ -315,6 +308,7 @@ void TfrmConfig::CreateControls()
     FontDialog1 = new QFontDialog(this);
     FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
     FontDialog1->setOption(QFontDialog::DontUseNativeDialog);
+    UseDialogFrame(FontDialog1);
     if (auto *box = FontDialog1->findChild<QDialogButtonBox *>()) {
         QPushButton *apply = box->addButton(QDialogButtonBox::Apply);
         connect(apply, &QPushButton::clicked, this, [this] { FontDialog1Apply(FontDialog1->currentFont()); });
@@ -354,7 +348,7 @@ void TfrmConfig::FormCreate()
     cboCopySound->clear();
     cboCopySound->addItems(sounds);
     RefreshOptions();
-    setFont(drawableFont(config.Font));
+    setFont(config.Font.drawable());
 }
 
 void TfrmConfig::showEvent(QShowEvent *event)
@@ -381,8 +375,8 @@ void TfrmConfig::RefreshOptions()
 
     edtRows->setText(QString::number(config.ClipRows));
     m_font = config.Font;
-    edtFont->setText(m_font.Name);
-    FontDialog1->setCurrentFont(drawableFont(m_font));
+    edtFont->setText(m_font.drawable().family());  // the font in use, not a stored one that is missing
+    FontDialog1->setCurrentFont(m_font.drawable());
     cedtDefaultFile->setText(config.DefaultClipFile);
     edtClipFolderLocation->setText(config.ClipFolderLocation);
 
@@ -492,10 +486,11 @@ void TfrmConfig::bitbtnCancelClick()
 
 void TfrmConfig::btnFontClick()
 {
-    FontDialog1->setCurrentFont(drawableFont(m_font));
+    FontDialog1->setCurrentFont(m_font.drawable());
+    CentreOverWindow(FontDialog1, this);
     if (FontDialog1->exec() == QDialog::Accepted)
         m_font.assign(FontDialog1->selectedFont());
-    edtFont->setText(m_font.Name);
+    edtFont->setText(m_font.drawable().family());
 }
 
 void TfrmConfig::FontDialog1Apply(const QFont &font)
@@ -506,7 +501,8 @@ void TfrmConfig::FontDialog1Apply(const QFont &font)
 
 void TfrmConfig::btnBrowseClick()
 {
-    const QString fileName = OpenFileDialog(this, AppConfig->ClipFolderLocation,
+    const QString fileName = OpenFileDialog(this, findChild<QGroupBox *>(QStringLiteral("gbDefaultFile"))->title(),
+                                            AppConfig->ClipFolderLocation,
                                             LocalizeText(QStringLiteral("Snaphold Files")) + QStringLiteral(" (*.clp)"));
     if (!fileName.isEmpty())
         cedtDefaultFile->setText(fileName);

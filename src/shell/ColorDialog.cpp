@@ -1,5 +1,7 @@
 #include "shell/ColorDialog.h"
 
+#include "dialogs/DialogPlacement.h"
+
 #include <QColorDialog>
 
 #include <optional>
@@ -19,7 +21,11 @@ bool TColorDialog::Execute(QWidget *parent)
         chosen = *g_next;
         g_next.reset();
     } else {
-        chosen = QColorDialog::getColor(Color, parent);
+        QColorDialog dialog(Color, parent);
+        UseDialogFrame(&dialog);
+        CentreOverWindow(&dialog, parent);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.selectedColor();
     }
     if (!chosen.isValid())
         return false;

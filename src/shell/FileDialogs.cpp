@@ -1,5 +1,8 @@
 #include "shell/FileDialogs.h"
 
+#include "dialogs/DialogPlacement.h"
+
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 
@@ -8,6 +11,7 @@
 namespace {
 
 std::optional<QString> g_next;
+QString g_lastTitle;
 
 std::optional<QString> takeAnswer()
 {
@@ -28,23 +32,52 @@ void FileDialogSeam::reset()
     g_next.reset();
 }
 
-QString OpenFileDialog(QWidget *parent, const QString &folder, const QString &filter)
+namespace {
+
+QString run(QFileDialog &dialog, QWidget *parent)
 {
-    if (const auto answer = takeAnswer())
-        return *answer;
-    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+    UseDialogFrame(&dialog);
+    CentreOverWindow(&dialog, parent);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                   : QString();
 }
 
-QString SaveFileDialog(QWidget *parent, const QString &folder, const QString &filter, const QString &proposedName,
-                       const QString &defaultSuffix)
+} // namespace
+
+QString OpenFileDialog(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
 {
+    g_lastTitle = title;
     if (const auto answer = takeAnswer())
         return *answer;
-    QFileDialog dialog(parent, QString(), folder, filter);
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return run(dialog, parent);
+}
+
+QString SaveFileDialog(QWidget *parent, const QString &title, const QString &folder, const QString &filter,
+                       const QString &proposedName, const QString &defaultSuffix)
+{
+    g_lastTitle = title;
+    if (const auto answer = takeAnswer())
+        return *answer;
+    QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     if (!proposedName.isEmpty())
         dialog.selectFile(QDir(folder).filePath(proposedName));
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                   : QString();
+    return run(dialog, parent);
+}
+
+QString CommandTitle(const QWidget *window, const QString &actionName)
+{
+    const QAction *command = window ? window->findChild<QAction *>(actionName) : nullptr;
+    if (!command)
+        return QString();
+    return command->text().remove(QLatin1Char('&'));
+}
+
+QString FileDialogSeam::lastTitle()
+{
+    return g_lastTitle;
 }

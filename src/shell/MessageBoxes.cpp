@@ -1,5 +1,8 @@
 #include "shell/MessageBoxes.h"
 
+#include "dialogs/DialogPlacement.h"
+
+#include <QApplication>
 #include <QList>
 
 #include <optional>
@@ -40,6 +43,8 @@ QMessageBox::StandardButton ask(const QString &caption, const QString &text, QMe
     }
     QMessageBox box(icon, caption, text, buttons, parent);
     box.setObjectName(QStringLiteral("AppMessageBox"));
+    UseDialogFrame(&box);
+    CentreOverWindow(&box, parent ? parent : QApplication::activeWindow());
     if (escape != QMessageBox::NoButton)
         box.setEscapeButton(escape);
     return QMessageBox::StandardButton(box.exec());

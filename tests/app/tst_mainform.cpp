@@ -1,12 +1,16 @@
 #include "AppFixture.h"
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
+#include "app/SessionNotice.h"
 #include "cliplist/PZStringGrid.h"
 #include "settings/Config.h"
 #include "shell/MessageBoxes.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
@@ -25,6 +29,7 @@ private slots:
     void stayOnTopFollowsTheTrayItem();
     void offScreenBoundsAreCentred();
     void sessionCheckpointSavesAndGoesOn();
+    void sessionNoticeIsShownWholeOnce();
 
 private:
     std::unique_ptr<AppFixture> m_app;
@@ -167,6 +172,40 @@ void TestMainForm::sessionCheckpointSavesAndGoesOn()
     guard.start(10000);
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(closed.size(), 1);
+}
+
+void TestMainForm::sessionNoticeIsShownWholeOnce()
+{
+    TSHMainForm form;
+    const QString notice = "Wayland session: a notice far longer than the status panel of the window, "
+                           "with commands to bind in the desktop's shortcut settings.";
+    auto shownBoxes = [&form] {
+        QList<QMessageBox *> shown;
+        for (QMessageBox *box : form.findChildren<QMessageBox *>("SessionNotice")) {
+            if (box->isVisible())
+                shown << box;
+        }
+        return shown;
+    };
+    ShowSessionNotice(form, notice);
+    QCOMPARE(form.pnlStatus->text(), notice);
+    QList<QMessageBox *> boxes = shownBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first()->text(), notice);
+    QVERIFY(!boxes.first()->isModal());
+    QVERIFY(boxes.first()->findChild<QPushButton *>("btnHelp"));
+    boxes.first()->close();
+
+    // The next start: the status panel only.
+    ShowSessionNotice(form, notice);
+    QCOMPARE(form.pnlStatus->text(), notice);
+    QVERIFY(shownBoxes().isEmpty());
+    // Another kind of session is told once too.
+    ShowSessionNotice(form, "Another notice");
+    QCOMPARE(shownBoxes().size(), 1);
+    // What was told is kept out of the settings file.
+    QVERIFY(!QFile::exists(m_app->config.UserIniFile));
+    QVERIFY(!FirstTimeNoticed(notice));
 }
 
 QTEST_MAIN(TestMainForm)

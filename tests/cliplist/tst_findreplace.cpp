@@ -28,6 +28,7 @@ private slots:
     void replaceAllKeepsTheCurrentRowAndUpdatesRecords();
     void nothingToReplaceLeavesEveryCell();
     void findNextInTheReplaceDialogUsesItsText();
+    void findAndReplaceShareTheTextSearchedLast();
     void noCurrentRowNeverTouchesTheTitles();
 
 private:
@@ -160,8 +161,6 @@ void TestFindReplace::findWalksDownAndNeverWraps()
     m_form->intC = 1;
     TFindReplaceDialog *dialog = openDialog("Find1", "HELLO");
     QVERIFY(dialog);
-    // Beside the grid, outside it.
-    QCOMPARE(dialog->pos(), m_form->StringGrid1->mapToGlobal(QPoint(m_form->StringGrid1->width(), 0)));
     press(dialog, "btnFindNext");
     QCOMPARE(m_form->intR, 3);
     QCOMPARE(m_form->StringGrid1->Row(), 3);
@@ -261,6 +260,33 @@ void TestFindReplace::findNextInTheReplaceDialogUsesItsText()
     press(dialog, "btnFindNext");
     QCOMPARE(m_form->intR, 3);
     QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"x", "red", "blue", "blue"}));
+}
+
+void TestFindReplace::findAndReplaceShareTheTextSearchedLast()
+{
+    makeForm({"x", "red", "blue"});
+    TFindReplaceDialog *find = openDialog("Find1", "RED", {}, true);
+    press(find, "btnFindNext");
+    find->close();
+    // A Replace opened later starts with what Find searched for.
+    m_form->action("FindandReplace1")->trigger();
+    auto *replace = m_form->findChild<TFindReplaceDialog *>("ReplaceDialog1");
+    QVERIFY(replace);
+    QCOMPARE(replace->FindText(), QString("RED"));
+    QVERIFY(replace->MatchCase());
+    // Text typed but not searched for stays in its own dialog.
+    replace->SetFindText("typed");
+    QCOMPARE(find->FindText(), QString("RED"));
+    // A search in Replace reaches Find, opened or not.
+    replace->SetFindText("blue");
+    replace->SetMatchCase(false);
+    press(replace, "btnFindNext");
+    QCOMPARE(find->FindText(), QString("blue"));
+    QVERIFY(!find->MatchCase());
+    m_form->action("Find1")->trigger();
+    QCOMPARE(find->FindText(), QString("blue"));
+    press(find, "btnFindNext");
+    QCOMPARE(replace->FindText(), QString("blue"));
 }
 
 void TestFindReplace::noCurrentRowNeverTouchesTheTitles()

@@ -361,10 +361,12 @@ void TestZoom::hintsOverCellsThatDoNotFit()
     QVERIFY(m_form->GridHintWnd);
     QVERIFY(m_form->GridHintWnd->isVisible());
     QVERIFY(m_form->HintTimer.isActive());
-    QCOMPARE(m_form->GridHintWnd->HintText(), QString("long clip text ").repeated(60) + "\nsecond line");
+    // A preview of the clip, cut with an ellipsis, wrapped at about half the screen.
+    const QString hint = m_form->GridHintWnd->HintText();
+    QVERIFY2(hint.startsWith("long clip text long clip text") && hint.endsWith(QChar(0x2026)), qPrintable(hint));
     const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 2));
     QCOMPARE(m_form->GridHintWnd->geometry().topLeft(), grid.viewport()->mapToGlobal(cell.topLeft()) - QPoint(1, 1));
-    QVERIFY(m_form->GridHintWnd->width() <= grid.screen()->geometry().width());
+    QVERIFY(m_form->GridHintWnd->width() <= grid.screen()->availableGeometry().width() / 2 + 1);
 
     moveOver(1, 1);  // a cell that fits
     QVERIFY(!m_form->GridHintWnd);

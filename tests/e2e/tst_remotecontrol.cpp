@@ -152,7 +152,8 @@ void TestRemoteControl::commandsDriveTheRunningCopy()
     QVERIFY2(empty.err.contains("Row 5 is empty"), empty.err.constData());
     QCOMPARE(clipboardFromOutside(), QString("delta"));
 
-    // The restore command hides the shown window and brings it back.
+    // The restore command hides the shown window and brings it back; with no
+    // tray on this desktop it is hidden, not minimised.
     QByteArray window;
     for (const QByteArray &id : xdo({"search", "--name", "^Snaphold$"}).split('\n')) {
         if (wmState(id).contains("Normal"))
@@ -160,7 +161,9 @@ void TestRemoteControl::commandsDriveTheRunningCopy()
     }
     QVERIFY(!window.isEmpty());
     QCOMPARE(remote({"--restore"}).exitCode, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(wmState(window).contains("Iconic"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!wmState(window).contains("Normal"), 10000);
+    QVERIFY(!wmState(window).contains("Iconic"));
+    QVERIFY(xdo({"search", "--onlyvisible", "--name", "^Snaphold$"}).isNull());
     QCOMPARE(remote({"--restore"}).exitCode, 0);
     QTRY_VERIFY_WITH_TIMEOUT(wmState(window).contains("Normal"), 10000);
 }

@@ -18,6 +18,7 @@ private slots:
     void secondStartAnsweredNoRestoresTheFirst();
     void secondStartAnsweredYesRunsASecondCopy();
     void crashedCopyDoesNotBlock();
+    void closeWithoutATrayHidesAndRestoreBringsItBack();
 
 private:
     WindowManager m_windowManager;
@@ -62,7 +63,7 @@ void TestSingleInstance::initTestCase()
 void TestSingleInstance::secondStartAnsweredNoRestoresTheFirst()
 {
     TestHome home;
-    // The first copy starts hidden (minimized where there is no tray).
+    // The first copy starts hidden: without a tray it is not minimised either.
     const QString ini = home.dataFolder() + "Snaphold.Ini";
     QDir().mkpath(home.dataFolder());
     QFile f(ini);
@@ -73,16 +74,11 @@ void TestSingleInstance::secondStartAnsweredNoRestoresTheFirst()
     QProcess first;
     startProgram(first);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockFile()), 20000);
-    // The window the window manager manages (it carries WM_STATE) is iconic.
-    QByteArray window;
-    auto iconicWindow = [&] {
-        for (const QByteArray &id : xdo({"search", "--name", "^Snaphold$"}).split('\n')) {
-            if (xprop({"-id", id, "WM_STATE"}).contains("Iconic"))
-                window = id;
-        }
-        return !window.isEmpty();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(iconicWindow(), 20000);
+    QTest::qWait(500);
+    // No window of it is on the screen, and none waits minimised.
+    QVERIFY(xdo({"search", "--onlyvisible", "--name", "^Snaphold$"}).isNull());
+    for (const QByteArray &id : xdo({"search", "--name", "^Snaphold$"}).split('\n'))
+        QVERIFY(!xprop({"-id", id, "WM_STATE"}).contains("Iconic"));
 
     QProcess second;
     startProgram(second);
@@ -91,6 +87,7 @@ void TestSingleInstance::secondStartAnsweredNoRestoresTheFirst()
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").size(), 1, 20000);  // the first copy's window came up
+    const QByteArray window = waitForWindows("Snaphold").value(0);
     QTRY_VERIFY_WITH_TIMEOUT(xprop({"-id", window, "WM_STATE"}).contains("Normal"), 20000);
 
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -130,6 +127,42 @@ void TestSingleInstance::crashedCopyDoesNotBlock()
     QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").size(), 1, 20000);
     QVERIFY(xdo({"search", "--name", "^Confirmation$"}).isNull());
     stopProgram(next);
+}
+
+void TestSingleInstance::closeWithoutATrayHidesAndRestoreBringsItBack()
+{
+    // "Run From Tray" on (the default) on a desktop with no tray at all.
+    TestHome home;
+    QDir().mkpath(home.dataFolder());
+    QFile ini(home.dataFolder() + "Snaphold.Ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Options]\nSplash=0\nAutoUpdate=0\n[Defaults]\nShowTips=0\n");
+    ini.close();
+    QProcess program;
+    startProgram(program);
+    const QList<QByteArray> windows = waitForWindows("Snaphold");
+    QCOMPARE(windows.size(), 1);
+    const QByteArray window = windows.first();
+
+    // The close button (the window manager's Close) hides the window: not
+    // minimised, and the program goes on.
+    QVERIFY(!xdo({"windowactivate", "--sync", window}).isNull());
+    QVERIFY(!xdo({"key", "--window", window, "alt+F4"}).isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(xdo({"search", "--onlyvisible", "--name", "^Snaphold$"}).isNull(), 10000);
+    QVERIFY(!xprop({"-id", window, "WM_STATE"}).contains("Iconic"));
+    QCOMPARE(program.state(), QProcess::Running);
+
+    // "--restore" shows it again, in front.
+    QProcess restore;
+    restore.setProcessChannelMode(QProcess::ForwardedChannels);
+    restore.start(QStringLiteral(SNAPHOLD_BINARY), {"--restore"});
+    QVERIFY(restore.waitForFinished(20000));
+    QCOMPARE(restore.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").value(0), window, 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(xprop({"-id", window, "WM_STATE"}).contains("Normal"),
+                              xprop({"-id", window, "WM_STATE"}).constData(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(xdo({"getactivewindow"}).toULongLong(), window.toULongLong(), 20000);
+    stopProgram(program);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -193,6 +193,7 @@ private slots:
     void backupOfAFolderWithoutLists();
     void failedBackupsLeaveNoArchive();
     void backupCommandReportsThePath();
+    void backupOfNoListWritesNothing();
     void restoreReplacesKeepsAndReloads();
     void restoreRunsOffTheWindowThread();
     void cancelledRestoreChangesNothing();
@@ -275,16 +276,20 @@ void TestListArchive::namesAreStoredAsUtf8()
 
 void TestListArchive::backupOfAFolderWithoutLists()
 {
-    // Still an archive, with no entries, that a restore reads as such. The
-    // backup folder it makes is the user's alone whatever the umask.
+    // Nothing to back up: no archive, and no backup folder either.
+    QCOMPARE(BackupClipLists(m_clips + "missing/", m_clips + "missing/Backup/", m_when), QString());
+    QVERIFY(!QFileInfo::exists(m_clips + "missing"));
+    // An archive without entries, as another program may write it, still reads.
+    writeFile(m_clips + "none.zip", QByteArray("PK\x05\x06") + QByteArray(18, '\0'));
+    QCOMPARE(ReadListArchive(m_clips + "none.zip").size(), size_t(0));
+    // A backup folder it makes is the user's alone whatever the umask.
+    writeFile(m_clips + "some/one.clp", "one");
     const mode_t oldUmask = ::umask(0);
-    const QString zip = BackupClipLists(m_clips + "missing/", m_clips + "missing/Backup/", m_when);
+    const QString zip = BackupClipLists(m_clips + "some/", m_clips + "some/Backup/", m_when);
     ::umask(oldUmask);
-    QCOMPARE(readAll(zip), QByteArray("PK\x05\x06") + QByteArray(18, '\0'));
-    QCOMPARE(ReadListArchive(zip).size(), size_t(0));
+    QCOMPARE(ReadListArchive(zip).size(), size_t(1));
     QCOMPARE(mode(zip), 0600);
-    QCOMPARE(mode(m_clips + "missing"), 0700);
-    QCOMPARE(mode(m_clips + "missing/Backup"), 0700);
+    QCOMPARE(mode(m_clips + "some/Backup"), 0700);
 }
 
 void TestListArchive::failedBackupsLeaveNoArchive()
@@ -339,6 +344,20 @@ void TestListArchive::backupCommandReportsThePath()
     const QStringList zips = QDir(m_backup).entryList({"*.zip"});
     QCOMPARE(zips.size(), 1);
     QCOMPARE(MessageBoxSeam::lastText(), "Clip files backed up to " + m_backup + zips.first());
+}
+
+void TestListArchive::backupOfNoListWritesNothing()
+{
+    // Lists in subfolders and files that only look like lists are not backed up.
+    writeFile(m_clips + "Work/x.clp", clipFile({"x"}));
+    QDir().mkpath(m_clips + "folder.clp");
+    m_form = std::make_unique<TSHMainForm>();
+    MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+    m_form->action("BackupClipLists1")->trigger();
+    QCOMPARE(MessageBoxSeam::lastText(), QString("There is no saved clip list to back up."));
+    QVERIFY(!QFileInfo::exists(m_backup));
+    QCOMPARE(BackupClipLists(m_clips, m_backup, m_when), QString());
+    QVERIFY(!QFileInfo::exists(m_backup));
 }
 
 void TestListArchive::restoreReplacesKeepsAndReloads()

@@ -101,6 +101,7 @@ void TestListCommands::saveNewListAsksForAName()
     const QString target = m_clips + "Saved.clp";
     FileDialogSeam::setNextFileName(target);
     m_form->action("SaveClipList1")->trigger();
+    QCOMPARE(FileDialogSeam::lastTitle(), QString("Save Clip List"));  // titled after its command
     QCOMPARE(readAll(target), clipFile({"one", "two"}));
     QCOMPARE(m_app->config.LastUsedClipFile, target);
     QVERIFY(!m_form->ListChanged());

@@ -87,6 +87,10 @@ void TestConfig::oldFileUpgradesAndKeepsWhatItHad()
     QCOMPARE(config.LastUsedClipFile, QString("start.clp"));  // "OpenLast" is off
     QCOMPARE(config.ClipFolderLocation, clips + "/");
     QVERIFY(!config.ShowToolbar);
+    // Addresses a file names are used; those it does not name keep their defaults.
+    QCOMPARE(config.HomePageUrl, QString("https://mirror.example/"));
+    QCOMPARE(config.UpdateServer, QString("https://updates.example"));
+    QCOMPARE(config.SupportEmail, QString("support@tarnwell.com"));
 
     QVERIFY(config.SaveOptions());
     const QByteArray saved = readAll(ini);

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +49,7 @@ private slots:
     void hotkeyCharacters();
     void everyOptionSurvivesARestart();
     void onlyTheFontChanged();
+    void missingStoredFontFallsBackUntilOneIsPicked();
     void cancelChangesNothing();
     void rowsShrinkAndGrow();
     void newClipFolder_data();
@@ -340,6 +342,35 @@ void TestConfigDialog::onlyTheFontChanged()
     QCOMPARE(m_form->font().family(), family);
     TfrmConfig later(m_form.get());
     QCOMPARE(later.font().family(), family);
+}
+
+void TestConfigDialog::missingStoredFontFallsBackUntilOneIsPicked()
+{
+    const QString missing = "Snaphold Test Font That Is Not There";
+    QVERIFY(!QFontDatabase::hasFamily(missing));
+    m_app->config.Font.Name = missing;
+    m_app->config.Font.Size = 13;
+    m_form = std::make_unique<TSHMainForm>();
+    const QString desktop = QFontInfo(QApplication::font()).family();
+    // Drawn and shown in the desktop's font, in the stored size.
+    QCOMPARE(m_form->font().family(), desktop);
+    QCOMPARE(m_form->font().pointSize(), 13);
+    runOptions([&](TfrmConfig &dialog) {
+        QCOMPARE(dialog.findChild<QLineEdit *>("edtFont")->text(), desktop);
+        press(dialog, "bitbtnOK");
+    });
+    // Not picked: the stored name stays, for a desktop that has the font.
+    QCOMPARE(m_app->config.Font.Name, missing);
+    QVERIFY(iniText().contains("FontName=" + missing + "\n"));
+
+    // Picked, even unchanged: the font in use is stored.
+    runOptions([&](TfrmConfig &dialog) {
+        QTimer::singleShot(0, &dialog, [&] { dialog.FontDialog1->accept(); });
+        press(dialog, "btnFont");
+        press(dialog, "bitbtnOK");
+    });
+    QCOMPARE(m_app->config.Font.Name, desktop);
+    QVERIFY(iniText().contains("FontName=" + desktop + "\n"));
 }
 
 void TestConfigDialog::cancelChangesNothing()

@@ -12,7 +12,10 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchResult>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTest>
 
 // The compiled help of the build: topics by number, contents, index and
@@ -42,6 +45,7 @@ void TestHelp::topicsOpenTheirPages_data()
     QTest::newRow("main window") << 40 << "main-window.html" << "The main window";
     QTest::newRow("options dialog") << 120 << "options.html" << "The options dialog";
     QTest::newRow("other software") << 10020 << "other-software.html" << "Other software";
+    QTest::newRow("Wayland") << 10030 << "wayland.html" << "Wayland sessions and desktops without a tray";
     QTest::newRow("no such topic") << 7 << "index.html" << "Snaphold Help";
 }
 
@@ -105,10 +109,10 @@ void TestHelp::windowShowsContentsIndexAndSearch()
     QCOMPARE(window.Browser1->documentTitle(), QString("Snaphold Help"));
     QCOMPARE(window.tabNavigation->currentIndex(), 0);
 
-    // Contents: the book and its nine pages.
+    // Contents: the book and its ten pages.
     QTRY_VERIFY_WITH_TIMEOUT(engine->contentModel()->rowCount() == 1, 10000);
     const QModelIndex book = engine->contentModel()->index(0, 0);
-    QCOMPARE(engine->contentModel()->rowCount(book), 9);
+    QCOMPARE(engine->contentModel()->rowCount(book), 10);
 
     // Index: a keyword leads to its page.
     QTRY_VERIFY_WITH_TIMEOUT(engine->indexModel()->rowCount() > 10, 10000);
@@ -146,6 +150,18 @@ void TestHelp::helpMenuCommands()
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->Browser1->source().fileName(), QString("index.html"));
+    // The program's icon, and the whole window on the screen.
+    QVERIFY(!window->windowIcon().isNull());
+    QVERIFY(window->screen()->availableGeometry().contains(window->geometry()));
+    // Table cells keep their text off the borders.
+    ShowHelpTopic(40);
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : window->Browser1->document()->rootFrame()->childFrames()) {
+        if ((table = qobject_cast<QTextTable *>(frame)))
+            break;
+    }
+    QVERIFY(table);
+    QVERIFY(table->format().cellPadding() >= 3);
 
     window->hide();
     form.action("Help3")->trigger();  // the tray's "&Help"
