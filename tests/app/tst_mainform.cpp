@@ -4,6 +4,7 @@
 #include "cliplist/PZStringGrid.h"
 #include "settings/Config.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QFile>
@@ -169,5 +170,5 @@ void TestMainForm::sessionCheckpointSavesAndGoesOn()
     QCOMPARE(closed.size(), 1);
 }
 
-QTEST_MAIN(TestMainForm)
+SNAPHOLD_TEST_MAIN(TestMainForm)
 #include "tst_mainform.moc"

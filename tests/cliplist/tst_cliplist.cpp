@@ -1,5 +1,6 @@
 #include "cliplist/ClipList.h"
 #include "cliplist/GridFixture.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -118,5 +119,5 @@ void TestClipList::saneRowCounts()
     }
 }
 
-QTEST_MAIN(TestClipList)
+SNAPHOLD_TEST_MAIN(TestClipList)
 #include "tst_cliplist.moc"

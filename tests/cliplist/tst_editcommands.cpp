@@ -5,6 +5,7 @@
 #include "settings/Config.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -414,5 +415,5 @@ void TestEditCommands::inPlaceEditingLosesNothing()
     }
 }
 
-QTEST_MAIN(TestEditCommands)
+SNAPHOLD_TEST_MAIN(TestEditCommands)
 #include "tst_editcommands.moc"

@@ -4,6 +4,7 @@
 #include "e2e/PasteReceiver.h"
 #include "e2e/XdoTool.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -196,5 +197,5 @@ void TestDragDrop::pressAndReleaseMovesAClip()
     QVERIFY(!m_form->bListChanged);
 }
 
-QTEST_MAIN(TestDragDrop)
+SNAPHOLD_TEST_MAIN(TestDragDrop)
 #include "tst_dragdrop.moc"

@@ -4,6 +4,7 @@
 #include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
 #include "files/RecoveryJournal.h"
+#include "TestMain.h"
 
 #include <QProcess>
 #include <QTest>
@@ -71,5 +72,5 @@ void TestRecovery::killedRunIsRecovered()
     QVERIFY(!QFile::exists(journal));
 }
 
-QTEST_GUILESS_MAIN(TestRecovery)
+SNAPHOLD_TEST_GUILESS_MAIN(TestRecovery)
 #include "tst_recovery.moc"

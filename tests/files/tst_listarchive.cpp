@@ -5,6 +5,7 @@
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"
 #include "shell/Error.h"
+#include "TestMain.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -524,5 +525,5 @@ void TestListArchive::listCheck()
     QCOMPARE(ListFileProblem(bytes).isEmpty(), isList);
 }
 
-QTEST_MAIN(TestListArchive)
+SNAPHOLD_TEST_MAIN(TestListArchive)
 #include "tst_listarchive.moc"

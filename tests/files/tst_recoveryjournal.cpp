@@ -4,6 +4,7 @@
 #include "cliplist/GridFixture.h"
 #include "files/RecoveryJournal.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -219,5 +220,5 @@ void TestRecoveryJournal::aFailedSaveAtTheEndKeepsTheJournal()
     QCOMPARE(left->listFile, list);
 }
 
-QTEST_MAIN(TestRecoveryJournal)
+SNAPHOLD_TEST_MAIN(TestRecoveryJournal)
 #include "tst_recoveryjournal.moc"
