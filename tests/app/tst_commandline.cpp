@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/RemoteRequest.h"
+#include "TestMain.h"
 
 #include <QProcess>
 #include <QTest>
@@ -173,5 +174,5 @@ void TestCommandLine::programWithoutADisplay()
         QVERIFY2(stdErr.isEmpty(), stdErr.constData());
 }
 
-QTEST_GUILESS_MAIN(TestCommandLine)
+SNAPHOLD_TEST_GUILESS_MAIN(TestCommandLine)
 #include "tst_commandline.moc"

@@ -5,6 +5,7 @@
 #include "cliplist/PZStringGrid.h"
 #include "settings/Config.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QFile>
@@ -208,5 +209,5 @@ void TestMainForm::sessionNoticeIsShownWholeOnce()
     QVERIFY(!FirstTimeNoticed(notice));
 }
 
-QTEST_MAIN(TestMainForm)
+SNAPHOLD_TEST_MAIN(TestMainForm)
 #include "tst_mainform.moc"

@@ -2,6 +2,7 @@
 #include "capture/ClipboardFilter.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/GridFixture.h"
+#include "TestMain.h"
 
 #include <QMimeData>
 #include <QTest>
@@ -110,5 +111,5 @@ void TestCapturePlacement::filter()
     QCOMPARE(IsCapturableFormats(data.formats()), capturable);
 }
 
-QTEST_MAIN(TestCapturePlacement)
+SNAPHOLD_TEST_MAIN(TestCapturePlacement)
 #include "tst_captureplacement.moc"

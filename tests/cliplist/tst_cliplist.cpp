@@ -1,5 +1,6 @@
 #include "cliplist/ClipList.h"
 #include "cliplist/GridFixture.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -126,5 +127,5 @@ void TestClipList::saneRowCounts()
     }
 }
 
-QTEST_MAIN(TestClipList)
+SNAPHOLD_TEST_MAIN(TestClipList)
 #include "tst_cliplist.moc"

@@ -5,6 +5,7 @@
 #include "settings/Config.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -411,5 +412,5 @@ void TestEditCommands::inPlaceEditingLosesNothing()
     }
 }
 
-QTEST_MAIN(TestEditCommands)
+SNAPHOLD_TEST_MAIN(TestEditCommands)
 #include "tst_editcommands.moc"

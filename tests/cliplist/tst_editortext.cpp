@@ -1,4 +1,5 @@
 #include "cliplist/EditorText.h"
+#include "TestMain.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -53,5 +54,5 @@ void TestEditorText::editorRoundTrip()
     QCOMPARE(EditorText(editor, u"\n"), text + "end");
 }
 
-QTEST_MAIN(TestEditorText)
+SNAPHOLD_TEST_MAIN(TestEditorText)
 #include "tst_editortext.moc"

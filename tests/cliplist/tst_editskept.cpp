@@ -10,6 +10,7 @@
 #include "shell/ColorDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -505,5 +506,5 @@ void TestEditsKept::aChangeJustBeforeTheProcessExitsIsJournaled()
     QCOMPARE(probe({"recover-check", "journaled"}), 0);
 }
 
-QTEST_MAIN(TestEditsKept)
+SNAPHOLD_TEST_MAIN(TestEditsKept)
 #include "tst_editskept.moc"

@@ -3,6 +3,7 @@
 #include "cliplist/FindReplace.h"
 #include "cliplist/GridFixture.h"
 #include "dialogs/FindReplaceDialog.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -306,5 +307,5 @@ void TestFindReplace::noCurrentRowNeverTouchesTheTitles()
     QCOMPARE(m_form->intR, 1);
 }
 
-QTEST_MAIN(TestFindReplace)
+SNAPHOLD_TEST_MAIN(TestFindReplace)
 #include "tst_findreplace.moc"

@@ -1,4 +1,5 @@
 #include "cliplist/GridText.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -147,5 +148,5 @@ void TestGridText::display()
     QVERIFY(DisplayGridText(text).size() <= GridDisplayLength + 1);
 }
 
-QTEST_GUILESS_MAIN(TestGridText)
+SNAPHOLD_TEST_GUILESS_MAIN(TestGridText)
 #include "tst_gridtext.moc"

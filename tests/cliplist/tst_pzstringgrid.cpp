@@ -2,6 +2,7 @@
 #include "cliplist/GridFixture.h"
 #include "cliplist/GridText.h"
 #include "cliplist/PZStringGrid.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -418,5 +419,5 @@ void TestPZStringGrid::columnWidthsSaveAndLoad()
     QCOMPARE(other.columnWidth(1), 211);
 }
 
-QTEST_MAIN(TestPZStringGrid)
+SNAPHOLD_TEST_MAIN(TestPZStringGrid)
 #include "tst_pzstringgrid.moc"

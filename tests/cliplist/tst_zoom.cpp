@@ -7,6 +7,7 @@
 #include "shell/ColorDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -403,5 +404,5 @@ void TestZoom::hugeClipHintIsBounded()
     QVERIFY(m_form->GridHintWnd->height() <= screen.height());
 }
 
-QTEST_MAIN(TestZoom)
+SNAPHOLD_TEST_MAIN(TestZoom)
 #include "tst_zoom.moc"

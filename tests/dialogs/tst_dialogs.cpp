@@ -5,6 +5,7 @@
 #include "dialogs/TipNavigation.h"
 #include "dialogs/TipOfTheDayDlg.h"
 #include "dialogs/TipOfTheDayForm.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -351,5 +352,5 @@ void TestDialogs::splashShowsBeforeTheMainWindowAndGoes()
     QCOMPARE(splashes(), 0);
 }
 
-QTEST_MAIN(TestDialogs)
+SNAPHOLD_TEST_MAIN(TestDialogs)
 #include "tst_dialogs.moc"

@@ -7,6 +7,7 @@
 #include "cliplist/GridFixture.h"
 #include "e2e/ClipboardTools.h"
 #include "settings/Config.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -368,5 +369,5 @@ void TestCapture::aMarkedSecretIsNeverFetched()
     QVERIFY(!clips().contains("the secret"));
 }
 
-QTEST_MAIN(TestCapture)
+SNAPHOLD_TEST_MAIN(TestCapture)
 #include "tst_capture.moc"

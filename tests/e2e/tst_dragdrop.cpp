@@ -5,6 +5,7 @@
 #include "e2e/PasteReceiver.h"
 #include "e2e/XdoTool.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -235,5 +236,5 @@ void TestDragDrop::clicksGoThroughAShownHint()
     QCOMPARE(m_form->intR, 2);
 }
 
-QTEST_MAIN(TestDragDrop)
+SNAPHOLD_TEST_MAIN(TestDragDrop)
 #include "tst_dragdrop.moc"

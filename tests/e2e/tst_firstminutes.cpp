@@ -11,6 +11,7 @@
 #include "settings/ConfigDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -305,5 +306,5 @@ void TestFirstMinutes::longStatusIsCutInTheMiddle()
     QCOMPARE(panel->ShownText(), QString("Saved"));
 }
 
-QTEST_MAIN(TestFirstMinutes)
+SNAPHOLD_TEST_MAIN(TestFirstMinutes)
 #include "tst_firstminutes.moc"

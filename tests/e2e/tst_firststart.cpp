@@ -1,6 +1,7 @@
 #include "TestHome.h"
 
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -171,5 +172,5 @@ void TestFirstStart::leftoversOfKilledSavesGoAtStart()
     QVERIFY(terminatesInOrder(program));
 }
 
-QTEST_GUILESS_MAIN(TestFirstStart)
+SNAPHOLD_TEST_GUILESS_MAIN(TestFirstStart)
 #include "tst_firststart.moc"

@@ -5,6 +5,7 @@
 #include "e2e/XdoTool.h"
 #include "files/ClipListFormat.h"
 #include "files/RecoveryJournal.h"
+#include "TestMain.h"
 
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -316,5 +317,5 @@ void TestLoad::hangingClipboardOwner()
     QVERIFY(program.endsInOrder());
 }
 
-QTEST_GUILESS_MAIN(TestLoad)
+SNAPHOLD_TEST_GUILESS_MAIN(TestLoad)
 #include "tst_load.moc"

@@ -3,6 +3,7 @@
 #include "e2e/ClipboardTools.h"
 #include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
+#include "TestMain.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -150,5 +151,5 @@ void TestOtherUser::anotherUserReachesNothing()
     QCOMPARE(readableByNobody(after), QByteArray());
 }
 
-QTEST_GUILESS_MAIN(TestOtherUser)
+SNAPHOLD_TEST_GUILESS_MAIN(TestOtherUser)
 #include "tst_otheruser.moc"

@@ -5,6 +5,7 @@
 #include "e2e/PasteReceiver.h"
 #include "e2e/XdoTool.h"
 #include "settings/Config.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -236,5 +237,5 @@ void TestPaste::copyClipAndMinimizeOnCopy()
     QVERIFY(m_form->bMinimized);  // a click copies, then hides
 }
 
-QTEST_MAIN(TestPaste)
+SNAPHOLD_TEST_MAIN(TestPaste)
 #include "tst_paste.moc"

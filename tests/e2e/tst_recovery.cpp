@@ -5,6 +5,7 @@
 #include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
 #include "files/RecoveryJournal.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -226,5 +227,5 @@ void TestRecovery::terminationNeverAsks()
     QVERIFY(journalHolds("unsaved clip"));
 }
 
-QTEST_GUILESS_MAIN(TestRecovery)
+SNAPHOLD_TEST_GUILESS_MAIN(TestRecovery)
 #include "tst_recovery.moc"

@@ -3,6 +3,7 @@
 #include "e2e/PasteReceiver.h"
 #include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
+#include "TestMain.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -205,5 +206,5 @@ void TestRemoteControl::anotherUserIsRefused()
     QCOMPARE(clipboardFromOutside(), QString("still captured"));
 }
 
-QTEST_GUILESS_MAIN(TestRemoteControl)
+SNAPHOLD_TEST_GUILESS_MAIN(TestRemoteControl)
 #include "tst_remotecontrol.moc"

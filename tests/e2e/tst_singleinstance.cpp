@@ -1,6 +1,7 @@
 #include "TestHome.h"
 #include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QProcess>
@@ -165,5 +166,5 @@ void TestSingleInstance::closeWithoutATrayHidesAndRestoreBringsItBack()
     stopProgram(program);
 }
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+SNAPHOLD_TEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"

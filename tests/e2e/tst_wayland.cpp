@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "TestMain.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -168,5 +169,5 @@ void TestWayland::capturesWithoutFocusAndPastesIntoAnotherWindow()
     receiver.waitForFinished(5000);
 }
 
-QTEST_GUILESS_MAIN(TestWayland)
+SNAPHOLD_TEST_GUILESS_MAIN(TestWayland)
 #include "tst_wayland.moc"

@@ -139,5 +139,5 @@ for mode in "${modes[@]}"; do
   done
 done
 
-say "$tried injection points tried, $broken broken"
+say "${modes[*]}: $tried injection points tried, $broken broken"
 [ "$broken" -eq 0 ]

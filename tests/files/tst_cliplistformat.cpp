@@ -2,6 +2,7 @@
 #include "cliplist/GridFixture.h"
 #include "files/ClipListFormat.h"
 #include "shell/Error.h"
+#include "TestMain.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -400,5 +401,5 @@ void TestClipListFormat::integers()
     QVERIFY(!IsBlankText(" x "));
 }
 
-QTEST_MAIN(TestClipListFormat)
+SNAPHOLD_TEST_MAIN(TestClipListFormat)
 #include "tst_cliplistformat.moc"

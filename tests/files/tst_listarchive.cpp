@@ -6,6 +6,7 @@
 #include "files/ListRestore.h"
 #include "files/WorkProgress.h"
 #include "shell/Error.h"
+#include "TestMain.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -623,5 +624,5 @@ void TestListArchive::listCheck()
     QCOMPARE(ListFileProblem(bytes).isEmpty(), isList);
 }
 
-QTEST_MAIN(TestListArchive)
+SNAPHOLD_TEST_MAIN(TestListArchive)
 #include "tst_listarchive.moc"

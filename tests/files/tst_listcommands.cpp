@@ -8,6 +8,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/FileUtils.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QLabel>
@@ -626,5 +627,5 @@ void TestListCommands::saveAsOfTheTextKeepsTheList()
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
 }
 
-QTEST_MAIN(TestListCommands)
+SNAPHOLD_TEST_MAIN(TestListCommands)
 #include "tst_listcommands.moc"

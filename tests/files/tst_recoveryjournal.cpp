@@ -7,6 +7,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/FileUtils.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -438,5 +439,5 @@ void TestRecoveryJournal::saveAsAfterAFailedSaveAtTheEnd()
     QVERIFY(!QFile::exists(RecoveryJournal::DefaultPath()));
 }
 
-QTEST_MAIN(TestRecoveryJournal)
+SNAPHOLD_TEST_MAIN(TestRecoveryJournal)
 #include "tst_recoveryjournal.moc"

@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "cliplist/GridFixture.h"
 #include "files/TextTransfer.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QTest>
@@ -284,5 +285,5 @@ void TestTextTransfer::exportClip()
     QVERIFY(!QFile::exists(m_dir + "none.txt"));
 }
 
-QTEST_MAIN(TestTextTransfer)
+SNAPHOLD_TEST_MAIN(TestTextTransfer)
 #include "tst_texttransfer.moc"

@@ -5,6 +5,7 @@
 #include "i18n/Localizer.h"
 #include "settings/ConfigDialog.h"
 #include "settings/IniFile.h"
+#include "TestMain.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -241,5 +242,5 @@ void TestLanguageFiles::everyFormTextIsTranslated()
     }
 }
 
-QTEST_MAIN(TestLanguageFiles)
+SNAPHOLD_TEST_MAIN(TestLanguageFiles)
 #include "tst_languagefiles.moc"

@@ -6,6 +6,7 @@
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 #include "settings/IniFile.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -296,5 +297,5 @@ void TestLocalizer::languagesFolderOfBuildAndInstalledTrees()
     QCOMPARE(LanguagesFolder(bin), bin + "Languages/");
 }
 
-QTEST_MAIN(TestLocalizer)
+SNAPHOLD_TEST_MAIN(TestLocalizer)
 #include "tst_localizer.moc"

@@ -1,6 +1,7 @@
 #include "cliplist/GridFixture.h"
 #include "paste/PasteLogic.h"
 #include "platform/GlobalHotkeys.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -123,5 +124,5 @@ void TestPasteLogic::retries()
     QVERIFY(attempts <= 3);
 }
 
-QTEST_MAIN(TestPasteLogic)
+SNAPHOLD_TEST_MAIN(TestPasteLogic)
 #include "tst_pastelogic.moc"

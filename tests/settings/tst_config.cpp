@@ -2,6 +2,7 @@
 #include "TestHome.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -258,5 +259,5 @@ void TestConfig::fontStyleRoundTrip()
     QCOMPARE(font.pointSize(), 11);
 }
 
-QTEST_MAIN(TestConfig)
+SNAPHOLD_TEST_MAIN(TestConfig)
 #include "tst_config.moc"

@@ -12,6 +12,7 @@
 #include "settings/IniFile.h"
 #include "shell/FileAssociation.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -613,5 +614,5 @@ void TestConfigDialog::dialogInGerman()
     });
 }
 
-QTEST_MAIN(TestConfigDialog)
+SNAPHOLD_TEST_MAIN(TestConfigDialog)
 #include "tst_configdialog.moc"

@@ -1,4 +1,5 @@
 #include "settings/IniFile.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -201,5 +202,5 @@ void TestIniFile::unreadableFileThrowsAndIsKept()
     QVERIFY(QFileInfo(path).isDir());
 }
 
-QTEST_GUILESS_MAIN(TestIniFile)
+SNAPHOLD_TEST_GUILESS_MAIN(TestIniFile)
 #include "tst_inifile.moc"

@@ -2,6 +2,7 @@
 #include "TestHome.h"
 #include "shell/DesktopEntry.h"
 #include "shell/SoundAliases.h"
+#include "TestMain.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -121,5 +122,5 @@ void TestDesktopEntry::soundAliasesFromTheTheme()
     qputenv("XDG_DATA_DIRS", dirs);
 }
 
-QTEST_MAIN(TestDesktopEntry)
+SNAPHOLD_TEST_MAIN(TestDesktopEntry)
 #include "tst_desktopentry.moc"

@@ -2,6 +2,7 @@
 #include "app/MainForm.h"
 #include "dialogs/HelpWindow.h"
 #include "shell/SnapholdHelp.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,5 +179,5 @@ void TestHelp::helpMenuCommands()
     QCOMPARE(window->Browser1->source().fileName(), QString("other-software.html"));
 }
 
-QTEST_MAIN(TestHelp)
+SNAPHOLD_TEST_MAIN(TestHelp)
 #include "tst_help.moc"

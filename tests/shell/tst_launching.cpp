@@ -3,6 +3,7 @@
 #include "shell/FormPlacement.h"
 #include "shell/Launching.h"
 #include "shell/MessageBoxes.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,14 @@ public slots:
 class TestLaunching : public QObject
 {
     Q_OBJECT
+public:
+    // Two screens side by side, for the window placement: set before the
+    // application starts, which reads it.
+    static void initMain()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SNAPHOLD_FIXTURES "/two-screens.json");
+    }
+
 private slots:
     void init();
     void cleanup();
@@ -234,12 +243,6 @@ void TestLaunching::offScreenWindowsAreCentred()
     CenterFormIfOffScreen(nullptr);  // ignored
 }
 
-int main(int argc, char *argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SNAPHOLD_FIXTURES "/two-screens.json");
-    QApplication app(argc, argv);
-    TestLaunching test;
-    return QTest::qExec(&test, argc, argv);
-}
+SNAPHOLD_TEST_MAIN(TestLaunching)
 
 #include "tst_launching.moc"

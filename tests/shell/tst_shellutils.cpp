@@ -3,6 +3,7 @@
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
 #include "shell/TextUtils.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -319,5 +320,5 @@ void TestShellUtils::settingsRefuseSpecialFiles()
     QVERIFY_THROWS_EXCEPTION(SnapholdError, ReadWholeFile(big, 99));
 }
 
-QTEST_GUILESS_MAIN(TestShellUtils)
+SNAPHOLD_TEST_GUILESS_MAIN(TestShellUtils)
 #include "tst_shellutils.moc"

@@ -5,6 +5,7 @@
 #include "update/SafeTransfer.h"
 #include "update/UpdateSignature.h"
 #include "update/VersionCheck.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -558,5 +559,5 @@ void TestUpdateCheck::askingDuringAnAutomaticCheck()
     QCOMPARE(MessageBoxSeam::lastText(), QString("Your version is up to date."));
 }
 
-QTEST_MAIN(TestUpdateCheck)
+SNAPHOLD_TEST_MAIN(TestUpdateCheck)
 #include "tst_updatecheck.moc"

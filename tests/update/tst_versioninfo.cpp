@@ -3,6 +3,7 @@
 #include "update/UpdateSignature.h"
 #include "update/VersionCheck.h"
 #include "update/VersionInfo.h"
+#include "TestMain.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -168,5 +169,5 @@ void TestVersionInfo::updateUrl()
     QCOMPARE(UpdateUrl(base, "/download/updates/sh.ini").toString(), url);
 }
 
-QTEST_GUILESS_MAIN(TestVersionInfo)
+SNAPHOLD_TEST_GUILESS_MAIN(TestVersionInfo)
 #include "tst_versioninfo.moc"
