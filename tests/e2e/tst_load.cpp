@@ -282,14 +282,12 @@ void TestLoad::junkSettings()
     QTRY_VERIFY_WITH_TIMEOUT(hasClip(program.journaledClips(), "captured despite the junk"), 20000);
     qInfo("load: 10 MB junk settings: answering after %lld ms, memory %.1f MB (peak %.1f MB)", readyMs,
           program.residentMb(), program.peakMb());
-    // The junk set nothing, so the changed list is asked about at the end.
+    // The junk set nothing, so "Prompt to Save" is on: a termination signal
+    // ends the run without asking, and the changed list stays journaled.
     program.process().terminate();
-    const QList<QByteArray> boxes = waitForWindows("Confirmation");
-    QVERIFY(!boxes.isEmpty());
-    QVERIFY(!xdo({"windowfocus", "--sync", boxes.first()}).isNull());
-    QVERIFY(!xdo({"key", "n"}).isNull());
     QVERIFY(program.process().waitForFinished(20000));
     QCOMPARE(program.process().exitCode(), 0);
+    QVERIFY(hasClip(program.journaledClips(), "captured despite the junk"));
 }
 
 void TestLoad::hangingClipboardOwner()
