@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "e2e/ClipboardTools.h"
+#include "e2e/JournalClips.h"
 #include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
 #include "files/ClipListFormat.h"
@@ -130,11 +131,6 @@ qint64 longestAnswerWhile(Done done, int timeoutMs)
     return longest;
 }
 
-bool hasClip(const std::vector<ParsedClip> &clips, const QString &text)
-{
-    return std::any_of(clips.begin(), clips.end(), [&](const ParsedClip &c) { return c.text == text; });
-}
-
 } // namespace
 
 void TestLoad::initTestCase()
@@ -167,7 +163,7 @@ void TestLoad::captureStorm()
 
     // The last copy is captured; every clip is one of the copies, once, and
     // the newer ones stand above the older ones.
-    QTRY_VERIFY_WITH_TIMEOUT(hasClip(program.journaledClips(), "storm 999"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(HasClip(program.journaledClips(), "storm 999"), 20000);
     const std::vector<ParsedClip> clips = program.journaledClips();
     int captured = 0;
     int previous = std::numeric_limits<int>::max();
@@ -279,7 +275,7 @@ void TestLoad::junkSettings()
     QTRY_VERIFY_WITH_TIMEOUT(Program::answerMs() >= 0, 60000);
     const qint64 readyMs = started.elapsed();
     ExternalClipboard::copyText("captured despite the junk");
-    QTRY_VERIFY_WITH_TIMEOUT(hasClip(program.journaledClips(), "captured despite the junk"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(HasClip(program.journaledClips(), "captured despite the junk"), 20000);
     qInfo("load: 10 MB junk settings: answering after %lld ms, memory %.1f MB (peak %.1f MB)", readyMs,
           program.residentMb(), program.peakMb());
     // The junk set nothing, so "Prompt to Save" is on: a termination signal
@@ -287,7 +283,7 @@ void TestLoad::junkSettings()
     program.process().terminate();
     QVERIFY(program.process().waitForFinished(20000));
     QCOMPARE(program.process().exitCode(), 0);
-    QVERIFY(hasClip(program.journaledClips(), "captured despite the junk"));
+    QVERIFY(HasClip(program.journaledClips(), "captured despite the junk"));
 }
 
 void TestLoad::hangingClipboardOwner()
@@ -309,7 +305,7 @@ void TestLoad::hangingClipboardOwner()
 
     // The next copy is captured; the hung owner lost the clipboard.
     ExternalClipboard::copyText("after the hang");
-    QTRY_VERIFY_WITH_TIMEOUT(hasClip(program.journaledClips(), "after the hang"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(HasClip(program.journaledClips(), "after the hang"), 20000);
     QVERIFY(owner.state() == QProcess::NotRunning || owner.waitForFinished(10000));
     qInfo("load: a clipboard owner that never answers, for 10 s: longest answer %lld ms", longest);
     QVERIFY(program.endsInOrder());

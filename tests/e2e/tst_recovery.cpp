@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "e2e/ClipboardTools.h"
+#include "e2e/JournalClips.h"
 #include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
 #include "files/RecoveryJournal.h"
@@ -53,11 +54,7 @@ void TestRecovery::killedRunIsRecovered()
     TestHome home;
     writeFile(home.dataFolder() + "Snaphold.Ini", "[Options]\nAutoSaveOnExit=1\n");
     const QString journal = home.path() + "/.local/state/snaphold/journal";
-    auto journalHolds = [&](const QString &text) {
-        const auto last = RecoveryJournal::lastWholeRecord(readAll(journal));
-        return last && std::any_of(last->clips.begin(), last->clips.end(),
-                                   [&](const ParsedClip &clip) { return clip.text == text; });
-    };
+    auto journalHolds = [&](const QString &text) { return JournalHoldsClip(journal, text); };
     // Line ends of both kinds, tabs, a leading blank line and a trailing
     // newline all come back byte for byte.
     const QStringList texts = {"captured 1", "shell\ncommand\n", "two\r\nlines", "\nafter a blank line",
@@ -125,11 +122,7 @@ void TestRecovery::aFullDiskLosesNoClipShownBeforeIt()
               "[Defaults]\nShowTips=0\n[Options]\nSplash=0\nAutoSaveOnExit=1\nTray=0\nClipFolderLocation=" + disk.toUtf8()
                   + "/clips/\n");
     const QString journal = disk + "/state/snaphold/journal";
-    auto journalHolds = [&](const QString &text) {
-        const auto last = RecoveryJournal::lastWholeRecord(readAll(journal));
-        return last && std::any_of(last->clips.begin(), last->clips.end(),
-                                   [&](const ParsedClip &clip) { return clip.text == text; });
-    };
+    auto journalHolds = [&](const QString &text) { return JournalHoldsClip(journal, text); };
 
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -185,11 +178,7 @@ void TestRecovery::terminationNeverAsks()
     writeFile(home.dataFolder() + "Snaphold.Ini",
               "[Options]\nPromptSave=1\nAutoSaveOnExit=0\nTray=0\nAutoUpdate=0\n[Defaults]\nShowTips=0\n");
     const QString journal = home.path() + "/.local/state/snaphold/journal";
-    auto journalHolds = [&](const QString &text) {
-        const auto last = RecoveryJournal::lastWholeRecord(readAll(journal));
-        return last && std::any_of(last->clips.begin(), last->clips.end(),
-                                   [&](const ParsedClip &clip) { return clip.text == text; });
-    };
+    auto journalHolds = [&](const QString &text) { return JournalHoldsClip(journal, text); };
 
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedChannels);
