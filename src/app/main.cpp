@@ -78,7 +78,10 @@ int runWithoutWindow(int argc, char *argv[], const CommandLine &commandLine)
 void removeSaveLeftovers(const TConfig &config, const QDateTime &started)
 {
     const QString stateFolder = QDir::cleanPath(GetTempFolder());
-    QStringList folders = {QFileInfo(config.UserIniFile).absolutePath(), config.ClipFolderLocation};
+    // The Backup folder: a restore keeps the lists it replaces in an archive
+    // written there under a temporary name first.
+    QStringList folders = {QFileInfo(config.UserIniFile).absolutePath(), config.ClipFolderLocation,
+                           IncludeTrailingSeparator(config.ClipFolderLocation) + QStringLiteral("Backup")};
     if (!config.LastUsedClipFile.isEmpty())
         folders << QFileInfo(config.LastUsedClipFile).absolutePath();
     for (QString &folder : folders)

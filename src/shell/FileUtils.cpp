@@ -394,6 +394,20 @@ int openTemporaryBeside(const QString &target, mode_t mode, QString *temporary)
 
 } // namespace
 
+int CreateTemporaryBeside(const QString &target, QString *temporary)
+{
+    const int fd = openTemporaryBeside(target, S_IRUSR | S_IWUSR, temporary);
+    // The umask may take bits away, never add them; the mode is set as meant.
+    if (fd >= 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(QFile::encodeName(*temporary).constData());
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error, NewFileAccess access)
 {
     // A link is followed: the file it points at is replaced, the link stays.

@@ -103,6 +103,13 @@ enum class NewFileAccess { UserOnly, Umask };
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error,
                          NewFileAccess access = NewFileAccess::UserOnly);
 
+// Creates a new empty file beside `target` under a temporary name of
+// WriteFileAtomically (so that the start's sweep removes it should the
+// program be killed while it is written), readable and writable by the user
+// alone. Returns its descriptor, open for writing, with its path in
+// *temporary; -1 with errno on failure.
+int CreateTemporaryBeside(const QString &target, QString *temporary);
+
 // Whether the file name is that of a temporary file of WriteFileAtomically:
 // ".<name>.snaphold-tmp-" and six letters or digits. A save that is killed
 // leaves one behind.
