@@ -137,6 +137,9 @@ int main(int argc, char *argv[])
         // user's other settings.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, GetTempFolder());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, GetTempFolder());
+        // Its file is made the user's alone before the toolkit first writes
+        // it; the toolkit's rewrites keep that mode.
+        MakePrivateFile(IncludeTrailingSeparator(GetTempFolder()) + QStringLiteral("QtProject.conf"));
 
         // A termination signal is handled like a log-off: the list and the
         // settings are saved as on exit. One that comes while the splash is
