@@ -1,4 +1,5 @@
-// A restore of a backup archive of four clip lists of 64 MiB each over four
+// A restore of a backup archive of four clip lists of 256 MiB each (the
+// largest a restore takes; another size in MiB as the first argument) over four
 // lists of the same names: the time of the whole restore (read and check
 // every entry, keep the lists it replaces, write the new ones) and the
 // memory it holds at its peak; then the same restore from the main window's
@@ -20,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -37,13 +40,17 @@ int main(int argc, char *argv[])
     QDir().mkpath(clips);
 
     constexpr int lists = 4;
-    constexpr qsizetype listBytes = qsizetype(64) << 20;
+    const qsizetype listBytes = qsizetype(argc > 1 ? std::max(1, std::atoi(argv[1])) : 256) << 20;
     QRandomGenerator rng(5);
     for (int i = 0; i < lists; ++i) {
         QByteArray bytes;
         bytes.reserve(listBytes + 4096);
-        while (bytes.size() < listBytes)
-            bytes += randomClipText(rng, 1000).toUtf8() + "\r\n\x0c\r\n";
+        for (;;) {  // at most the size, as a restore takes no larger list
+            const QByteArray clip = randomClipText(rng, 1000).toUtf8() + "\r\n\x0c\r\n";
+            if (bytes.size() + clip.size() > listBytes)
+                break;
+            bytes += clip;
+        }
         QFile out(clips + QStringLiteral("list%1.clp").arg(i));
         out.open(QIODevice::WriteOnly);
         out.write(bytes);
@@ -54,7 +61,7 @@ int main(int argc, char *argv[])
     // The lists change, so the restore replaces each and keeps the old ones.
     for (int i = 0; i < lists; ++i) {
         QFile out(clips + QStringLiteral("list%1.clp").arg(i));
-        out.open(QIODevice::Append);
+        out.open(QIODevice::ReadWrite);
         out.write("changed\r\n\x0c\r\n");
     }
 
@@ -70,8 +77,8 @@ int main(int argc, char *argv[])
 
     for (int i = 0; i < lists; ++i) {
         QFile out(clips + QStringLiteral("list%1.clp").arg(i));
-        out.open(QIODevice::Append);
-        out.write("changed again\r\n\x0c\r\n");
+        out.open(QIODevice::ReadWrite);
+        out.write("again\r\n\x0c\r\n");
     }
     TSHMainForm form;
     QElapsedTimer sinceTick;

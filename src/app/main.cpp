@@ -78,7 +78,10 @@ int runWithoutWindow(int argc, char *argv[], const CommandLine &commandLine)
 void removeSaveLeftovers(const TConfig &config, const QDateTime &started)
 {
     const QString stateFolder = QDir::cleanPath(GetTempFolder());
-    QStringList folders = {QFileInfo(config.UserIniFile).absolutePath(), config.ClipFolderLocation};
+    // The Backup folder: a restore keeps the lists it replaces in an archive
+    // written there under a temporary name first.
+    QStringList folders = {QFileInfo(config.UserIniFile).absolutePath(), config.ClipFolderLocation,
+                           IncludeTrailingSeparator(config.ClipFolderLocation) + QStringLiteral("Backup")};
     if (!config.LastUsedClipFile.isEmpty())
         folders << QFileInfo(config.LastUsedClipFile).absolutePath();
     for (QString &folder : folders)
@@ -134,6 +137,9 @@ int main(int argc, char *argv[])
         // user's other settings.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, GetTempFolder());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, GetTempFolder());
+        // Its file is made the user's alone before the toolkit first writes
+        // it; the toolkit's rewrites keep that mode.
+        MakePrivateFile(IncludeTrailingSeparator(GetTempFolder()) + QStringLiteral("QtProject.conf"));
 
         // A termination signal is handled like a log-off: the list and the
         // settings are saved as on exit. One that comes while the splash is

@@ -1,6 +1,7 @@
 #include "files/ListArchive.h"
 
 #include "files/SafeFiles.h"
+#include "files/ZipSupport.h"
 #include "files/WorkProgress.h"
 #include "i18n/Localizer.h"
 #include "shell/Error.h"
@@ -24,33 +25,7 @@
 
 namespace {
 
-struct ZipDiscard {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
-};
-using Archive = std::unique_ptr<zip_t, ZipDiscard>;
-
-struct SourceFree {
-    void operator()(zip_source_t *source) const { zip_source_free(source); }
-};
-using Source = std::unique_ptr<zip_source_t, SourceFree>;
-
-// The archive with no entries: only its end-of-directory record.
-const QByteArray emptyArchive("PK\x05\x06" + QByteArray(18, '\0'));
-
-QString text(const char *message)
-{
-    return LocalizeText(QString::fromUtf8(message));
-}
-
-SnapholdError archiveError(const QString &what, const QString &why)
-{
-    return SnapholdError(what + QLatin1Char(' ') + why);
-}
-
-QString zipMessage(zip_error_t *error)
-{
-    return QString::fromLocal8Bit(zip_error_strerror(error));
-}
+using namespace zipsupport;
 
 // A source over bytes the caller keeps alive; writable, so that an archive
 // opened on it is written back into it.
@@ -234,8 +209,44 @@ QSet<size_t> overlappingEntries(const std::vector<std::pair<quint64, quint64>> &
     return overlapping;
 }
 
+// The reason the entry is not taken, or empty with its bytes read into
+// item.data; *total counts the bytes of the archive read so far.
+QString checkAndRead(zip_t *archive, zip_uint64_t i, ArchiveItem &item, bool overlapping, bool nameTwice,
+                     qint64 *total, WorkProgress *progress)
+{
+    if (QString problem = EntryNameProblem(item.name); !problem.isEmpty())
+        return problem;
+    if (overlapping)
+        return text("its data overlaps that of another entry");
+    if (QString problem = typeProblem(archive, i); !problem.isEmpty())
+        return problem;
+    if (nameTwice)
+        return text("the archive holds this name more than once");
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return text("it is damaged:") + QLatin1Char(' ') + QString::fromLocal8Bit(zip_strerror(archive));
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+        return text("it is encrypted");
+    if (st.size > zip_uint64_t(MaxListEntrySize))
+        return text("it unpacks to more than %1 MB").arg(MaxListEntrySize >> 20);
+    if ((st.valid & ZIP_STAT_COMP_SIZE) && st.size > zip_uint64_t(RatioCheckFloor)
+        && (st.comp_size == 0 || st.size / st.comp_size > zip_uint64_t(MaxCompressionRatio))) {
+        item.overCompressed = true;
+        return text("it is compressed more than %1 to 1").arg(MaxCompressionRatio);
+    }
+    if (*total + qint64(st.size) > MaxArchiveTotal)
+        return text("the entries before it already fill %1 MB").arg(MaxArchiveTotal >> 20);
+    QString problem = readEntry(archive, i, qint64(st.size), &item.data, progress);
+    *total += item.data.size();
+    item.size = item.data.size();
+    return problem;
+}
+
+// Checks and reads every entry; with a sink, each entry goes to it as soon
+// as it is read, so that the sink can take its bytes away before the next.
 std::vector<ArchiveItem> readItems(zip_t *archive, const std::optional<std::vector<std::pair<quint64, quint64>>> &spans,
-                                   WorkProgress *progress = nullptr)
+                                   WorkProgress *progress = nullptr, const EntrySink &sink = {})
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count > MaxArchiveEntries)
@@ -262,90 +273,12 @@ std::vector<ArchiveItem> readItems(zip_t *archive, const std::optional<std::vect
     qint64 total = 0;
     for (zip_uint64_t i = 0; i < items.size(); ++i) {
         ArchiveItem &item = items[i];
-        item.refusal = EntryNameProblem(item.name);
-        if (item.refusal.isEmpty() && overlapping.contains(size_t(i)))
-            item.refusal = text("its data overlaps that of another entry");
-        if (item.refusal.isEmpty())
-            item.refusal = typeProblem(archive, i);
-        if (item.refusal.isEmpty() && names.value(item.name.toCaseFolded()) > 1)
-            item.refusal = text("the archive holds this name more than once");
-        if (!item.refusal.isEmpty())
-            continue;
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-            item.refusal = text("it is damaged:") + QLatin1Char(' ') + QString::fromLocal8Bit(zip_strerror(archive));
-            continue;
-        }
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-            item.refusal = text("it is encrypted");
-            continue;
-        }
-        if (st.size > zip_uint64_t(MaxListEntrySize)) {
-            item.refusal = text("it unpacks to more than %1 MB").arg(MaxListEntrySize >> 20);
-            continue;
-        }
-        if ((st.valid & ZIP_STAT_COMP_SIZE) && st.size > zip_uint64_t(RatioCheckFloor)
-            && (st.comp_size == 0 || st.size / st.comp_size > zip_uint64_t(MaxCompressionRatio))) {
-            item.refusal = text("it is compressed more than %1 to 1").arg(MaxCompressionRatio);
-            item.overCompressed = true;
-            continue;
-        }
-        if (total + qint64(st.size) > MaxArchiveTotal) {
-            item.refusal = text("the entries before it already fill %1 MB").arg(MaxArchiveTotal >> 20);
-            continue;
-        }
-        item.refusal = readEntry(archive, i, qint64(st.size), &item.data, progress);
-        total += item.data.size();
+        item.refusal = checkAndRead(archive, i, item, overlapping.contains(size_t(i)),
+                                    names.value(item.name.toCaseFolded()) > 1, &total, progress);
+        if (sink)
+            sink(item);
     }
     return items;
-}
-
-QByteArray readSource(zip_source_t *source)
-{
-    QByteArray bytes;
-    if (zip_source_open(source) != 0)
-        throw SnapholdError(zipMessage(zip_source_error(source)));
-    char chunk[65536];
-    zip_int64_t n;
-    while ((n = zip_source_read(source, chunk, sizeof chunk)) > 0)
-        bytes.append(chunk, qsizetype(n));
-    zip_source_close(source);
-    if (n < 0)
-        throw SnapholdError(zipMessage(zip_source_error(source)));
-    return bytes;
-}
-
-// The archive `existing` (empty for none) with the entries added, as bytes;
-// entries named in `stored` are not compressed.
-QByteArray buildArchive(const QByteArray &existing, const std::vector<ArchiveEntry> &entries,
-                        const QSet<QString> &stored)
-{
-    // An archive left without entries is removed by libzip, not written:
-    // the empty archive is only its end record.
-    if (existing.isEmpty() && entries.empty())
-        return emptyArchive;
-    Source source = bufferSource(existing);
-    Archive archive = openOn(source, existing.isEmpty() ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CHECKCONS);
-    for (const ArchiveEntry &entry : entries) {
-        zip_source_t *data = zip_source_buffer(archive.get(), entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
-        const zip_int64_t index = data ? zip_file_add(archive.get(), entry.name.toUtf8().constData(), data,
-                                                      ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
-                                       : -1;
-        if (index < 0) {
-            zip_source_free(data);
-            throw archiveError(entry.name + QLatin1Char(':'), QString::fromLocal8Bit(zip_strerror(archive.get())));
-        }
-        // A plain file, private to the user, whatever the archive is unpacked with.
-        zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                         zip_uint32_t(S_IFREG | S_IRUSR | S_IWUSR) << 16);
-        if (stored.contains(entry.name))
-            zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_STORE, 0);
-    }
-    if (zip_close(archive.get()) != 0)
-        throw SnapholdError(QString::fromLocal8Bit(zip_strerror(archive.get())));
-    (void)archive.release();  // closed: freed by zip_close
-    return readSource(source.get());
 }
 
 } // namespace
@@ -377,7 +310,7 @@ std::vector<ArchiveItem> ReadListArchive(const QByteArray &zipBytes)
     return readItems(archive.get(), entrySpans(readAt, zipBytes.size()));
 }
 
-std::vector<ArchiveItem> ReadListArchive(const QString &zipPath, WorkProgress *progress)
+std::vector<ArchiveItem> ReadListArchive(const QString &zipPath, WorkProgress *progress, const EntrySink &sink)
 {
     struct stat st{};
     if (::stat(QFile::encodeName(zipPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -396,78 +329,6 @@ std::vector<ArchiveItem> ReadListArchive(const QString &zipPath, WorkProgress *p
     const auto readAt = [&file](qint64 offset, qint64 length) {
         return file.seek(offset) ? file.read(length) : QByteArray();
     };
-    return readItems(archive.get(), opened ? entrySpans(readAt, file.size()) : std::nullopt, progress);
+    return readItems(archive.get(), opened ? entrySpans(readAt, file.size()) : std::nullopt, progress, sink);
 }
 
-void AddToListArchive(const QString &zipPath, const std::vector<ArchiveEntry> &entries)
-{
-    const bool existed = QFileInfo::exists(zipPath);
-    const QByteArray existing = existed ? ReadRegularFile(zipPath, MaxArchiveTotal) : QByteArray();
-    QSet<QString> stored;
-    QByteArray bytes;
-    std::vector<ArchiveItem> items;
-    // Built once more, with the offending entries stored as they are, when
-    // an entry compresses so well that a restore would take it for a bomb.
-    for (int pass = 0; pass < 2; ++pass) {
-        bytes = buildArchive(existing, entries, stored);
-        items = ReadListArchive(bytes);
-        for (const ArchiveItem &item : items) {
-            if (item.overCompressed)
-                stored.insert(item.name);
-        }
-        if (stored.isEmpty() || pass == 1)
-            break;
-    }
-    QHash<QString, const ArchiveItem *> byName;
-    for (const ArchiveItem &item : items) {
-        if (!item.refusal.isEmpty())
-            throw archiveError(item.name + QLatin1Char(':'), item.refusal);
-        byName.insert(item.name, &item);
-    }
-    for (const ArchiveEntry &entry : entries) {
-        const ArchiveItem *item = byName.value(entry.name);
-        if (!item || item->data != entry.data)
-            throw archiveError(entry.name + QLatin1Char(':'), text("it did not read back as written"));
-    }
-    QString error;
-    if (!WritePrivateFileAtomically(zipPath, bytes, &error))
-        throw SnapholdError(error);
-    if (ReadRegularFile(zipPath, MaxArchiveTotal) != bytes) {
-        if (!existed)
-            QFile::remove(zipPath);
-        throw archiveError(zipPath + QLatin1Char(':'), text("it did not read back as written"));
-    }
-}
-
-QString BackupFileName(const QDateTime &now)
-{
-    return now.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QStringLiteral(".zip");
-}
-
-QStringList ClipListFiles(const QString &clipFolder)
-{
-    // Name filters match without regard to case; QDir::Files takes regular
-    // files (and links to them), never folders, pipes or devices.
-    return QDir(clipFolder).entryList({QStringLiteral("*.clp")}, QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-QString BackupClipLists(const QString &clipFolder, const QString &backupFolder, const QDateTime &now)
-{
-    std::vector<ArchiveEntry> entries;
-    qint64 total = 0;
-    for (const QString &name : ClipListFiles(clipFolder)) {
-        QByteArray data = ReadRegularFile(IncludeTrailingSeparator(clipFolder) + name, MaxListEntrySize);
-        total += data.size();
-        if (total > MaxArchiveTotal)
-            throw archiveError(text("The clip lists together are larger than the backup limit:"),
-                               QStringLiteral("%1 MB").arg(MaxArchiveTotal >> 20));
-        entries.push_back({name, std::move(data)});
-    }
-    if (entries.empty())
-        return QString();  // an archive of nothing would only look like a backup
-    if (!MakePrivateFolder(backupFolder))
-        throw archiveError(text("The backup folder cannot be created:"), backupFolder);
-    const QString zipPath = IncludeTrailingSeparator(backupFolder) + BackupFileName(now);
-    AddToListArchive(zipPath, entries);
-    return zipPath;
-}

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
+class StagedFile;
 struct WorkProgress;
 
 // Zip archives of clip lists: the backup of every list of the clip folder,
@@ -23,18 +26,28 @@ constexpr int MaxArchiveEntries = 10000;
 constexpr qint64 RatioCheckFloor = qint64(1) << 20;
 constexpr int MaxCompressionRatio = 200;
 
+// An entry to write: its bytes, or the file that holds them (read only
+// while the archive is written, so that a backup holds no list in memory).
 struct ArchiveEntry {
     QString name;
     QByteArray data;
+    QString sourceFile;  // when set, the entry's bytes are this file's
 };
 
 // One entry of an archive as a restore sees it.
 struct ArchiveItem {
     QString name;
-    QByteArray data;       // the unpacked bytes; empty when refused
+    QByteArray data;       // the unpacked bytes; empty when refused (or taken by a sink)
+    qint64 size = 0;       // how many bytes it unpacked to
     QString refusal;       // why the entry is not taken; empty when it is
     bool overCompressed = false;
+    std::shared_ptr<StagedFile> staged;  // where a restore keeps the bytes until it writes them
 };
+
+// Given each entry of an archive as soon as it is read, before the next one
+// is: it may check the bytes, keep them elsewhere and drop them, so that
+// reading an archive holds at most one entry in memory.
+using EntrySink = std::function<void(ArchiveItem &item)>;
 
 // The entries of an archive, each read whole and checked: a single plain
 // file name, a regular file (no link, folder or device), not encrypted, a
@@ -43,17 +56,19 @@ struct ArchiveItem {
 // cannot be read (not a regular file, truncated, not a zip file, too many
 // entries).
 // With progress given, the bytes unpacked are added to it, and a cancel
-// throws SnapholdError.
-std::vector<ArchiveItem> ReadListArchive(const QString &zipPath, WorkProgress *progress = nullptr);
+// throws SnapholdError. With a sink, each entry goes to it as it is read.
+std::vector<ArchiveItem> ReadListArchive(const QString &zipPath, WorkProgress *progress = nullptr,
+                                         const EntrySink &sink = {});
 std::vector<ArchiveItem> ReadListArchive(const QByteArray &zipBytes);
 
 // Why an entry name is not a single plain list file name; empty when it is.
 QString EntryNameProblem(const QString &name);
 
 // Adds the entries to the archive (replacing entries of the same name),
-// creating it when missing. The archive is built in memory, read back and
-// compared, written atomically and privately, and read back from disk; the
-// old archive (or none) stays when anything fails. Throws SnapholdError.
+// creating it when missing. The archive is built in a private temporary file
+// beside it, read back and compared entry by entry (so that at most one
+// entry is held in memory), synced, and renamed into place; the old archive
+// (or none) stays when anything fails. Throws SnapholdError.
 void AddToListArchive(const QString &zipPath, const std::vector<ArchiveEntry> &entries);
 
 // "yyyy-MM-dd_hh-mm-ss.zip" for the moment.

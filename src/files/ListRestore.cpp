@@ -68,16 +68,25 @@ QString ListFileProblem(const QByteArray &bytes)
 
 std::vector<ArchiveItem> PlanRestore(const QString &zipPath, const QString &clipFolder, WorkProgress *progress)
 {
-    std::vector<ArchiveItem> plan = ReadListArchive(zipPath, progress);
-    for (ArchiveItem &item : plan) {
+    const QString folder = IncludeTrailingSeparator(clipFolder);
+    // Each list is checked as soon as it is unpacked and kept in a private
+    // file beside its place in the clip folder, so that the restore holds
+    // one list in memory at a time and can later put each in place by a
+    // rename.
+    return ReadListArchive(zipPath, progress, [&folder](ArchiveItem &item) {
         if (item.refusal.isEmpty())
             item.refusal = ListFileProblem(item.data);
-        if (item.refusal.isEmpty() && occupant(IncludeTrailingSeparator(clipFolder) + item.name) == Occupant::Other)
+        if (item.refusal.isEmpty() && occupant(folder + item.name) == Occupant::Other)
             item.refusal = text("a folder, link or other non-file has its name in the clip folder");
-        if (!item.refusal.isEmpty())
-            item.data.clear();
-    }
-    return plan;
+        if (item.refusal.isEmpty()) {
+            if (!MakePrivateFolder(folder))
+                throw SnapholdError(text("The clip folder cannot be created:") + QLatin1Char(' ') + folder);
+            item.staged = std::make_shared<StagedFile>(folder + item.name);
+            item.staged->write(item.data);
+            item.staged->finish();
+        }
+        item.data = QByteArray();
+    });
 }
 
 RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &clipFolder,
@@ -86,7 +95,7 @@ RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &
     if (progress) {
         qint64 total = 0;
         for (const ArchiveItem &item : plan)
-            total += item.data.size();
+            total += item.refusal.isEmpty() ? item.size : 0;
         progress->total = total;
     }
     RestoreReport report;
@@ -94,14 +103,14 @@ RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &
     if (!MakePrivateFolder(folder))
         throw SnapholdError(text("The clip folder cannot be created:") + QLatin1Char(' ') + folder);
 
-    // The lists about to be replaced, kept before any of them is.
+    // The lists about to be replaced, kept before any of them is; each is
+    // read from its file only while the safety archive is written.
     std::vector<ArchiveEntry> replaced;
     for (const ArchiveItem &item : plan) {
-        if (!item.refusal.isEmpty() || occupant(folder + item.name) != Occupant::File)
+        if (!item.refusal.isEmpty() || !item.staged || occupant(folder + item.name) != Occupant::File)
             continue;
-        QByteArray old = ReadRegularFile(folder + item.name, MaxListEntrySize);
-        if (old != item.data)
-            replaced.push_back({item.name, std::move(old)});
+        if (!SameFileContents(folder + item.name, item.staged->path()))
+            replaced.push_back({item.name, {}, folder + item.name});
     }
     // Up to here nothing has changed: a cancel still leaves every list as it was.
     if (progress && progress->cancelled)
@@ -114,17 +123,17 @@ RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &
     }
 
     for (const ArchiveItem &item : plan) {
-        if (!item.refusal.isEmpty()) {
-            report.refused.append({item.name, item.refusal});
+        if (!item.refusal.isEmpty() || !item.staged) {
+            report.refused.append({item.name, item.refusal.isEmpty() ? text("it was not unpacked") : item.refusal});
             continue;
         }
         QString error;
-        if (WritePrivateFileAtomically(folder + item.name, item.data, &error))
+        if (item.staged->commit(&error))
             report.restored << item.name;
         else
             report.refused.append({item.name, error});
         if (progress)
-            progress->done += item.data.size();
+            progress->done += item.size;
     }
     return report;
 }

@@ -21,8 +21,11 @@ QString ListFileProblem(const QByteArray &bytes);
 
 // The archive's entries, each with the reason it will not be restored (the
 // archive's own checks, the list check, and a folder, link or other non-file
-// standing at its name in the clip folder). Throws SnapholdError when the
-// archive cannot be read at all.
+// standing at its name in the clip folder). Each entry that passes is kept in
+// a private temporary file in the clip folder (its `staged` file), which goes
+// when the plan goes unless ApplyRestore put it in place; at most one entry
+// is held in memory. Throws SnapholdError when the archive cannot be read at
+// all, or an entry cannot be kept (a full disk).
 // With progress given, it counts the bytes unpacked, and a cancel throws
 // SnapholdError.
 std::vector<ArchiveItem> PlanRestore(const QString &zipPath, const QString &clipFolder,
@@ -34,8 +37,9 @@ struct RestoreReport {
     QString safetyArchive;                  // where the replaced lists were kept; empty when none was replaced
 };
 
-// Writes the entries of the plan that were not refused into the clip folder,
-// each atomically and readable by the user alone. Lists they replace are
+// Puts the entries of the plan that were not refused into the clip folder,
+// each by renaming its staged file over its name (readable by the user
+// alone); a plan is applied once. Lists they replace are
 // first kept in a safety archive in backupFolder ("<time> replaced.zip");
 // when that cannot be written, nothing is replaced and SnapholdError is
 // thrown.

@@ -394,6 +394,33 @@ int openTemporaryBeside(const QString &target, mode_t mode, QString *temporary)
 
 } // namespace
 
+bool MakePrivateFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    struct stat st = {};
+    const bool mine = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+    const bool done = mine && ((st.st_mode & 07777) == (S_IRUSR | S_IWUSR) || ::fchmod(fd, S_IRUSR | S_IWUSR) == 0);
+    ::close(fd);
+    return done;
+}
+
+int CreateTemporaryBeside(const QString &target, QString *temporary)
+{
+    const int fd = openTemporaryBeside(target, S_IRUSR | S_IWUSR, temporary);
+    // The umask may take bits away, never add them; the mode is set as meant.
+    if (fd >= 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(QFile::encodeName(*temporary).constData());
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error, NewFileAccess access)
 {
     // A link is followed: the file it points at is replaced, the link stays.

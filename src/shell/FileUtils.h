@@ -51,6 +51,13 @@ QString TempFileName(const QString &prefix, quint16 unique);
 // exist are left as their owner set them. True when the path is a folder.
 bool MakePrivateFolder(const QString &path);
 
+// Makes the file at `path` readable and writable by the user alone: created
+// empty when missing, its mode narrowed when it is the user's own regular
+// file. A link or anything else standing there is left alone (false), as is
+// a file the user does not own. Files that other code rewrites through a
+// temporary file (QSaveFile) keep the mode of the file they replace.
+bool MakePrivateFile(const QString &path);
+
 // Moves a file or folder, replacing an existing target file and copying across
 // file systems where a rename cannot.
 bool MoveFileReplacing(const QString &source, const QString &target);
@@ -102,6 +109,13 @@ QByteArray ReadWholeFile(const QString &path, qint64 maxBytes = MaxListFileBytes
 enum class NewFileAccess { UserOnly, Umask };
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error,
                          NewFileAccess access = NewFileAccess::UserOnly);
+
+// Creates a new empty file beside `target` under a temporary name of
+// WriteFileAtomically (so that the start's sweep removes it should the
+// program be killed while it is written), readable and writable by the user
+// alone. Returns its descriptor, open for writing, with its path in
+// *temporary; -1 with errno on failure.
+int CreateTemporaryBeside(const QString &target, QString *temporary);
 
 // Whether the file name is that of a temporary file of WriteFileAtomically:
 // ".<name>.snaphold-tmp-" and six letters or digits. A save that is killed

@@ -4,6 +4,7 @@
 #include "cliplist/GridFixture.h"
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"
+#include "files/SafeFiles.h"
 #include "files/WorkProgress.h"
 #include "shell/Error.h"
 #include "TestMain.h"
@@ -200,6 +201,7 @@ private slots:
     void cancelledRestoreChangesNothing();
     void repetitiveListsStayRestorable();
     void restoreNeverWritesThroughALink();
+    void restoreOnAFullDiskChangesNothing();
     void hostileArchivesChangeNothing_data();
     void hostileArchivesChangeNothing();
     void entryNames_data();
@@ -393,6 +395,9 @@ void TestListArchive::restoreReplacesKeepsAndReloads()
     const QString message = MessageBoxSeam::lastText();
     QVERIFY2(message.contains("a.clp, b.clp") && message.contains(m_backup + kept.first()), qPrintable(message));
     QVERIFY(!message.contains("refused"));
+    // The lists were unpacked into temporary files first: none is left.
+    for (const QString &path : snapshot(m_app->home.path()).keys())
+        QVERIFY2(!path.contains("snaphold-tmp"), qPrintable(path));
 }
 
 void TestListArchive::restoreRunsOffTheWindowThread()
@@ -437,15 +442,20 @@ void TestListArchive::cancelledRestoreChangesNothing()
     WorkProgress reading;
     reading.cancelled = true;
     QVERIFY_THROWS_EXCEPTION(SnapholdError, PlanRestore(zip, m_clips, &reading));
-    // Cancelled after reading: nothing is kept or written either.
-    const std::vector<ArchiveItem> plan = PlanRestore(zip, m_clips);
-    WorkProgress writing;
-    writing.cancelled = true;
-    try {
-        ApplyRestore(plan, m_clips, m_backup, m_when, &writing);
-        QFAIL("a cancelled restore went on");
-    } catch (const SnapholdError &e) {
-        QCOMPARE(e.message(), QString("The restore was cancelled."));
+    QCOMPARE(snapshot(m_app->home.path()), before);
+    // Cancelled after reading: nothing is kept or written either, and the
+    // unpacked lists waiting to be put in place go with the plan.
+    {
+        const std::vector<ArchiveItem> plan = PlanRestore(zip, m_clips);
+        QVERIFY(QFileInfo::exists(plan[0].staged->path()));
+        WorkProgress writing;
+        writing.cancelled = true;
+        try {
+            ApplyRestore(plan, m_clips, m_backup, m_when, &writing);
+            QFAIL("a cancelled restore went on");
+        } catch (const SnapholdError &e) {
+            QCOMPARE(e.message(), QString("The restore was cancelled."));
+        }
     }
     QCOMPARE(snapshot(m_app->home.path()), before);
 }
@@ -459,7 +469,7 @@ void TestListArchive::repetitiveListsStayRestorable()
     const std::vector<ArchiveItem> plan = PlanRestore(zip, m_clips);
     QCOMPARE(plan.size(), size_t(1));
     QCOMPARE(plan[0].refusal, QString());
-    QCOMPARE(plan[0].data, same);
+    QCOMPARE(readAll(plan[0].staged->path()), same);
 }
 
 void TestListArchive::restoreNeverWritesThroughALink()
@@ -482,6 +492,57 @@ void TestListArchive::restoreNeverWritesThroughALink()
     QVERIFY(QFileInfo(m_clips + "linked.clp").isSymLink());
     QCOMPARE(readAll(m_clips + "fine.clp"), clipFile({"fine"}));
     QVERIFY(report.safetyArchive.isEmpty());
+}
+
+void TestListArchive::restoreOnAFullDiskChangesNothing()
+{
+    QTemporaryDir mountPoint;
+    if (::mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0, "size=96k") != 0)
+        QSKIP("no permission to mount a small file system here");
+    struct Unmount {
+        QString path;
+        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
+    } unmount{mountPoint.path()};
+    auto noise = [](quint32 seed, int size) {  // text in an 8-bit encoding that hardly compresses
+        QByteArray bytes;
+        for (int i = 0; i < size; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            bytes += char(0x20 + (seed >> 16) % 0xE0);
+        }
+        return bytes;
+    };
+    const QString clips = mountPoint.path() + "/";
+    const QString zip = m_app->home.path() + "/in.zip";
+    writeFile(clips + "a.clp", noise(1, 40 * 1024));
+
+    // A list larger than the free space: unpacking it fails, and the lists
+    // unpacked before it are gone again.
+    ZipBuilder big;
+    big.add("small.clp", clipFile({"small"}));
+    big.add("big.clp", noise(2, 200 * 1024));
+    writeFile(zip, big.bytes());
+    const auto before = snapshot(clips);
+    try {
+        PlanRestore(zip, clips);
+        QFAIL("a restore beyond the free space went on");
+    } catch (const SnapholdError &e) {
+        QVERIFY2(e.message().contains("Cannot write") && e.message().contains("big.clp"), qPrintable(e.message()));
+    }
+    QCOMPARE(snapshot(clips), before);
+
+    // The new list fits, but the safety archive of the one it replaces does
+    // not: nothing is replaced.
+    ZipBuilder fits;
+    fits.add("a.clp", noise(3, 40 * 1024));
+    writeFile(zip, fits.bytes());
+    {
+        const std::vector<ArchiveItem> plan = PlanRestore(zip, clips);
+        QCOMPARE(plan[0].refusal, QString());
+        QVERIFY_THROWS_EXCEPTION(SnapholdError, ApplyRestore(plan, clips, clips + "Backup/", m_when));
+    }
+    QCOMPARE(readAll(clips + "a.clp"), noise(1, 40 * 1024));
+    for (const QString &path : snapshot(clips).keys())
+        QVERIFY2(!path.contains("snaphold-tmp") && !path.endsWith(".zip"), qPrintable(path));
 }
 
 void TestListArchive::hostileArchivesChangeNothing_data()

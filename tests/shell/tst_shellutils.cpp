@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
@@ -28,6 +30,7 @@ private slots:
     void filesExistMatchesWildcardsAnyCase();
     void atomicWriteReportsFailure();
     void privateFolders();
+    void privateFiles();
     void saveLeftoverNames_data();
     void saveLeftoverNames();
     void leftoversOfKilledSavesAreRemoved();
@@ -186,6 +189,44 @@ void TestShellUtils::atomicWriteReportsFailure()
 
     QVERIFY(!WriteFileAtomically(dir.path() + "/no/such/folder/x.clp", "x", &error));
     QVERIFY(error.contains("x.clp"));
+}
+
+void TestShellUtils::privateFiles()
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    const auto mode = [](const QString &path) {
+        struct stat st = {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    // Missing: made empty and private, whatever the umask.
+    const mode_t oldUmask = ::umask(0);
+    const bool made = MakePrivateFile(d + "QtProject.conf");
+    ::umask(oldUmask);
+    QVERIFY(made);
+    QCOMPARE(mode(d + "QtProject.conf"), 0600u);
+    QCOMPARE(readAll(d + "QtProject.conf"), QByteArray());
+    // The toolkit's settings, rewritten through a temporary file, stay private.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    {
+        QSettings toolkit(QSettings::UserScope, "QtProject");
+        toolkit.setValue("FileDialog/history", QStringList{"/home/someone/secret folder"});
+    }
+    QCOMPARE(mode(d + "QtProject.conf"), 0600u);
+    QVERIFY(readAll(d + "QtProject.conf").contains("secret folder"));
+    // An existing readable file: narrowed, its content kept.
+    writeFile(d + "open.conf", "kept");
+    QVERIFY(::chmod(QFile::encodeName(d + "open.conf").constData(), 0644) == 0);
+    QVERIFY(MakePrivateFile(d + "open.conf"));
+    QCOMPARE(mode(d + "open.conf"), 0600u);
+    QCOMPARE(readAll(d + "open.conf"), QByteArray("kept"));
+    // A link is neither followed nor changed.
+    writeFile(d + "elsewhere", "other");
+    QVERIFY(::chmod(QFile::encodeName(d + "elsewhere").constData(), 0644) == 0);
+    QVERIFY(QFile::link(d + "elsewhere", d + "link.conf"));
+    QVERIFY(!MakePrivateFile(d + "link.conf"));
+    QCOMPARE(mode(d + "elsewhere"), 0644u);
 }
 
 void TestShellUtils::privateFolders()
