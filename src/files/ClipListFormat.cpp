@@ -1,5 +1,6 @@
 #include "files/ClipListFormat.h"
 
+#include "i18n/Localizer.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/GridText.h"
 #include "cliplist/PZGridModel.h"
@@ -455,7 +456,7 @@ std::vector<ParsedClip> DecodeClipList(QIODevice &in, int maxClips)
         return {};
     const auto readError = [&in] {
         const auto *file = qobject_cast<QFileDevice *>(&in);
-        return SnapholdError(QStringLiteral("Cannot read file \"%1\". %2")
+        return SnapholdError(LocalizeText(QStringLiteral("Cannot read file \"%1\". %2"))
                                  .arg(file ? file->fileName() : QString(), in.errorString()));
     };
     // A file marked as UTF-16 or UTF-32 is rare and converted whole.

@@ -58,12 +58,12 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit, bool *truncated)
     // hold the program up; only a regular file is read.
     Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0)
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemError(errno)));
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot open file \"%1\". %2")).arg(path, systemError(errno)));
     struct stat st{};
     if (::fstat(file.fd, &st) != 0)
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemError(errno)));
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot open file \"%1\". %2")).arg(path, systemError(errno)));
     if (!S_ISREG(st.st_mode))
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2")
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot open file \"%1\". %2"))
                                 .arg(path, LocalizeText(QStringLiteral("It is not a regular file."))));
     if (st.st_size > limit && !truncated)
         throw SnapholdError(TooLargeMessage(path, limit));
@@ -77,7 +77,7 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit, bool *truncated)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw SnapholdError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, systemError(errno)));
+            throw SnapholdError(LocalizeText(QStringLiteral("Cannot read file \"%1\". %2")).arg(path, systemError(errno)));
         if (n == 0)
             break;
         bytes.append(chunk, n);
@@ -98,7 +98,7 @@ bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QS
     QByteArray temporary = QFile::encodeName(info.absoluteFilePath()) + ".XXXXXX";
     auto fail = [&](int code) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, systemError(code));
+            *error = LocalizeText(QStringLiteral("Cannot write %1: %2")).arg(path, systemError(code));
         return false;
     };
     // mkstemp creates the file new, for the user alone (0600).
