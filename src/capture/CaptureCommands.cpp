@@ -87,12 +87,14 @@ void TSHMainForm::ShowArchivingState()
         action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("Re&sume Clip Archiving")));
         action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("Res&ume Clip Archiving")));
         button->setIcon(ToolbarImage(9));
-        button->setToolTip(LocalizeText(QStringLiteral("Resume Clip Archiving")));
+        button->setText(LocalizeText(QStringLiteral("Resume Clip Archiving")));
+        button->setToolTip(button->text());
     } else {
         action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("&Suspend Clip Archiving")));
         action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("S&uspend Clip Archiving")));
         button->setIcon(ToolbarImage(8));
-        button->setToolTip(LocalizeText(QStringLiteral("Suspend Clip Archiving")));
+        button->setText(LocalizeText(QStringLiteral("Suspend Clip Archiving")));
+        button->setToolTip(button->text());
     }
     action(QStringLiteral("btnAppendMode"))->setEnabled(!suspended);
     action(QStringLiteral("AppendMode1"))->setEnabled(!suspended);

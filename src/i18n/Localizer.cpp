@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QToolBar>
 #include <QWidget>
 
 #include <functional>
@@ -107,9 +108,13 @@ public:
     {
         if (auto *action = qobject_cast<QAction *>(k)) {
             const QString prefix = m_name + QLatin1Char('.') + action->objectName();
-            if (const QString caption = value(prefix + QStringLiteral(".Caption")); !caption.isEmpty())
+            const QString caption = value(prefix + QStringLiteral(".Caption"));
+            const QString hint = value(prefix + QStringLiteral(".Hint"));
+            if (!caption.isEmpty())
                 action->setText(caption);
-            if (const QString hint = value(prefix + QStringLiteral(".Hint")); !hint.isEmpty())
+            else if (!hint.isEmpty() && qobject_cast<QToolBar *>(action->parent()))
+                action->setText(hint);  // a toolbar button's caption is its hint (read aloud, and in the overflow menu)
+            if (!hint.isEmpty())
                 action->setToolTip(hint);
         }
         for (QObject *child : k->children())
