@@ -75,7 +75,7 @@ TClipRecord parseMetadata(QStringView line)
     bool ok = false;
     const int typeValue = type.toInt(&ok);
     if (!ok)
-        throw SnapholdError(QStringLiteral("'%1' is not a valid clip type").arg(type));
+        throw SnapholdError(LocalizeText(QStringLiteral("'%1' is not a valid clip type")).arg(type));
     meta.ClipType = quint16(typeValue);
     const QString color = GetDelimitedField(rest, QLatin1Char('\t'), 2);
     meta.ClipColor = IsCanonicalInteger(color) ? qint32(ExtractFirstInteger(color)) : clWindow;
@@ -130,7 +130,7 @@ qint64 ExtractFirstInteger(const QString &text)
     bool ok = false;
     const int value = collected.toInt(&ok);
     if (!ok)
-        throw SnapholdError(QStringLiteral("'%1' is not a valid integer value").arg(collected));
+        throw SnapholdError(LocalizeText(QStringLiteral("'%1' is not a valid integer value")).arg(collected));
     return value;
 }
 

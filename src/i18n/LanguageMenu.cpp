@@ -10,6 +10,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -66,6 +67,14 @@ void LanguageMenu::Choose(const QString &name)
         UseToolkitTranslation(AppLocalizer->LanguageLocale());
     }
     CheckActive(name);
+    // Windows kept open or hidden for the next use (find and replace, help)
+    // take their texts again; the toolkit's own windows retranslate too.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == m_form || qobject_cast<QMenu *>(window))
+            continue;
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(window, &changed);
+    }
 }
 
 void LanguageMenu::CheckActive(const QString &name)
@@ -95,10 +104,11 @@ void TSHMainForm::LanguageItemClick(QAction *item)
     QString name = item->text();
     if (const qsizetype amp = name.indexOf(QLatin1Char('&')); amp >= 0)
         name.remove(amp, 1);
+    // Set first: the messages the windows take again are in the new language.
+    AppConfig->Language = name;
     findChild<LanguageMenu *>()->Choose(name);
     const bool rightToLeft = name == QLatin1String("Arabic") || name == QLatin1String("Hebrew");
     QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    AppConfig->Language = name;
     // The texts the window sets as it goes (the suspend command's caption,
     // the zoom button's hint) follow the new language at once.
     ShowArchivingState();

@@ -6,33 +6,36 @@
 #include <QTranslator>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
-// Lives until the program ends; a new language replaces it.
-std::unique_ptr<QTranslator> &installed()
+// Live until the program ends; a new language replaces them.
+std::vector<std::unique_ptr<QTranslator>> &installed()
 {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    return translators;
 }
 
 } // namespace
 
-bool UseToolkitTranslation(const QString &locale)
+void UseToolkitTranslation(const QString &locale)
 {
-    std::unique_ptr<QTranslator> &current = installed();
-    if (current) {
-        QCoreApplication::removeTranslator(current.get());
-        current.reset();
-    }
+    auto &current = installed();
+    for (const auto &translator : current)
+        QCoreApplication::removeTranslator(translator.get());
+    current.clear();
     if (locale.isEmpty())
-        return false;
-    auto translator = std::make_unique<QTranslator>();
-    // "de_AT" falls back to "qtbase_de.qm".
-    if (!translator->load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    QCoreApplication::installTranslator(translator.get());
-    current = std::move(translator);
-    return true;
+        return;
+    // The widgets' and dialogs' texts, and those of the help window's
+    // contents, index and search.
+    for (const char *catalogue : {"qtbase", "qt_help"}) {
+        auto translator = std::make_unique<QTranslator>();
+        // "de_AT" falls back to "qtbase_de.qm".
+        if (!translator->load(QLocale(locale), QString::fromLatin1(catalogue), QStringLiteral("_"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            continue;
+        QCoreApplication::installTranslator(translator.get());
+        current.push_back(std::move(translator));
+    }
 }

@@ -30,7 +30,7 @@ UpdateInfo ParseVersionFile(const QByteArray &verifiedBytes, double own)
     const QString version = ini.readString(Section, QStringLiteral("Version"), FloatToStrDot(own));
     info.latest = StrToFloatDot(version);
     if (!std::isfinite(info.latest))
-        throw SnapholdError(QStringLiteral("'%1' is not a valid floating point value").arg(version));
+        throw SnapholdError(LocalizeText(QStringLiteral("'%1' is not a valid floating point value")).arg(version));
 
     const auto size = ini.value(Section, QStringLiteral("InstallerSize"));
     const auto sha = ini.value(Section, QStringLiteral("InstallerSHA256"));

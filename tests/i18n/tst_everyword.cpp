@@ -9,6 +9,8 @@
 #include "dialogs/Splash.h"
 #include "files/WorkProgress.h"
 #include "i18n/Localizer.h"
+#include "i18n/ToolkitTranslation.h"
+#include "dialogs/FindReplaceDialog.h"
 #include "settings/ConfigDialog.h"
 #include "settings/IniFile.h"
 #include "shell/MessageBoxes.h"
@@ -29,8 +31,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QThread>
 #include <QTimer>
 #include <QTest>
@@ -272,7 +276,12 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
     if (QFileInfo(QStringLiteral(SNAPHOLD_HELP_FILE)).isFile()) {
         QFile::copy(QStringLiteral(SNAPHOLD_HELP_FILE), AppFolder + "Snaphold.qch");
         form.Contents1Click();
-        collectOpenWindows(seen, "help", &form);
+        // Each page of the navigation: contents, index, search.
+        auto *tabs = openWindow("frmHelp")->findChild<QTabWidget *>("tabNavigation");
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            collectOpenWindows(seen, "help", &form);
+        }
         // The help window lives as long as the program; the next run makes its own.
         delete openWindow("frmHelp");
     } else {
@@ -361,6 +370,7 @@ void TestEveryWord::init()
 void TestEveryWord::cleanup()
 {
     m_app->config.Language = "English";
+    UseToolkitTranslation(QString());
     QApplication::setLayoutDirection(Qt::LeftToRight);
     AppFolder.clear();
     m_app.reset();
@@ -434,8 +444,10 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
     m_app->config.Language = "English";
     TSHMainForm form;
     form.SuspendClipArchiving1Click();  // a caption set at run time must follow too
+    form.Find1Click();                   // and a dialog kept open
     Seen builtIn;
     collectWindow(builtIn, "main", &form);
+    collectWindow(builtIn, "find", form.FindDialog1);
 
     auto *menu = form.findChild<QMenu *>("Language2");
     QStringList names;
@@ -471,16 +483,16 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
     };
 
     struct Expected {
-        const char *language, *file, *exit, *resume, *delKey, *message, *yes;
+        const char *language, *file, *exit, *resume, *delKey, *message, *yes, *findNext;
     };
     const char *const question = "Move all clips to new folder?";
     const Expected steps[] = {
         {"Deutsch", "&Datei", "&Beenden", "Clip-Archivierung for&tsetzen", "Strg+Entf",
-         "Alle Clips in den neuen Ordner verschieben?", "&Ja"},
-        {"English", "&File", "E&xit", "Res&ume Clip Archiving", "Ctrl+Del", question, "&Yes"},
+         "Alle Clips in den neuen Ordner verschieben?", "&Ja", "&Weitersuchen"},
+        {"English", "&File", "E&xit", "Res&ume Clip Archiving", "Ctrl+Del", question, "&Yes", "&Find Next"},
         {"Français", "&Fichier", "&Quitter", "Reprendre l'archivage des &clips", "Ctrl+Suppr",
-         "Déplacer tous les clips vers le nouveau dossier ?", "&Oui"},
-        {"English", "&File", "E&xit", "Res&ume Clip Archiving", "Ctrl+Del", question, "&Yes"},
+         "Déplacer tous les clips vers le nouveau dossier ?", "&Oui", "&Suivant"},
+        {"English", "&File", "E&xit", "Res&ume Clip Archiving", "Ctrl+Del", question, "&Yes", "&Find Next"},
     };
     for (const Expected &step : steps) {
         const QString language = QString::fromUtf8(step.language);
@@ -493,11 +505,13 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
         QCOMPARE(yesButton(), QString::fromUtf8(step.yes));
         QCOMPARE(storedLanguage(), language);
         QCOMPARE(LocalizeText(question), QString::fromUtf8(step.message));
+        QCOMPARE(form.FindDialog1->findChild<QPushButton *>("btnFindNext")->text(), QString::fromUtf8(step.findNext));
     }
 
     // Back in English, every text of the window is its built-in one again.
     Seen again;
     collectWindow(again, "main", &form);
+    collectWindow(again, "find", form.FindDialog1);
     QCOMPARE(again.texts, builtIn.texts);
     form.EndSession();
 }
