@@ -54,7 +54,8 @@ QStringList TTipOfTheDayDlg::TipsOfLanguage(const QString &languageFile)
     if (languageFile.isEmpty() || tips.isEmpty())
         return tips;
     const QFileInfo info(languageFile);
-    const QStringList translated = readLines(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tips"));
+    const QStringList translated =
+        readLines(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tips"));
     if (translated.size() != tips.size() - 1)
         return tips;
     return QStringList{tips.first()} + translated;

@@ -73,13 +73,16 @@ void setItems(QWidget *w, const QString &value)
 // Walks a form as the language files name its parts: the form, every
 // control below it (menus included) and every action under it. Looks texts
 // up by their keys (form name + "." + part name + ".Caption", ".Hint",
-// ".Items") and sets those found; or, with no look-up, records what the
-// parts show now under the same keys.
+// ".Items") in a language file or in texts kept earlier, and sets those
+// found.
 class FormTranslator
 {
 public:
     using Lookup = std::function<QString(const QString &key)>;
-    FormTranslator(Lookup lookup, QWidget *form) : m_lookup(std::move(lookup)), m_form(form), m_name(form->objectName()) {}
+    FormTranslator(Lookup lookup, QWidget *form)
+        : m_lookup(std::move(lookup)), m_form(form), m_name(form->objectName())
+    {
+    }
 
     void controlWalk(QWidget *c)
     {

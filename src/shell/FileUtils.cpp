@@ -287,7 +287,8 @@ SnapholdError cannotOpen(const QString &path, const QString &why)
 
 QString tooLarge(qint64 maxBytes)
 {
-    return LocalizeText(QStringLiteral("It is larger than %1 MB, the most a file of this kind may hold.")).arg(maxBytes >> 20);
+    return LocalizeText(QStringLiteral("It is larger than %1 MB, the most a file of this kind may hold."))
+        .arg(maxBytes >> 20);
 }
 
 // The reason a file of this kind and size is refused; empty when it is not.
@@ -356,7 +357,8 @@ QByteArray ReadWholeFile(const QString &path, qint64 maxBytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw SnapholdError(LocalizeText(QStringLiteral("Cannot read file \"%1\". %2")).arg(path, qt_error_string(errno)));
+            throw SnapholdError(
+                LocalizeText(QStringLiteral("Cannot read file \"%1\". %2")).arg(path, qt_error_string(errno)));
         if (n == 0)
             break;
         used += n;

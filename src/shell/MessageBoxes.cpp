@@ -62,8 +62,8 @@ QMessageBox::StandardButton AppMessageBox(const QString &text, QMessageBox::Icon
 
 bool ConfirmBox(const QString &text, QWidget *parent)
 {
-    return ask(LocalizeText(QStringLiteral("Confirmation")), text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::No, parent)
+    return ask(LocalizeText(QStringLiteral("Confirmation")), text, QMessageBox::Question,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, parent)
         == QMessageBox::Yes;
 }
 

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "WindowManager.h"
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "cliplist/EmptyListHint.h"
@@ -45,15 +46,17 @@
 #include <map>
 #include <set>
 
-// The program in each shipped language, every window and menu opened the
-// way the user opens them: no visible text may still be its English
+// The program in each shipped language on a real X server, every window
+// and menu opened by its command: no visible text may still be its English
 // original (beyond names and the few words a language shares with English),
 // no two items of a menu or dialog may share an access key, and the
-// Language menu switches the whole window there and back.
+// Language menu, clicked with the mouse, switches the whole window there and
+// back.
 class TestEveryWord : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void noEnglishLeft_data();
@@ -63,6 +66,7 @@ private slots:
     void switchingThroughTheLanguageMenu();
 
 private:
+    WindowManager m_wm;
     std::unique_ptr<AppFixture> m_app;
 };
 
@@ -241,6 +245,7 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
     app.config.Language = language;
     TSHMainForm form;
     form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.RefreshLists();
     collectWindow(seen, "main", &form);
     for (QAction *menu : form.menuBar()->actions())
@@ -359,6 +364,11 @@ QStringList shippedLanguages()
 
 } // namespace
 
+void TestEveryWord::initTestCase()
+{
+    QVERIFY(m_wm.start());
+}
+
 void TestEveryWord::init()
 {
     m_app = std::make_unique<AppFixture>();
@@ -443,6 +453,8 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
 {
     m_app->config.Language = "English";
     TSHMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.SuspendClipArchiving1Click();  // a caption set at run time must follow too
     form.Find1Click();                   // and a dialog kept open
     Seen builtIn;
@@ -455,11 +467,21 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
         names << item->text();
     QCOMPARE(names.first(), QString("English"));
     QCOMPARE(names.size(), shippedLanguages().size() + 1);
-    auto item = [&](const QString &name) {
+    // File, then Language, then the language: three clicks of the mouse.
+    auto choose = [&](const QString &name) {
+        QMenuBar *bar = form.menuBar();
+        QMenu *file = bar->findChild<QMenu *>("File1");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        QVERIFY(QTest::qWaitFor([file] { return file->isVisible(); }, 5000));
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(form.action("Language2")).center());
+        QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        QAction *item = nullptr;
         for (QAction *a : menu->actions())
             if (a->text() == name)
-                return a;
-        return static_cast<QAction *>(nullptr);
+                item = a;
+        QVERIFY(item);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QVERIFY(QTest::qWaitFor([file, menu] { return !file->isVisible() && !menu->isVisible(); }, 5000));
     };
     auto checked = [&] {
         QStringList on;
@@ -496,7 +518,9 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
     };
     for (const Expected &step : steps) {
         const QString language = QString::fromUtf8(step.language);
-        item(language)->trigger();
+        choose(language);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(checked(), QStringList{language});
         QCOMPARE(form.findChild<QMenu *>("File1")->title(), QString::fromUtf8(step.file));
         QCOMPARE(form.action("Exit1")->text(), QString::fromUtf8(step.exit));
