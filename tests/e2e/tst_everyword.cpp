@@ -85,7 +85,7 @@ struct Seen {
 // Texts a language may keep as they are in English: names, numbers, and
 // words the language writes the same way.
 const QStringList AllowedEverywhere = {"Snaphold", "Snaphold™", "Tarnwell®", "OK", "A", "...", "+", "+ 0-9", "Alt",
-                                       "Win", "English", "Deutsch", "Français", "F1", "Snaphold - 0 bytes"};
+                                       "Win", "English", "Deutsch", "Français", "F1"};
 const std::map<QString, QStringList> AllowedIn = {
     {"Deutsch", {"Information", "Version", "Version 5.05", "Build 5.050", "Index", "&HTML:", "Name"}},
     {"Français", {"Information", "Question", "Confirmation", "Version", "Version 5.05", "Build 5.050", "Index",
@@ -93,7 +93,7 @@ const std::map<QString, QStringList> AllowedIn = {
 };
 // French writes Ctrl and Alt as English does: a shortcut of those and a key
 // that has no name of its own reads the same.
-const QRegularExpression SameShortcut(QStringLiteral("^((Ctrl|Alt|Maj)\\+)+[A-Z0-9]$"));
+const QRegularExpression SameShortcut(QStringLiteral("^((Ctrl|Alt)\\+)+[A-Z0-9]$"));
 
 // Lists of names rather than texts: the sound events of the desktop's sound
 // theme. (Likewise the toolkit's dialogs list folders, fonts and scripts.)
@@ -169,7 +169,8 @@ void collectWindow(Seen &seen, const QString &key, QWidget *window)
             captions << group->title();
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             add(texts, edit->placeholderText());
-        } else if (auto *combo = qobject_cast<QComboBox *>(w); combo && ownDialog && !RuntimeItems.contains(w->objectName())) {
+        } else if (auto *combo = qobject_cast<QComboBox *>(w);
+                   combo && ownDialog && !RuntimeItems.contains(w->objectName())) {
             for (int i = 0; i < combo->count(); ++i)
                 add(texts, combo->itemText(i));
         } else if (auto *list = qobject_cast<QListWidget *>(w)) {

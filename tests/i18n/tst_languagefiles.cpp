@@ -76,9 +76,10 @@ const QStringList IndirectMessages = {
 // Items that the program fills at run time, not from the form's design.
 const QStringList RuntimeItems = {"frmConfig.cboCopySound.Items"};
 // Captions that are names, numbers or an address in every language, or that
-// the program sets as it shows them (the tip, the version and build lines).
-const QStringList NotTranslated = {"AboutBox.ProductName.Caption", "AboutBox.Version.Caption", "AboutBox.lblBuild.Caption",
-                                   "AboutBox.Label1.Caption", "AboutBox.Label2.Caption", "frmSplash.Caption",
+// the program sets as it shows them (the version and build lines).
+const QStringList NotTranslated = {"AboutBox.ProductName.Caption", "AboutBox.Version.Caption",
+                                   "AboutBox.lblBuild.Caption",    "AboutBox.Label1.Caption",
+                                   "AboutBox.Label2.Caption",      "frmSplash.Caption",
                                    "frmSplash.ProductName.Caption"};
 
 QStringList shippedFiles()
