@@ -41,7 +41,7 @@ MANWIDTH=80 man -l "$prefix/share/man/man1/snaphold.1.gz" 2>"$prefix/man.err" | 
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/snaphold" --version | grep -qx 'Snaphold 5.05' || fail "--version"
 help="$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/snaphold" --help)"
 grep -qF "Data files: $prefix/share/snaphold/" <<<"$help" || fail "the installed program does not find share/snaphold: $help"
-for data in Languages/Deutsch.lng Languages/Français.lng Snaphold.qch; do
+for data in Languages/Deutsch.lng Languages/Deutsch.tips Languages/Français.lng Languages/Français.tips Snaphold.qch; do
   [ -e "$prefix/share/snaphold/$data" ] || fail "not installed: share/snaphold/$data"
 done
 echo "check-install: all checks passed"

@@ -14,7 +14,7 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 deb="$(ls "$out"/snaphold_*.deb)"
 echo "check-package: built $(basename "$deb")"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libqt6widgets6 libqt6svg6 libcanberra0 libxcb1; do
+for lib in libqt6widgets6 libqt6svg6 qt6-translations-l10n libcanberra0 libxcb1; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 

@@ -130,6 +130,9 @@ public:
     void ClipboardTextTooLarge();
     void ClipboardTextNotSent();
     void SuspendClipArchiving1Click();
+    // The suspend command's captions, hint and icons for the current state,
+    // in the active language.
+    void ShowArchivingState();
     void AppendMode1Click();
     void ClearClipboard1Click();
     // paste/

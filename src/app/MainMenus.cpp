@@ -126,7 +126,7 @@ const MenuItem editMenu[] = {
     {"-", "", ""},
     {"Sort1", "&Sort", ""},
     {"-", "", ""},
-    {"AppendMode1", "A&ppend Mode", "Ctrl+Alt+A"},
+    {"AppendMode1", "Append M&ode", "Ctrl+Alt+A"},
     {"SuspendClipArchiving1", "S&uspend Clip Archiving", "Ctrl+Alt+U"},
 };
 
@@ -150,7 +150,7 @@ const MenuItem helpMenu[] = {
     {"-", "", ""},
     {"GettingStartedVideo1", "Getting &Started Video", ""},
     {"SnapholdWebPage1", "Snaphold &Web Page", ""},
-    {"TarnwellWebPage1", "&Tarnwell Web Page", ""},
+    {"TarnwellWebPage1", "Tar&nwell Web Page", ""},
     {"EmailFeedback1", "&E-mail Feedback", ""},
     {"CheckforNewVersion1", "Check for New &Version", ""},
     {"-", "", ""},

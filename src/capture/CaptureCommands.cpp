@@ -74,22 +74,27 @@ void TSHMainForm::ClipboardTextNotSent()
 
 void TSHMainForm::SuspendClipArchiving1Click()
 {
-    TConfig &config = *AppConfig;
-    config.SuspendArchiving = !config.SuspendArchiving;
-    const bool suspended = config.SuspendArchiving;
+    AppConfig->SuspendArchiving = !AppConfig->SuspendArchiving;
+    TrayIcon1->setIcon(AppConfig->SuspendArchiving ? m_iconSuspended : m_iconNormal);
+    ShowArchivingState();
+}
+
+void TSHMainForm::ShowArchivingState()
+{
+    const bool suspended = AppConfig->SuspendArchiving;
     QAction *button = action(QStringLiteral("btnSuspendArchiving"));
     if (suspended) {
-        TrayIcon1->setIcon(m_iconSuspended);
         action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("Re&sume Clip Archiving")));
         action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("Res&ume Clip Archiving")));
         button->setIcon(ToolbarImage(9));
-        button->setToolTip(LocalizeText(QStringLiteral("Resume Clip Archiving")));
+        button->setText(LocalizeText(QStringLiteral("Resume Clip Archiving")));
+        button->setToolTip(button->text());
     } else {
-        TrayIcon1->setIcon(m_iconNormal);
         action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("&Suspend Clip Archiving")));
         action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("S&uspend Clip Archiving")));
         button->setIcon(ToolbarImage(8));
-        button->setToolTip(LocalizeText(QStringLiteral("Suspend Clip Archiving")));
+        button->setText(LocalizeText(QStringLiteral("Suspend Clip Archiving")));
+        button->setToolTip(button->text());
     }
     action(QStringLiteral("btnAppendMode"))->setEnabled(!suspended);
     action(QStringLiteral("AppendMode1"))->setEnabled(!suspended);

@@ -3,11 +3,14 @@
 #include "app/MainForm.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/TipOfTheDayDlg.h"
+#include "i18n/Localizer.h"
 #include "settings/Config.h"
 
 void TSHMainForm::TipoftheDay1Click()
 {
     TTipOfTheDayDlg &tips = *TipOfTheDayDlg1;
+    const bool english = AppConfig->Language == QLatin1String("English");
+    tips.Tips = TTipOfTheDayDlg::TipsOfLanguage(english ? QString() : LanguageFilePath(AppFolder, AppConfig->Language));
     tips.ShowOnStart = AppConfig->ShowTips;
     tips.StartingTip = AppConfig->StartingTip;
     tips.Execute(this);

@@ -1,6 +1,7 @@
 #include "dialogs/DownloadDialog.h"
 
 #include "dialogs/DialogPlacement.h"
+#include "i18n/Localizer.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -14,7 +15,7 @@
 TfrmDownloadDialog::TfrmDownloadDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDownloadDialog"));
-    setWindowTitle(QStringLiteral("Downloading..."));
+    setWindowTitle(LocalizeText(QStringLiteral("Downloading...")));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     UseDialogFrame(this);
     QFont arial(QStringLiteral("Arial"));
@@ -75,7 +76,7 @@ void TfrmDownloadDialog::CanConnectToTarnwell(const QUrl &probeUrl,
 void TfrmDownloadDialog::DownloadFile(const QUrl &url, QIODevice *sink, const TransferLimits &limits,
                                       std::function<void(const TransferResult &)> done)
 {
-    HTTPStatus(QStringLiteral("Loading"));
+    HTTPStatus(LocalizeText(QStringLiteral("Loading")));
     ProgressBar1->show();
     m_transfer = new SafeTransfer(this);
     connect(m_transfer, &SafeTransfer::workBegin, this, &TfrmDownloadDialog::HTTPWorkBegin);
@@ -102,23 +103,24 @@ void TfrmDownloadDialog::HTTPWorkBegin(qint64 expected)
     ProgressBar1->setMaximum(expected > 0 ? int(std::min<qint64>((expected + 1023) / 1024, INT_MAX)) : 0);
     m_expected = expected;
     if (expected > 0)
-        m_panel->setText(QStringLiteral("Transfering: ") + QString::number(expected));
+        m_panel->setText(LocalizeText(QStringLiteral("Transfering:")) + QLatin1Char(' ') + QString::number(expected));
 }
 
 void TfrmDownloadDialog::HTTPWork(qint64 bytesSoFar)
 {
     if (m_expected >= 1) {
-        m_panel->setText(QString::number(bytesSoFar) + QStringLiteral(" bytes of ") + QString::number(m_expected)
-                         + QStringLiteral(" bytes."));
+        m_panel->setText(QString::number(bytesSoFar) + QLatin1Char(' ') + LocalizeText(QStringLiteral("bytes of"))
+                         + QLatin1Char(' ') + QString::number(m_expected) + QLatin1Char(' ')
+                         + LocalizeText(QStringLiteral("bytes.")));
         ProgressBar1->setValue(int(std::min<qint64>(bytesSoFar / 1024, ProgressBar1->maximum())));
     } else {
-        m_panel->setText(QString::number(bytesSoFar) + QStringLiteral(" bytes."));
+        m_panel->setText(QString::number(bytesSoFar) + QLatin1Char(' ') + LocalizeText(QStringLiteral("bytes.")));
     }
 }
 
 void TfrmDownloadDialog::HTTPWorkEnd()
 {
-    m_panel->setText(QStringLiteral("Done"));
+    m_panel->setText(LocalizeText(QStringLiteral("Done")));
     ProgressBar1->setValue(0);
 }
 

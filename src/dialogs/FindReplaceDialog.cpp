@@ -4,6 +4,7 @@
 #include "i18n/Localizer.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,46 +15,45 @@ TFindReplaceDialog::TFindReplaceDialog(Kind kind, QWidget *parent) : QDialog(par
 {
     const bool replacing = kind == Replace;
     setObjectName(replacing ? QStringLiteral("ReplaceDialog1") : QStringLiteral("FindDialog1"));
-    setWindowTitle(LocalizeText(replacing ? QStringLiteral("Replace") : QStringLiteral("Find")));
     setModal(false);
     UseDialogFrame(this);
 
     auto *fields = new QGridLayout;
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("edtFind"));
-    auto *findLabel = new QLabel(LocalizeText(QStringLiteral("Fi&nd what:")), this);
-    findLabel->setBuddy(m_find);
-    fields->addWidget(findLabel, 0, 0);
+    m_findLabel = new QLabel(this);
+    m_findLabel->setBuddy(m_find);
+    fields->addWidget(m_findLabel, 0, 0);
     fields->addWidget(m_find, 0, 1);
     if (replacing) {
         m_replace = new QLineEdit(this);
         m_replace->setObjectName(QStringLiteral("edtReplace"));
-        auto *replaceLabel = new QLabel(LocalizeText(QStringLiteral("Re&place with:")), this);
-        replaceLabel->setBuddy(m_replace);
-        fields->addWidget(replaceLabel, 1, 0);
+        m_replaceLabel = new QLabel(this);
+        m_replaceLabel->setBuddy(m_replace);
+        fields->addWidget(m_replaceLabel, 1, 0);
         fields->addWidget(m_replace, 1, 1);
     }
-    m_matchCase = new QCheckBox(LocalizeText(QStringLiteral("Match &case")), this);
+    m_matchCase = new QCheckBox(this);
     m_matchCase->setObjectName(QStringLiteral("chkMatchCase"));
     fields->addWidget(m_matchCase, 2, 0, 1, 2);
 
     auto *buttons = new QVBoxLayout;
-    auto addButton = [&](const char *name, const char *caption) {
-        auto *button = new QPushButton(LocalizeText(QString::fromLatin1(caption)), this);
+    auto addButton = [&](const char *name) {
+        auto *button = new QPushButton(this);
         button->setObjectName(QString::fromLatin1(name));
         button->setAutoDefault(false);
         buttons->addWidget(button);
         return button;
     };
-    m_findNext = addButton("btnFindNext", "&Find Next");
+    m_findNext = addButton("btnFindNext");
     m_findNext->setDefault(true);
     connect(m_findNext, &QPushButton::clicked, this, [this] {
         emit searched();
         emit find();
     });
     if (replacing) {
-        m_replaceOne = addButton("btnReplace", "&Replace");
-        m_replaceAll = addButton("btnReplaceAll", "Replace &All");
+        m_replaceOne = addButton("btnReplace");
+        m_replaceAll = addButton("btnReplaceAll");
         connect(m_replaceOne, &QPushButton::clicked, this, [this] {
             emit searched();
             emit replace(false);
@@ -63,8 +63,8 @@ TFindReplaceDialog::TFindReplaceDialog(Kind kind, QWidget *parent) : QDialog(par
             emit replace(true);
         });
     }
-    QPushButton *close = addButton("btnClose", "Close");
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    m_close = addButton("btnClose");
+    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
     buttons->addStretch();
 
     auto *layout = new QHBoxLayout(this);
@@ -72,6 +72,29 @@ TFindReplaceDialog::TFindReplaceDialog(Kind kind, QWidget *parent) : QDialog(par
     layout->addLayout(buttons);
     connect(m_find, &QLineEdit::textChanged, this, &TFindReplaceDialog::updateButtons);
     updateButtons();
+    showTexts();
+}
+
+void TFindReplaceDialog::showTexts()
+{
+    const bool replacing = m_kind == Replace;
+    setWindowTitle(LocalizeText(replacing ? QStringLiteral("Replace") : QStringLiteral("Find")));
+    m_findLabel->setText(LocalizeText(QStringLiteral("Fi&nd what:")));
+    if (replacing) {
+        m_replaceLabel->setText(LocalizeText(QStringLiteral("Re&place with:")));
+        m_replaceOne->setText(LocalizeText(QStringLiteral("&Replace")));
+        m_replaceAll->setText(LocalizeText(QStringLiteral("Replace &All")));
+    }
+    m_matchCase->setText(LocalizeText(QStringLiteral("Match &case")));
+    m_findNext->setText(LocalizeText(QStringLiteral("&Find Next")));
+    m_close->setText(LocalizeText(QStringLiteral("Close")));
+}
+
+void TFindReplaceDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showTexts();
+    QDialog::changeEvent(event);
 }
 
 QString TFindReplaceDialog::FindText() const

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -32,13 +33,21 @@ signals:
     void replace(bool replaceAll);  // Replace, or Replace All
     void searched();              // before find or replace: the find text is in use
 
+protected:
+    // A new language chosen while the dialog is kept: its texts follow.
+    void changeEvent(QEvent *event) override;
+
 private:
     void updateButtons();
+    void showTexts();
 
     Kind m_kind;
     QLineEdit *m_find = nullptr;
     QLineEdit *m_replace = nullptr;
     QCheckBox *m_matchCase = nullptr;
+    QLabel *m_findLabel = nullptr;
+    QLabel *m_replaceLabel = nullptr;
+    QPushButton *m_close = nullptr;
     QPushButton *m_findNext = nullptr;
     QPushButton *m_replaceOne = nullptr;
     QPushButton *m_replaceAll = nullptr;

@@ -10,11 +10,10 @@ bool TranslateOwnForm(QWidget *form)
 {
     if (!AppConfig || !AppLocalizer || !form || AppConfig->Language == QLatin1String("English"))
         return false;
-    const QString file = AppFolder + QStringLiteral("Languages/") + AppConfig->Language + QStringLiteral(".lng");
-    if (!QFileInfo::exists(file))
+    const QString file = LanguageFilePath(AppFolder, AppConfig->Language);
+    if (!QFileInfo(file).isFile())
         return false;
     AppLocalizer->LanguageFile = file;
-    // The localizer translates forms by their component names once it reads
-    // language files; until then the form keeps its texts.
+    AppLocalizer->TranslateForm(form);
     return true;
 }

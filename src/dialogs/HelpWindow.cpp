@@ -8,6 +8,7 @@
 #include "shell/SnapholdHelp.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -40,7 +41,6 @@ THelpWindow::THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
     : QMainWindow(parent), m_owned(std::move(help)), m_help(*m_owned)
 {
     setObjectName(QStringLiteral("frmHelp"));
-    setWindowTitle(LocalizeText(QStringLiteral("Snaphold Help")));
     setWindowIcon(TrayIconImage(TrayImage::Normal));
     // The usual size, smaller on a small screen, centred over the window in use.
     const QRect workArea = WorkAreaOf(QApplication::activeWindow());
@@ -54,7 +54,7 @@ THelpWindow::THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
 
     QHelpContentWidget *contents = engine->contentWidget();
     contents->setObjectName(QStringLiteral("tvContents"));
-    tabNavigation->addTab(contents, LocalizeText(QStringLiteral("Contents")));
+    tabNavigation->addTab(contents, QString());
     connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::OpenLink);
     // The contents are built in the background; the tree opens when they are there.
     connect(engine->contentModel(), &QHelpContentModel::contentsCreated, contents, [contents] { contents->expandToDepth(0); });
@@ -63,12 +63,11 @@ THelpWindow::THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
     auto *indexLayout = new QVBoxLayout(indexPage);
     edtIndexFilter = new QLineEdit(indexPage);
     edtIndexFilter->setObjectName(QStringLiteral("edtIndexFilter"));
-    edtIndexFilter->setPlaceholderText(LocalizeText(QStringLiteral("Look for")));
     QHelpIndexWidget *index = engine->indexWidget();
     index->setObjectName(QStringLiteral("lstIndex"));
     indexLayout->addWidget(edtIndexFilter);
     indexLayout->addWidget(index);
-    tabNavigation->addTab(indexPage, LocalizeText(QStringLiteral("Index")));
+    tabNavigation->addTab(indexPage, QString());
     connect(edtIndexFilter, &QLineEdit::textChanged, index, [index](const QString &text) { index->filterIndices(text); });
     connect(edtIndexFilter, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
     connect(index, &QHelpIndexWidget::documentActivated, this,
@@ -88,7 +87,7 @@ THelpWindow::THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
     results->setObjectName(QStringLiteral("lstSearchResults"));
     searchLayout->addWidget(query);
     searchLayout->addWidget(results, 1);
-    tabNavigation->addTab(searchPage, LocalizeText(QStringLiteral("Search")));
+    tabNavigation->addTab(searchPage, QString());
     connect(query, &QHelpSearchQueryWidget::search, search, [search, query] { search->search(query->searchInput()); });
     connect(results, &QHelpSearchResultWidget::requestShowLink, this, &THelpWindow::OpenLink);
     // The index of the words is built once per run, in the background.
@@ -101,6 +100,23 @@ THelpWindow::THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
     splitter->addWidget(Browser1);
     splitter->setStretchFactor(1, 3);
     setCentralWidget(splitter);
+    ShowTexts();
+}
+
+void THelpWindow::ShowTexts()
+{
+    setWindowTitle(LocalizeText(QStringLiteral("Snaphold Help")));
+    tabNavigation->setTabText(0, LocalizeText(QStringLiteral("Contents")));
+    tabNavigation->setTabText(1, LocalizeText(QStringLiteral("Index")));
+    tabNavigation->setTabText(2, LocalizeText(QStringLiteral("Search")));
+    edtIndexFilter->setPlaceholderText(LocalizeText(QStringLiteral("Look for")));
+}
+
+void THelpWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ShowTexts();
+    QMainWindow::changeEvent(event);
 }
 
 THelpWindow::~THelpWindow() = default;

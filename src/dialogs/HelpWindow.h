@@ -41,7 +41,12 @@ public:
     QTabWidget *tabNavigation = nullptr;
     QLineEdit *edtIndexFilter = nullptr;
 
+protected:
+    // A new language chosen while the window is kept: its texts follow.
+    void changeEvent(QEvent *event) override;
+
 private:
+    void ShowTexts();
     void OpenLink(const QUrl &url);
     void BringUp();
 

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 
 TTipOfTheDayDlg::TTipOfTheDayDlg(QObject *parent) : QObject(parent)
 {
@@ -24,13 +25,38 @@ void TTipOfTheDayDlg::Execute(QWidget *parent)
     StartingTip = form.CurrentTip;
 }
 
-QStringList TTipOfTheDayDlg::BuiltInTips()
+namespace {
+
+// A tips file is small; anything larger is not one.
+constexpr qint64 MaxTipsFileSize = 1 << 20;
+
+QStringList readLines(const QString &path)
 {
-    QFile file(QStringLiteral(":/tips/tips.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > MaxTipsFileSize)
         return {};
     QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();  // the file's final line break
     return lines;
+}
+
+} // namespace
+
+QStringList TTipOfTheDayDlg::BuiltInTips()
+{
+    return readLines(QStringLiteral(":/tips/tips.txt"));
+}
+
+QStringList TTipOfTheDayDlg::TipsOfLanguage(const QString &languageFile)
+{
+    QStringList tips = BuiltInTips();
+    if (languageFile.isEmpty() || tips.isEmpty())
+        return tips;
+    const QFileInfo info(languageFile);
+    const QStringList translated =
+        readLines(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tips"));
+    if (translated.size() != tips.size() - 1)
+        return tips;
+    return QStringList{tips.first()} + translated;
 }

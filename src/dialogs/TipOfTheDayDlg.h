@@ -24,4 +24,10 @@ public:
 
     // The program's own tips, line 0 included.
     static QStringList BuiltInTips();
+    // The tips in a language: the tips file beside its language file
+    // ("Deutsch.tips" beside "Deutsch.lng", UTF-8, one tip a line, in the
+    // order of the built-in tips). The built-in tips for an empty path, a
+    // missing file, or one whose count differs (the starting tip kept in the
+    // settings counts the same tips in every language).
+    static QStringList TipsOfLanguage(const QString &languageFile);
 };

@@ -1,6 +1,7 @@
 #include "dialogs/TipOfTheDayForm.h"
 
 #include "dialogs/DialogPlacement.h"
+#include "dialogs/FormTranslation.h"
 #include "dialogs/TipNavigation.h"
 
 #include <QCheckBox>
@@ -59,6 +60,7 @@ TTipOfTheDayForm::TTipOfTheDayForm(QWidget *parent)
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
 
+    TranslateOwnForm(this);
     connect(OKBtn, &QPushButton::clicked, this, &TTipOfTheDayForm::OKBtnClick);
     connect(NextBtn, &QPushButton::clicked, this, &TTipOfTheDayForm::NextBtnClick);
     connect(PrevBtn, &QPushButton::clicked, this, &TTipOfTheDayForm::PrevBtnClick);

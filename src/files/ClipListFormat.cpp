@@ -1,5 +1,6 @@
 #include "files/ClipListFormat.h"
 
+#include "i18n/Localizer.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/GridText.h"
 #include "cliplist/PZGridModel.h"
@@ -74,7 +75,7 @@ TClipRecord parseMetadata(QStringView line)
     bool ok = false;
     const int typeValue = type.toInt(&ok);
     if (!ok)
-        throw SnapholdError(QStringLiteral("'%1' is not a valid clip type").arg(type));
+        throw SnapholdError(LocalizeText(QStringLiteral("'%1' is not a valid clip type")).arg(type));
     meta.ClipType = quint16(typeValue);
     const QString color = GetDelimitedField(rest, QLatin1Char('\t'), 2);
     meta.ClipColor = IsCanonicalInteger(color) ? qint32(ExtractFirstInteger(color)) : clWindow;
@@ -129,7 +130,7 @@ qint64 ExtractFirstInteger(const QString &text)
     bool ok = false;
     const int value = collected.toInt(&ok);
     if (!ok)
-        throw SnapholdError(QStringLiteral("'%1' is not a valid integer value").arg(collected));
+        throw SnapholdError(LocalizeText(QStringLiteral("'%1' is not a valid integer value")).arg(collected));
     return value;
 }
 
@@ -455,7 +456,7 @@ std::vector<ParsedClip> DecodeClipList(QIODevice &in, int maxClips)
         return {};
     const auto readError = [&in] {
         const auto *file = qobject_cast<QFileDevice *>(&in);
-        return SnapholdError(QStringLiteral("Cannot read file \"%1\". %2")
+        return SnapholdError(LocalizeText(QStringLiteral("Cannot read file \"%1\". %2"))
                                  .arg(file ? file->fileName() : QString(), in.errorString()));
     };
     // A file marked as UTF-16 or UTF-32 is rare and converted whole.

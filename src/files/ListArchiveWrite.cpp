@@ -155,7 +155,7 @@ void packInto(const QString &path, bool hasEntries, const std::vector<ArchiveEnt
     // libzip writes a new file beside `path` and renames it over it.
     if (zip_close(archive.get()) != 0) {
         const QString why = QString::fromLocal8Bit(zip_strerror(archive.get()));
-        throw SnapholdError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot write %1: %2")).arg(path, why));
     }
     (void)archive.release();  // closed: freed by zip_close
 }
@@ -176,7 +176,7 @@ void makePrivateAndSync(const QString &path)
         ::close(fd);
     }
     if (error != 0)
-        throw SnapholdError(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(strerror(error))));
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot write %1: %2")).arg(path, QString::fromLocal8Bit(strerror(error))));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "files/RecoveryJournal.h"
 
+#include "i18n/Localizer.h"
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
 
@@ -334,7 +335,7 @@ bool RecoveryJournal::openForAppend(QString *error)
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(m_path, qt_error_string(errno));
+            *error = LocalizeText(QStringLiteral("Cannot write %1: %2")).arg(m_path, qt_error_string(errno));
         return false;
     }
     struct stat st = {};
@@ -342,7 +343,7 @@ bool RecoveryJournal::openForAppend(QString *error)
         // Another user's file: nothing of this user's goes into it.
         closeFile();
         if (error)
-            *error = QStringLiteral("Cannot write %1: it is not the user's own file").arg(m_path);
+            *error = LocalizeText(QStringLiteral("Cannot write %1: it is not the user's own file")).arg(m_path);
         return false;
     }
     ::fchmod(m_fd, S_IRUSR | S_IWUSR);
@@ -406,7 +407,7 @@ bool RecoveryJournal::append(const QString &listFile, const std::vector<ClipRowC
 {
     auto fail = [&](int code) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(m_path, qt_error_string(code));
+            *error = LocalizeText(QStringLiteral("Cannot write %1: %2")).arg(m_path, qt_error_string(code));
         return false;
     };
     if (!openForAppend(error))

@@ -76,12 +76,12 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit, bool *truncated)
     // hold the program up; only a regular file is read.
     Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0)
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemError(errno)));
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot open file \"%1\". %2")).arg(path, systemError(errno)));
     struct stat st{};
     if (::fstat(file.fd, &st) != 0)
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemError(errno)));
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot open file \"%1\". %2")).arg(path, systemError(errno)));
     if (!S_ISREG(st.st_mode))
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2")
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot open file \"%1\". %2"))
                                 .arg(path, LocalizeText(QStringLiteral("It is not a regular file."))));
     if (st.st_size > limit && !truncated)
         throw SnapholdError(TooLargeMessage(path, limit));
@@ -95,7 +95,7 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit, bool *truncated)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw SnapholdError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, systemError(errno)));
+            throw SnapholdError(LocalizeText(QStringLiteral("Cannot read file \"%1\". %2")).arg(path, systemError(errno)));
         if (n == 0)
             break;
         bytes.append(chunk, n);
@@ -136,7 +136,7 @@ StagedFile::StagedFile(const QString &target)
 {
     m_fd = CreateTemporaryBeside(m_target, &m_path);
     if (m_fd < 0)
-        throw SnapholdError(QStringLiteral("Cannot write %1: %2").arg(target, systemError(errno)));
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot write %1: %2")).arg(target, systemError(errno)));
 }
 
 StagedFile::~StagedFile()
@@ -150,7 +150,7 @@ StagedFile::~StagedFile()
 void StagedFile::write(const char *data, qint64 size)
 {
     if (m_fd < 0 || !writeAll(m_fd, data, size))
-        throw SnapholdError(QStringLiteral("Cannot write %1: %2").arg(m_target, systemError(m_fd < 0 ? EBADF : errno)));
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot write %1: %2")).arg(m_target, systemError(m_fd < 0 ? EBADF : errno)));
     m_size += size;
 }
 
@@ -169,14 +169,14 @@ void StagedFile::finish()
         error = errno;
     m_fd = -1;
     if (error != 0)
-        throw SnapholdError(QStringLiteral("Cannot write %1: %2").arg(m_target, systemError(error)));
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot write %1: %2")).arg(m_target, systemError(error)));
 }
 
 bool StagedFile::commit(QString *error)
 {
     auto fail = [&](int code) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(m_target, systemError(code));
+            *error = LocalizeText(QStringLiteral("Cannot write %1: %2")).arg(m_target, systemError(code));
         return false;
     };
     try {
@@ -203,16 +203,16 @@ void AppendRegularFile(StagedFile &to, const QString &from, qint64 limit)
     Descriptor file{::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     struct stat st{};
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0)
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(from, systemError(errno)));
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot open file \"%1\". %2")).arg(from, systemError(errno)));
     if (!S_ISREG(st.st_mode))
-        throw SnapholdError(QStringLiteral("Cannot open file \"%1\". %2")
+        throw SnapholdError(LocalizeText(QStringLiteral("Cannot open file \"%1\". %2"))
                                 .arg(from, LocalizeText(QStringLiteral("It is not a regular file."))));
     QByteArray piece(1 << 20, Qt::Uninitialized);
     qint64 copied = 0;
     for (;;) {
         const qint64 n = readPiece(file.fd, piece.data(), piece.size());
         if (n < 0)
-            throw SnapholdError(QStringLiteral("Cannot read file \"%1\". %2").arg(from, systemError(errno)));
+            throw SnapholdError(LocalizeText(QStringLiteral("Cannot read file \"%1\". %2")).arg(from, systemError(errno)));
         if (n == 0)
             return;
         copied += n;

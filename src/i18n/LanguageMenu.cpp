@@ -1,34 +1,102 @@
 // The main window's translation at creation and its Language menu.
+#include "i18n/LanguageMenu.h"
+
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
-#include "i18n/Localizer.h"
+#include "i18n/ToolkitTranslation.h"
 #include "settings/Config.h"
 #include "shell/TextUtils.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 
+const QString LanguageMenu::English = QStringLiteral("English");
+
+LanguageMenu::LanguageMenu(QWidget *form) : QObject(form), m_form(form), m_builtIn(form)
+{
+    setObjectName(QStringLiteral("LanguageMenu"));
+}
+
+void LanguageMenu::TranslateAtStart()
+{
+    const QString language = AppConfig->Language;
+    const QString languageFile = LanguageFilePath(AppFolder, language);
+    AppLocalizer->LanguageFile = languageFile;
+    const bool translated = language != English && QFileInfo(languageFile).isFile();
+    if (translated)
+        AppLocalizer->TranslateForm(m_form);
+    UseToolkitTranslation(translated ? AppLocalizer->LanguageLocale() : QString());
+}
+
+void LanguageMenu::Fill(QMenu *menu, const std::function<void(QAction *)> &chosen)
+{
+    m_items = new QActionGroup(menu);
+    m_items->setExclusive(true);
+    auto add = [&](const QString &name) {
+        QString caption = name;
+        auto *item = new QAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")), menu);
+        item->setCheckable(true);
+        m_items->addAction(item);
+        connect(item, &QAction::triggered, this, [item, chosen] { chosen(item); });
+        menu->addAction(item);
+    };
+    add(English);
+    const QDir folder(LanguagesFolder(AppFolder));
+    // In the order the file system lists them, as the menu always has. A
+    // file named English would stand for the built-in texts twice.
+    for (const QString &file : folder.entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Unsorted)) {
+        if (const QString name = FileNameWithoutExt(file); name != English)
+            add(name);
+    }
+    const bool fileExists = QFileInfo(LanguageFilePath(AppFolder, AppConfig->Language)).isFile();
+    CheckActive(fileExists ? AppConfig->Language : English);
+}
+
+void LanguageMenu::Choose(const QString &name)
+{
+    AppLocalizer->LanguageFile = LanguageFilePath(AppFolder, name);
+    if (name == English) {
+        m_builtIn.Apply(m_form);
+        UseToolkitTranslation(QString());
+    } else {
+        AppLocalizer->TranslateForm(m_form);
+        UseToolkitTranslation(AppLocalizer->LanguageLocale());
+    }
+    CheckActive(name);
+    // Windows kept open or hidden for the next use (find and replace, help)
+    // take their texts again; the toolkit's own windows retranslate too.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == m_form || qobject_cast<QMenu *>(window))
+            continue;
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(window, &changed);
+    }
+}
+
+void LanguageMenu::CheckActive(const QString &name)
+{
+    if (!m_items)
+        return;
+    for (QAction *item : m_items->actions()) {
+        QString caption = item->text();
+        item->setChecked(caption.replace(QLatin1String("&&"), QLatin1String("&")) == name);
+    }
+}
+
 void TSHMainForm::TranslateAtCreation()
 {
-    const QString languageFile = LanguageFilePath(AppFolder, AppConfig->Language);
-    AppLocalizer->LanguageFile = languageFile;
-    if (AppConfig->Language != QLatin1String("English") && QFileInfo(languageFile).isFile())
-        AppLocalizer->TranslateForm(this);
+    // Before the translation: the built-in texts are what English shows.
+    (new LanguageMenu(this))->TranslateAtStart();
 }
 
 void TSHMainForm::CreateLanguageMenu()
 {
-    auto *menu = findChild<QMenu *>(QStringLiteral("Language2"));
-    const QDir folder(LanguagesFolder(AppFolder));
-    // In the order the file system lists them, as the menu always has.
-    for (const QString &file : folder.entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Unsorted)) {
-        QString caption = FileNameWithoutExt(file);
-        auto *item = new QAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")), menu);
-        connect(item, &QAction::triggered, this, [this, item] { LanguageItemClick(item); });
-        menu->addAction(item);
-    }
+    findChild<LanguageMenu *>()->Fill(findChild<QMenu *>(QStringLiteral("Language2")),
+                                      [this](QAction *item) { LanguageItemClick(item); });
 }
 
 void TSHMainForm::LanguageItemClick(QAction *item)
@@ -36,11 +104,15 @@ void TSHMainForm::LanguageItemClick(QAction *item)
     QString name = item->text();
     if (const qsizetype amp = name.indexOf(QLatin1Char('&')); amp >= 0)
         name.remove(amp, 1);
-    AppLocalizer->LanguageFile = LanguageFilePath(AppFolder, name);
-    AppLocalizer->TranslateForm(this);
+    // Set first: the messages the windows take again are in the new language.
+    AppConfig->Language = name;
+    findChild<LanguageMenu *>()->Choose(name);
     const bool rightToLeft = name == QLatin1String("Arabic") || name == QLatin1String("Hebrew");
     QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    AppConfig->Language = name;
+    // The texts the window sets as it goes (the suspend command's caption,
+    // the zoom button's hint) follow the new language at once.
+    ShowArchivingState();
+    SetZoomImage(m_zoomImage);
     QString error;
     if (!AppConfig->SaveOptions(&error))
         ShowStatus(error);

@@ -16,7 +16,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QToolBar>
 #include <QWidget>
+
+#include <functional>
 
 TLocalizer *AppLocalizer = nullptr;
 
@@ -67,10 +70,19 @@ void setItems(QWidget *w, const QString &value)
     }
 }
 
+// Walks a form as the language files name its parts: the form, every
+// control below it (menus included) and every action under it. Looks texts
+// up by their keys (form name + "." + part name + ".Caption", ".Hint",
+// ".Items") in a language file or in texts kept earlier, and sets those
+// found.
 class FormTranslator
 {
 public:
-    FormTranslator(const IniFile &ini, QWidget *form) : m_ini(ini), m_form(form), m_name(form->objectName()) {}
+    using Lookup = std::function<QString(const QString &key)>;
+    FormTranslator(Lookup lookup, QWidget *form)
+        : m_lookup(std::move(lookup)), m_form(form), m_name(form->objectName())
+    {
+    }
 
     void controlWalk(QWidget *c)
     {
@@ -99,9 +111,13 @@ public:
     {
         if (auto *action = qobject_cast<QAction *>(k)) {
             const QString prefix = m_name + QLatin1Char('.') + action->objectName();
-            if (const QString caption = value(prefix + QStringLiteral(".Caption")); !caption.isEmpty())
+            const QString caption = value(prefix + QStringLiteral(".Caption"));
+            const QString hint = value(prefix + QStringLiteral(".Hint"));
+            if (!caption.isEmpty())
                 action->setText(caption);
-            if (const QString hint = value(prefix + QStringLiteral(".Hint")); !hint.isEmpty())
+            else if (!hint.isEmpty() && qobject_cast<QToolBar *>(action->parent()))
+                action->setText(hint);  // a toolbar button's caption is its hint (read aloud, and in the overflow menu)
+            if (!hint.isEmpty())
                 action->setToolTip(hint);
         }
         for (QObject *child : k->children())
@@ -109,14 +125,78 @@ public:
     }
 
 private:
-    QString value(const QString &key) const { return m_ini.readString(Translations, key, QString()); }
+    QString value(const QString &key) const { return m_lookup(key); }
 
-    const IniFile &m_ini;
+    Lookup m_lookup;
     QWidget *m_form;
     QString m_name;
 };
 
+QString captionOf(QWidget *w, bool isForm)
+{
+    if (isForm)
+        return w->windowTitle();
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return button->text();
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        return group->title();
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *menu = qobject_cast<QMenu *>(w))
+        return menu->title();
+    return QString();
+}
+
+// What a form shows now, under the keys of the walk above.
+void recordControls(QWidget *form, QWidget *c, QHash<QString, QString> &texts)
+{
+    const QString name = c->objectName();
+    const bool isForm = c == form;
+    const QString prefix = form->objectName() + QLatin1Char('.') + name;
+    if (!name.isEmpty() || isForm) {
+        if (const QString caption = captionOf(c, isForm); !caption.isEmpty())
+            texts.insert(isForm ? form->objectName() + QStringLiteral(".Caption") : prefix + QStringLiteral(".Caption"),
+                         caption);
+        if (const QString hint = c->toolTip(); !hint.isEmpty())
+            texts.insert(prefix + QStringLiteral(".Hint"), hint);
+    }
+    for (QObject *child : c->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && (!w->isWindow() || qobject_cast<QMenu *>(w)) && w->property("tag").toInt() != -1)
+            recordControls(form, w, texts);
+    }
+}
+
+void recordActions(QWidget *form, QHash<QString, QString> &texts)
+{
+    for (QAction *action : form->findChildren<QAction *>()) {
+        if (action->objectName().isEmpty() || action->isSeparator())
+            continue;
+        const QString prefix = form->objectName() + QLatin1Char('.') + action->objectName();
+        texts.insert(prefix + QStringLiteral(".Caption"), action->text());
+        // A menu item's tool tip is only its caption again; a toolbar
+        // button's is the text it shows.
+        if (!qobject_cast<QMenu *>(action->parent()))
+            texts.insert(prefix + QStringLiteral(".Hint"), action->toolTip());
+    }
+}
+
 } // namespace
+
+FormTexts::FormTexts(QWidget *form)
+{
+    recordControls(form, form, m_texts);
+    recordActions(form, m_texts);
+}
+
+void FormTexts::Apply(QWidget *form) const
+{
+    FormTranslator translator([this](const QString &key) { return m_texts.value(key); }, form);
+    translator.controlWalk(form);
+    translator.componentWalk(form);
+}
 
 TLocalizer::TLocalizer() = default;
 TLocalizer::~TLocalizer() = default;
@@ -152,7 +232,7 @@ void TLocalizer::TranslateForm(QWidget *frm)
     const IniFile *ini = languageFile();
     if (!ini || !frm)
         return;
-    FormTranslator translator(*ini, frm);
+    FormTranslator translator([ini](const QString &key) { return ini->readString(Translations, key, QString()); }, frm);
     translator.controlWalk(frm);
     translator.componentWalk(frm);
 }
@@ -165,6 +245,13 @@ QString TLocalizer::TranslateText(const QString &sText)
         return sText;
     const QString value = ini->readString(Messages, sText, QString());
     return value.isEmpty() ? sText : value;
+}
+
+QString TLocalizer::LanguageLocale()
+{
+    QMutexLocker locker(&m_mutex);
+    const IniFile *ini = languageFile();
+    return ini ? ini->readString(QStringLiteral("Language"), QStringLiteral("Locale"), QString()) : QString();
 }
 
 QString LocalizeText(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,10 @@ public:
     void TranslateForm(QWidget *frm);
     // The translation of a message, or the text itself when there is none.
     QString TranslateText(const QString &sText);
+    // The locale the language file names ("Locale" in its section
+    // "Language", such as "de"), by which the toolkit's own texts follow the
+    // language; empty when it names none or there is no such file.
+    QString LanguageLocale();
 
 private:
     // The parsed language file, read again when the file changed on disk;
@@ -42,6 +47,19 @@ private:
     QString m_iniPath;
     QDateTime m_iniModified;
     qint64 m_iniSize = -1;
+};
+
+// The texts a form shows, kept under the keys a language file gives them
+// (captions and hints), so that the form can show them again: the built-in
+// English of the main window, back after another language was chosen.
+class FormTexts final
+{
+public:
+    explicit FormTexts(QWidget *form);
+    void Apply(QWidget *form) const;
+
+private:
+    QHash<QString, QString> m_texts;
 };
 
 // The one localizer; it lives exactly as long as the settings object.

@@ -242,7 +242,7 @@ void TfrmConfig::CreateControls()
     auto *folderBrowse = new QToolButton(clipFolder);
     folderBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     connect(folderBrowse, &QToolButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Directory"),
+        const QString folder = QFileDialog::getExistingDirectory(this, LocalizeText(QStringLiteral("Select Directory")),
                                                                  edtClipFolderLocation->text());
         if (!folder.isEmpty())
             edtClipFolderLocation->setText(IncludeTrailingSeparator(folder));

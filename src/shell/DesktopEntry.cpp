@@ -1,5 +1,6 @@
 #include "shell/DesktopEntry.h"
 
+#include "i18n/Localizer.h"
 #include "shell/FileUtils.h"
 #include "shell/MessageBoxes.h"
 
@@ -63,7 +64,7 @@ void CreateShellLink(const QString &targetPath, const QString &linkName, const Q
                                   DesktopStringValue(QFileInfo(targetPath).absolutePath()));
     QString error;
     if (!QDir().mkpath(folder))
-        error = QStringLiteral("Cannot create the folder %1").arg(folder);
+        error = LocalizeText(QStringLiteral("Cannot create the folder %1")).arg(folder);
     else
         WriteFileAtomically(path, text.toUtf8(), &error, NewFileAccess::Umask);
     if (!error.isEmpty())

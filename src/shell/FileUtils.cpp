@@ -1,5 +1,6 @@
 #include "shell/FileUtils.h"
 
+#include "i18n/Localizer.h"
 #include "shell/Error.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ QString GetSpecialFolder(SpecialFolder id)
     }
     const QString path = QStandardPaths::writableLocation(location);
     if (path.isEmpty())
-        throw SnapholdError(QStringLiteral("The folder %1 cannot be determined.").arg(int(id)));
+        throw SnapholdError(LocalizeText(QStringLiteral("The folder %1 cannot be determined.")).arg(int(id)));
     return IncludeTrailingSeparator(path);
 }
 
@@ -281,21 +282,22 @@ namespace {
 
 SnapholdError cannotOpen(const QString &path, const QString &why)
 {
-    return SnapholdError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why));
+    return SnapholdError(LocalizeText(QStringLiteral("Cannot open file \"%1\". %2")).arg(path, why));
 }
 
 QString tooLarge(qint64 maxBytes)
 {
-    return QStringLiteral("It is larger than %1 MB, the most a file of this kind may hold.").arg(maxBytes >> 20);
+    return LocalizeText(QStringLiteral("It is larger than %1 MB, the most a file of this kind may hold."))
+        .arg(maxBytes >> 20);
 }
 
 // The reason a file of this kind and size is refused; empty when it is not.
 QString refusal(const struct stat &st, qint64 maxBytes)
 {
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("It is a folder.");
+        return LocalizeText(QStringLiteral("It is a folder."));
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("It is not a regular file.");
+        return LocalizeText(QStringLiteral("It is not a regular file."));
     if (st.st_size > maxBytes)
         return tooLarge(maxBytes);
     return {};
@@ -355,7 +357,8 @@ QByteArray ReadWholeFile(const QString &path, qint64 maxBytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw SnapholdError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, qt_error_string(errno)));
+            throw SnapholdError(
+                LocalizeText(QStringLiteral("Cannot read file \"%1\". %2")).arg(path, qt_error_string(errno)));
         if (n == 0)
             break;
         used += n;
@@ -436,7 +439,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
             ::unlink(QFile::encodeName(temporary).constData());
         }
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, qt_error_string(errorNumber));
+            *error = LocalizeText(QStringLiteral("Cannot write %1: %2")).arg(path, qt_error_string(errorNumber));
         return false;
     };
 
@@ -485,7 +488,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         // The new file is in place, but the rename may not survive a power
         // cut: the save is not done until it is written again.
         if (error)
-            *error = QStringLiteral("Cannot write %1: the folder could not be synced to the disk: %2")
+            *error = LocalizeText(QStringLiteral("Cannot write %1: the folder could not be synced to the disk: %2"))
                          .arg(path, qt_error_string(folderError));
         return false;
     }

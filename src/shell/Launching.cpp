@@ -1,5 +1,6 @@
 #include "shell/Launching.h"
 
+#include "i18n/Localizer.h"
 #include "shell/MessageBoxes.h"
 
 #include <QDesktopServices>
@@ -8,10 +9,12 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-// The launch texts and captions stay English in every language.
 namespace {
-const QString LaunchError = QStringLiteral("Launch Error");
+QString launchError()
+{
+    return LocalizeText(QStringLiteral("Launch Error"));
 }
+} // namespace
 
 QUrl DocumentUrl(const QString &document)
 {
@@ -38,11 +41,11 @@ QString MailLink(const QString &address, const QString &subject)
 
 bool OpenWebPage(const QString &url, bool askFirst)
 {
-    if (askFirst && !ConfirmBox(QStringLiteral("Connect to the Internet now?")))
+    if (askFirst && !ConfirmBox(LocalizeText(QStringLiteral("Connect to the Internet now?"))))
         return false;
     const QUrl address(url, QUrl::TolerantMode);
     if (url.isEmpty() || !address.isValid() || !QDesktopServices::openUrl(address)) {
-        CaptionedMessageBox(LaunchError, QStringLiteral("Could not start your Internet browser"));
+        CaptionedMessageBox(launchError(), LocalizeText(QStringLiteral("Could not start your Internet browser")));
         return false;
     }
     return true;
@@ -52,7 +55,7 @@ bool ShellOpen(const QString &document)
 {
     const QUrl url = DocumentUrl(document);
     if (!url.isValid() || !QDesktopServices::openUrl(url)) {
-        CaptionedMessageBox(LaunchError, QStringLiteral("Could not launch ") + document);
+        CaptionedMessageBox(launchError(), LocalizeText(QStringLiteral("Could not launch")) + QLatin1Char(' ') + document);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "shell/MessageBoxes.h"
 
 #include "dialogs/DialogPlacement.h"
+#include "i18n/Localizer.h"
 
 #include <QApplication>
 #include <QList>
@@ -15,13 +16,14 @@ QString g_lastText;
 QString g_lastCaption;
 int g_shownCount = 0;
 
+// The captions are in the user's language like every other text.
 QString captionFor(QMessageBox::Icon icon)
 {
     switch (icon) {
-    case QMessageBox::Critical: return QStringLiteral("Stop");
-    case QMessageBox::Question: return QStringLiteral("Question");
-    case QMessageBox::Warning: return QStringLiteral("Warning");
-    case QMessageBox::Information: return QStringLiteral("Information");
+    case QMessageBox::Critical: return LocalizeText(QStringLiteral("Stop"));
+    case QMessageBox::Question: return LocalizeText(QStringLiteral("Question"));
+    case QMessageBox::Warning: return LocalizeText(QStringLiteral("Warning"));
+    case QMessageBox::Information: return LocalizeText(QStringLiteral("Information"));
     case QMessageBox::NoIcon: break;
     }
     return QString();
@@ -60,8 +62,8 @@ QMessageBox::StandardButton AppMessageBox(const QString &text, QMessageBox::Icon
 
 bool ConfirmBox(const QString &text, QWidget *parent)
 {
-    return ask(QStringLiteral("Confirmation"), text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::No, parent)
+    return ask(LocalizeText(QStringLiteral("Confirmation")), text, QMessageBox::Question,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, parent)
         == QMessageBox::Yes;
 }
 

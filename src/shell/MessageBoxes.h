@@ -7,8 +7,8 @@ class QWidget;
 
 // Every question and message of the program goes through these, so that the
 // caption follows the icon ("Stop", "Question", "Warning", "Information",
-// none without an icon; "Confirmation" for questions) and tests can answer
-// without a person.
+// none without an icon; "Confirmation" for questions; each in the active
+// language) and tests can answer without a person.
 QMessageBox::StandardButton AppMessageBox(const QString &text, QMessageBox::Icon icon,
                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                           QWidget *parent = nullptr);

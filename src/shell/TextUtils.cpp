@@ -1,5 +1,6 @@
 #include "shell/TextUtils.h"
 
+#include "i18n/Localizer.h"
 #include "shell/Error.h"
 
 #include <QFileInfo>
@@ -27,7 +28,7 @@ double StrToFloatDot(const QString &text)
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok)
-        throw SnapholdError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw SnapholdError(LocalizeText(QStringLiteral("'%1' is not a valid floating point value")).arg(text));
     return value;
 }
 

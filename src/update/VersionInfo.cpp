@@ -1,5 +1,6 @@
 #include "update/VersionInfo.h"
 
+#include "i18n/Localizer.h"
 #include "settings/IniFile.h"
 #include "shell/Error.h"
 #include "shell/TextUtils.h"
@@ -29,7 +30,7 @@ UpdateInfo ParseVersionFile(const QByteArray &verifiedBytes, double own)
     const QString version = ini.readString(Section, QStringLiteral("Version"), FloatToStrDot(own));
     info.latest = StrToFloatDot(version);
     if (!std::isfinite(info.latest))
-        throw SnapholdError(QStringLiteral("'%1' is not a valid floating point value").arg(version));
+        throw SnapholdError(LocalizeText(QStringLiteral("'%1' is not a valid floating point value")).arg(version));
 
     const auto size = ini.value(Section, QStringLiteral("InstallerSize"));
     const auto sha = ini.value(Section, QStringLiteral("InstallerSHA256"));
@@ -38,11 +39,11 @@ UpdateInfo ParseVersionFile(const QByteArray &verifiedBytes, double own)
     bool ok = false;
     info.installerSize = size ? size->trimmed().toLongLong(&ok) : 0;
     if (!ok || info.installerSize <= 0 || info.installerSize > MaxInstallerSize)
-        throw SnapholdError(QStringLiteral("The version file gives no valid installer size."));
+        throw SnapholdError(LocalizeText(QStringLiteral("The version file gives no valid installer size.")));
     const QString hex = sha ? sha->trimmed() : QString();
     info.installerSha256 = QByteArray::fromHex(hex.toLatin1());
     if (hex.size() != 64 || info.installerSha256.size() != 32
         || info.installerSha256.toHex() != hex.toLower().toLatin1())
-        throw SnapholdError(QStringLiteral("The version file gives no valid installer checksum."));
+        throw SnapholdError(LocalizeText(QStringLiteral("The version file gives no valid installer checksum.")));
     return info;
 }

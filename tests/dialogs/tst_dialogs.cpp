@@ -1,4 +1,6 @@
 #include "AppFixture.h"
+#include "TestFiles.h"
+#include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/Splash.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -39,6 +42,8 @@ private slots:
     void aboutBoxTexts();
     void aboutBoxCreditAndWebLink();
     void splashShowsBeforeTheMainWindowAndGoes();
+    void windowsAndTipsFollowTheLanguage_data();
+    void windowsAndTipsFollowTheLanguage();
 
 public slots:
     void recordUrl(const QUrl &url) { m_urls << url; }
@@ -350,6 +355,68 @@ void TestDialogs::splashShowsBeforeTheMainWindowAndGoes()
     app.config.ShowSplashScreen = false;
     QVERIFY(!ShowSplashIfWanted());
     QCOMPARE(splashes(), 0);
+}
+
+// The about box, the splash screen and the tip window translate themselves
+// from the chosen language's file; the tips come from the tips file beside
+// it when it has one tip for each built-in tip.
+void TestDialogs::windowsAndTipsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("tipLines");  // lines of Tipish.tips; -1 for none
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<bool>("translatedTips");
+    QTest::newRow("translated") << "Tipish" << 86 << true << true;
+    QTest::newRow("tips file one short") << "Tipish" << 85 << true << false;
+    QTest::newRow("no tips file") << "Tipish" << -1 << true << false;
+    QTest::newRow("English keeps the built-in texts") << "English" << 86 << false << false;
+    QTest::newRow("missing language file") << "Nowhere" << 86 << false << false;
+}
+
+void TestDialogs::windowsAndTipsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(int, tipLines);
+    QFETCH(bool, translated);
+    QFETCH(bool, translatedTips);
+    AppFixture app;
+    AppFolder = app.appFolder.path() + "/";
+    const QString languages = AppFolder + "Languages/";
+    QDir().mkpath(languages);
+    const QByteArray texts = "[Translations]\nAboutBox.Caption=Ueber\nfrmSplash.Copyright.Caption=Rechte\n"
+                             "TipOfTheDayForm.NextBtn.Caption=&Weiter\n";
+    writeFile(languages + "Tipish.lng", texts);
+    writeFile(languages + "English.lng", texts);  // not applied: English is the built-in texts
+    if (tipLines >= 0) {
+        QByteArray tips;
+        for (int i = 1; i <= tipLines; ++i)
+            tips += "Tipp " + QByteArray::number(i) + "\n";
+        writeFile(languages + "Tipish.tips", tips);
+        writeFile(languages + "English.tips", tips);
+    }
+    app.config.Language = language;
+
+    TAboutBox about;
+    TfrmSplash splash;
+    TTipOfTheDayForm tip;
+    QCOMPARE(about.windowTitle(), translated ? QString("Ueber") : QString("About Snaphold"));
+    QCOMPARE(splash.findChild<QLabel *>("Copyright")->text() == "Rechte", translated);
+    QCOMPARE(tip.NextBtn->text(), translated ? QString("&Weiter") : QString("&Next Tip"));
+
+    TSHMainForm form;
+    QStringList shown;
+    whenTipShows([&](TTipOfTheDayForm &window) {
+        shown << window.Tip->text();
+        QTest::mouseClick(window.NextBtn, Qt::LeftButton);
+        shown << window.Tip->text();
+        QTest::mouseClick(window.OKBtn, Qt::LeftButton);
+    });
+    app.config.StartingTip = 86;
+    form.TipoftheDay1Click();
+    const QStringList builtIn = TTipOfTheDayDlg::BuiltInTips();
+    QCOMPARE(shown, translatedTips ? QStringList({"Tipp 86", "Tipp 1"}) : QStringList({builtIn[86], builtIn[1]}));
+    QCOMPARE(app.config.StartingTip, quint16(2));
+    AppFolder.clear();
 }
 
 SNAPHOLD_TEST_MAIN(TestDialogs)

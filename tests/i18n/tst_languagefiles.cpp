@@ -1,7 +1,11 @@
 #include "AppFixture.h"
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
+#include "dialogs/AboutBox.h"
 #include "dialogs/RadioGroup.h"
+#include "dialogs/Splash.h"
+#include "dialogs/TipOfTheDayDlg.h"
+#include "dialogs/TipOfTheDayForm.h"
 #include "i18n/Localizer.h"
 #include "settings/ConfigDialog.h"
 #include "settings/IniFile.h"
@@ -15,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
@@ -34,6 +39,7 @@ private slots:
     void cleanup();
     void everyMessageIsTranslated();
     void everyFormTextIsTranslated();
+    void everyLanguageHasItsTipsAndLocale();
 
 private:
     std::unique_ptr<AppFixture> m_app;
@@ -60,10 +66,21 @@ const QStringList IndirectMessages = {
     "Would you like to save your changes?", "You have used up the last available row.",
     "You must select a cell first.", "Your version is up to date.", "bytes", "could not be found.", "hotkey.",
     "is not a valid clip folder location.", "is not a valid number of rows.",
-    "is now available. Would you like to update now?", "is now available.", "version"};
+    "is now available. Would you like to update now?", "is now available.", "version",
+    // The notices of a Wayland session.
+    "Wayland session: Snaphold runs through XWayland. Capture, hotkeys and paste work with programs that run through "
+    "XWayland; bind \"snaphold --paste-row N\" in your desktop's shortcut settings where the hotkeys do not reach.",
+    "Wayland session: hotkeys are bound by the desktop. Bind \"snaphold --paste-row N\", \"snaphold --series-paste\" "
+    "and \"snaphold --restore\" in your desktop's shortcut settings."};
 
 // Items that the program fills at run time, not from the form's design.
 const QStringList RuntimeItems = {"frmConfig.cboCopySound.Items"};
+// Captions that are names, numbers or an address in every language, or that
+// the program sets as it shows them (the version and build lines).
+const QStringList NotTranslated = {"AboutBox.ProductName.Caption", "AboutBox.Version.Caption",
+                                   "AboutBox.lblBuild.Caption",    "AboutBox.Label1.Caption",
+                                   "AboutBox.Label2.Caption",      "frmSplash.Caption",
+                                   "frmSplash.ProductName.Caption"};
 
 QStringList shippedFiles()
 {
@@ -148,8 +165,9 @@ void collect(QWidget *form, QWidget *w, std::map<QString, int> &keys)
     const bool isForm = w == form;
     if (!name.isEmpty()) {
         const QString prefix = form->objectName() + '.' + name;
-        if (!captionOf(w, isForm).isEmpty())
-            keys[isForm ? form->objectName() + ".Caption" : prefix + ".Caption"] = 0;
+        const QString captionKey = isForm ? form->objectName() + ".Caption" : prefix + ".Caption";
+        if (!captionOf(w, isForm).isEmpty() && !NotTranslated.contains(captionKey))
+            keys[captionKey] = 0;
         if (!w->toolTip().isEmpty())
             keys[prefix + ".Hint"] = 0;
         const QStringList items = itemsOf(w);
@@ -214,13 +232,18 @@ void TestLanguageFiles::everyFormTextIsTranslated()
     m_app->config.Language = "English";
     TSHMainForm mainForm;
     TfrmConfig options(&mainForm);
+    TAboutBox about(&mainForm);
+    TfrmSplash splash;
+    TTipOfTheDayForm tips(&mainForm);
     std::map<QString, int> keys;
-    for (QWidget *form : {static_cast<QWidget *>(&mainForm), static_cast<QWidget *>(&options)}) {
+    for (QWidget *form : std::initializer_list<QWidget *>{&mainForm, &options, &about, &splash, &tips}) {
         collect(form, form, keys);
         collectActions(form, keys);
     }
     QVERIFY(keys.count("frmConfig.chkRunFromTray.Hint"));
     QVERIFY(keys.count("SHMainForm.Options1.Caption"));
+    QVERIFY(keys.count("AboutBox.Copyright.Caption"));
+    QVERIFY(keys.count("TipOfTheDayForm.NextBtn.Caption"));
 
     for (const QString &path : shippedFiles()) {
         IniFile ini(path);
@@ -239,6 +262,27 @@ void TestLanguageFiles::everyFormTextIsTranslated()
         }
         QVERIFY2(missing.isEmpty(),
                  qPrintable(QFileInfo(path).fileName() + " has no [Translations] entry for:\n" + missing.join('\n')));
+    }
+}
+
+// Each language names the toolkit's catalogue it goes with, and has a tip
+// for every built-in tip, in the same order (the settings keep the number of
+// the next tip, whatever the language).
+void TestLanguageFiles::everyLanguageHasItsTipsAndLocale()
+{
+    const QStringList builtIn = TTipOfTheDayDlg::BuiltInTips();
+    QCOMPARE(builtIn.size(), 87);
+    for (const QString &path : shippedFiles()) {
+        IniFile ini(path);
+        ini.load();
+        const QString locale = ini.readString("Language", "Locale", QString());
+        QVERIFY2(!locale.isEmpty() && QLocale(locale).language() != QLocale::C, qPrintable(path));
+        const QStringList tips = TTipOfTheDayDlg::TipsOfLanguage(path);
+        QCOMPARE(tips.size(), builtIn.size());
+        QCOMPARE(tips.first(), builtIn.first());
+        for (qsizetype i = 1; i < tips.size(); ++i)
+            QVERIFY2(tips[i] != builtIn[i] && !tips[i].trimmed().isEmpty(),
+                     qPrintable(QFileInfo(path).fileName() + ": tip " + QString::number(i) + " is not translated"));
     }
 }
 

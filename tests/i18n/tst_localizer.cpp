@@ -251,6 +251,7 @@ void TestLocalizer::languageMenu()
     QStringList names;
     for (QAction *a : menu->actions())
         names << a->text();
+    QCOMPARE(names.takeFirst(), QString("English"));  // the built-in texts come first
     names.sort();
     QCOMPARE(names, QStringList({"Arabic", "Deutsch"}));
     QVERIFY(form.action("Language2")->isEnabled());
