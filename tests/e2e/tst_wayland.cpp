@@ -1,6 +1,7 @@
 #include "TestHome.h"
 #include "TestMain.h"
 #include "e2e/StallProbe.h"
+#include "e2e/WaylandProgram.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -18,6 +19,9 @@
 // Other programs that stop sending or reading the clipboard never freeze its
 // window: each test prints the longest time the window left a remote
 // request waiting ("stall:").
+using WaylandProgram::clipboardFromOutside;
+using WaylandProgram::remote;
+
 class TestWayland : public QObject
 {
     Q_OBJECT
@@ -31,8 +35,6 @@ private slots:
     void readerThatNeverReadsLeavesWindowAnswering();
 
 private:
-    static int remote(const QStringList &args);
-    static QString clipboardFromOutside();
     static void copyFromOutside(const QString &text);
     void copyAndWaitForClip(const QString &text);
     QString clipOfRow(int row);
@@ -87,23 +89,6 @@ private:
 };
 
 } // namespace
-
-int TestWayland::remote(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(SNAPHOLD_BINARY), args);
-    if (!p.waitForFinished(30000))
-        return -1;
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-QString TestWayland::clipboardFromOutside()
-{
-    QProcess paste;
-    paste.start("wl-paste", {"--no-newline"});
-    paste.waitForFinished(10000);
-    return QString::fromUtf8(paste.readAllStandardOutput());
-}
 
 void TestWayland::copyFromOutside(const QString &text)
 {
@@ -169,8 +154,7 @@ void TestWayland::cleanup()
           qlonglong(m_probe->longestMs()));
     QCOMPARE(m_probe->failures(), 0);
     m_probe.reset();
-    m_program->terminate();
-    QVERIFY(m_program->waitForFinished(20000));
+    WaylandProgram::end(*m_program);
     m_program.reset();
     m_home.reset();
 }
@@ -182,13 +166,8 @@ void TestWayland::capturesWithoutFocusAndPastesIntoAnotherWindow()
     QProcess receiver;
     receiver.start(QStringLiteral(SNAPHOLD_HELPERS "/paste_receiver"), {});
     QVERIFY(receiver.waitForStarted());
-    QByteArray received;
-    const auto receivedText = [&] {
-        received += receiver.readAllStandardOutput();
-        const QList<QByteArray> lines = received.trimmed().split('\n');
-        return lines.last() == "ready" ? QString() : QString::fromUtf8(QByteArray::fromBase64(lines.last()));
-    };
-    QTRY_VERIFY_WITH_TIMEOUT((received += receiver.readAllStandardOutput()).contains("ready"), 10000);
+    ReceiverOutput output(receiver);
+    QTRY_VERIFY_WITH_TIMEOUT(output.ready(), 10000);
 
     // Copies become clips in order, newest first.
     for (const char *text : {"one", "two", "three"})
@@ -221,14 +200,14 @@ void TestWayland::capturesWithoutFocusAndPastesIntoAnotherWindow()
     // Rows: five, four, three, two, one. A row paste reaches the focused
     // window of another program.
     QCOMPARE(remote({"--paste-row", "2"}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(receivedText(), QString("four"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("four"), 10000);
 
     // The series starts at the row just copied and steps down.
     QCOMPARE(clipOfRow(4), QString("two"));
     QCOMPARE(remote({"--series-paste"}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(receivedText(), QString("fourtwo"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("fourtwo"), 10000);
     QCOMPARE(remote({"--series-paste"}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(receivedText(), QString("fourtwoone"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("fourtwoone"), 10000);
 
     receiver.kill();
     receiver.waitForFinished(5000);

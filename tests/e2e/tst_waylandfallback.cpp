@@ -1,6 +1,7 @@
 #include "TestHome.h"
 #include "TestMain.h"
 #include "e2e/StallProbe.h"
+#include "e2e/WaylandProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@
 // from another session and no X server behind it: it starts as a Wayland
 // program all the same, and a clipboard write the compositor ignores (its
 // window has lost the focus) is reported as failed, not as done.
+using WaylandProgram::clipboardFromOutside;
+using WaylandProgram::remote;
+
 class TestWaylandFallback : public QObject
 {
     Q_OBJECT
@@ -23,32 +27,9 @@ private slots:
     void ignoredWriteIsReported();
 
 private:
-    static int remote(const QStringList &args, QString *output = nullptr);
-    static QString clipboardFromOutside();
-
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<QProcess> m_program;
 };
-
-int TestWaylandFallback::remote(const QStringList &args, QString *output)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(SNAPHOLD_BINARY), args);
-    if (!p.waitForFinished(30000))
-        return -1;
-    if (output)
-        *output = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-QString TestWaylandFallback::clipboardFromOutside()
-{
-    QProcess paste;
-    paste.start("wl-paste", {"--no-newline"});
-    paste.waitForFinished(10000);
-    return QString::fromUtf8(paste.readAllStandardOutput());
-}
 
 void TestWaylandFallback::init()
 {
@@ -80,9 +61,7 @@ void TestWaylandFallback::init()
 
 void TestWaylandFallback::cleanup()
 {
-    m_program->terminate();
-    QVERIFY(m_program->waitForFinished(20000));
-    QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+    WaylandProgram::end(*m_program);
     m_program.reset();
     m_home.reset();
 }
