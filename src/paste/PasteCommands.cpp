@@ -5,6 +5,7 @@
 #include "capture/ClipboardFilter.h"
 #include "cliplist/PZStringGrid.h"
 #include "i18n/Localizer.h"
+#include "paste/PasteByHand.h"
 #include "paste/PasteLogic.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/SystemClipboard.h"
@@ -34,7 +35,7 @@ void TSHMainForm::PutTextOnClipboard(const QString &text)
             clipboard->setMimeData(data);
             // Our own change notification is seen now, while the flag is set.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            return clipboard->ownsClipboard() || clipboard->text() == text;
+            return clipboard->writeTaken(text);
         },
         [](int ms) { QThread::msleep(ulong(ms)); });
     if (!written)
@@ -133,7 +134,7 @@ QString TSHMainForm::RunHotkeyAction(int id)
         if (m_hotkeys->sendsPasteKeystrokes())
             m_hotkeys->sendPasteKeystrokes();
         else
-            ShowStatus(LocalizeText(QStringLiteral("The clip is on the clipboard: press Ctrl+V to paste it.")));
+            AskForPasteByHand([this](const QString &ask) { ShowStatus(ask); });
     };
     try {
         if (id >= FirstRowPasteHotkey && id <= LastRowPasteHotkey) {

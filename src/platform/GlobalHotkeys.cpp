@@ -18,6 +18,7 @@ public:
     bool available() const override { return false; }
     bool registerHotkey(int, int, QChar) override { return false; }
     void unregisterHotkey(int) override {}
+    bool sendsPasteKeystrokes() const override { return false; }
     void sendPasteKeystrokes() override {}
 };
 

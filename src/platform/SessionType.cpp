@@ -8,6 +8,22 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <xcb/xcb.h>
+
+namespace {
+
+// Whether the X server of DISPLAY answers: a DISPLAY left over from another
+// session names none, and the toolkit would end the program on it.
+bool xServerAnswers()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const bool answers = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return answers;
+}
+
+} // namespace
+
 namespace SessionType {
 
 bool IsWayland()
@@ -30,6 +46,10 @@ bool PreferXWayland()
 #endif
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
+    if (!xServerAnswers()) {
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        return false;
+    }
     qputenv("QT_QPA_PLATFORM", "xcb");
     return true;
 }

@@ -12,8 +12,8 @@ bool IsWayland();
 // Capture, hotkeys and paste need X11 or a compositor that offers the
 // clipboard-manager (data-control) interface: on a Wayland session whose
 // compositor offers it the program asks the toolkit for its Wayland platform,
-// on any other with XWayland for its X11 platform, unless the user chose a
-// platform. Call before the application object exists; true when it chose X11.
+// on any other for its X11 platform where XWayland's X server answers (else
+// for Wayland again), unless the user chose a platform. Call before the application object exists; true when it chose X11.
 bool PreferXWayland();
 
 // Whether global hotkeys are out of the program's reach (a Wayland platform)

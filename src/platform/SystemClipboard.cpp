@@ -7,10 +7,15 @@
 #endif
 
 #include <QClipboard>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 
 namespace {
+
+// How long a write on a Wayland compositor may take to be announced back.
+constexpr int writeAnnouncedMs = 200;
 
 // The toolkit's clipboard: X11 selections (event-driven through XFixes).
 // On X11 the text to capture is read on a connection and a thread of our
@@ -19,13 +24,17 @@ namespace {
 class ToolkitClipboard final : public SystemClipboard
 {
 public:
-    explicit ToolkitClipboard(QObject *parent) : SystemClipboard(parent), m_clipboard(QGuiApplication::clipboard())
+    explicit ToolkitClipboard(QObject *parent)
+        : SystemClipboard(parent), m_clipboard(QGuiApplication::clipboard()),
+          m_onWayland(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
     {
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             m_reader = X11SelectionReader::create();
         connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-            if (mode == QClipboard::Clipboard)
-                emit changed();
+            if (mode != QClipboard::Clipboard)
+                return;
+            m_announced = true;
+            emit changed();
         });
         if (!m_reader)
             return;
@@ -47,7 +56,26 @@ public:
             SystemClipboard::readText(maxBytes, check);
     }
     bool ownsClipboard() const override { return m_clipboard->ownsClipboard(); }
-    void setMimeData(QMimeData *data) override { m_clipboard->setMimeData(data); }
+    void setMimeData(QMimeData *data) override
+    {
+        m_clipboard->setMimeData(data);
+        m_announced = false;  // the toolkit's own notice of the write came already
+    }
+    bool writeTaken(const QString &text) override
+    {
+        if (!m_onWayland)
+            return SystemClipboard::writeTaken(text);
+        // The toolkit takes any write for done, but the compositor announces
+        // the new selection (to a window with the focus) only when it took
+        // it: without data-control that announcement is the only proof.
+        if (!m_announced) {
+            QEventLoop wait;
+            QTimer::singleShot(writeAnnouncedMs, &wait, &QEventLoop::quit);
+            connect(m_clipboard, &QClipboard::changed, &wait, &QEventLoop::quit);
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        return m_announced && ownsClipboard();
+    }
     void clear() override { m_clipboard->clear(); }
 
 private:
@@ -55,6 +83,8 @@ private:
     std::unique_ptr<X11SelectionReader> m_reader;  // null: the toolkit reads
     qint64 m_maxBytes = 0;
     FormatCheck m_check;
+    const bool m_onWayland;
+    bool m_announced = false;  // the clipboard changed since the last write
 };
 
 } // namespace

@@ -43,6 +43,10 @@ public:
     virtual bool ownsClipboard() const = 0;
     // Offers the formats and data of `data` (taken over) as the new content.
     virtual void setMimeData(QMimeData *data) = 0;
+    // Whether the content just written, holding `text`, became the
+    // clipboard's: a Wayland compositor may ignore a write (one from a
+    // window without the focus) and say nothing.
+    virtual bool writeTaken(const QString &text) { return ownsClipboard() || this->text() == text; }
     virtual void clear() = 0;
 
 signals:

@@ -1,5 +1,7 @@
 #include "TestHome.h"
 #include "TestMain.h"
+#include "e2e/StallProbe.h"
+#include "e2e/WaylandProgram.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,7 +15,13 @@
 // sway, started by tests/with-sway) with no X server anywhere: it captures
 // what wl-copy copies while another window has the focus, skips secrets and
 // its own writes, and pastes rows and series into the focused window of
-// another program through the virtual keyboard.
+// another program through the virtual keyboard, Qt and GTK programs alike.
+// Other programs that stop sending or reading the clipboard never freeze its
+// window: each test prints the longest time the window left a remote
+// request waiting ("stall:").
+using WaylandProgram::clipboardFromOutside;
+using WaylandProgram::remote;
+
 class TestWayland : public QObject
 {
     Q_OBJECT
@@ -21,34 +29,66 @@ private slots:
     void init();
     void cleanup();
     void capturesWithoutFocusAndPastesIntoAnotherWindow();
+    void pastesIntoGtkProgram();
+    void stalledOwnerLeavesWindowAnswering_data();
+    void stalledOwnerLeavesWindowAnswering();
+    void readerThatNeverReadsLeavesWindowAnswering();
 
 private:
-    static int remote(const QStringList &args);
-    static QString clipboardFromOutside();
     static void copyFromOutside(const QString &text);
     void copyAndWaitForClip(const QString &text);
     QString clipOfRow(int row);
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<QProcess> m_program;
+    std::unique_ptr<StallProbe> m_probe;
 };
 
-int TestWayland::remote(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(SNAPHOLD_BINARY), args);
-    if (!p.waitForFinished(30000))
-        return -1;
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
+namespace {
 
-QString TestWayland::clipboardFromOutside()
+// The most the window may leave a remote request waiting while another
+// program stalls: generous beside a frozen window (seconds), so that a slow
+// machine never fails it.
+constexpr qint64 answeringMs = 1000;
+
+// Reads what a receiver program prints: "ready", then its whole text in
+// base64 on each change.
+class ReceiverOutput
 {
-    QProcess paste;
-    paste.start("wl-paste", {"--no-newline"});
-    paste.waitForFinished(10000);
-    return QString::fromUtf8(paste.readAllStandardOutput());
-}
+public:
+    explicit ReceiverOutput(QProcess &process) : m_process(process) {}
+    bool ready()
+    {
+        poll();
+        return m_ready;
+    }
+    QString text()
+    {
+        poll();
+        return m_text;
+    }
+
+private:
+    void poll()
+    {
+        m_buffer += m_process.readAllStandardOutput();
+        qsizetype end;
+        while ((end = m_buffer.indexOf('\n')) >= 0) {
+            const QByteArray line = m_buffer.left(end);
+            m_buffer.remove(0, end + 1);
+            if (line == "ready")
+                m_ready = true;
+            else
+                m_text = QString::fromUtf8(QByteArray::fromBase64(line));
+        }
+    }
+    QProcess &m_process;
+    QByteArray m_buffer;
+    QString m_text;
+    bool m_ready = false;
+};
+
+} // namespace
 
 void TestWayland::copyFromOutside(const QString &text)
 {
@@ -95,17 +135,26 @@ void TestWayland::init()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
     env.insert("SNAPHOLD_CAPTURE_SETTLE_MS", "50");
+    // A DISPLAY left over from another session, with no X server behind it:
+    // the program still starts natively.
+    env.insert("DISPLAY", ":9999");
     m_program->setProcessEnvironment(env);
     m_program->start(QStringLiteral(SNAPHOLD_BINARY), {});
     QVERIFY(m_program->waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(remote({"--suspend"}) == 0, 20000);
     QCOMPARE(remote({"--resume"}), 0);
+    m_probe = std::make_unique<StallProbe>();
 }
 
 void TestWayland::cleanup()
 {
-    m_program->terminate();
-    QVERIFY(m_program->waitForFinished(20000));
+    m_probe->stop();
+    qInfo("stall: %s%s%s: the window left a request waiting %lld ms at most", QTest::currentTestFunction(),
+          QTest::currentDataTag() ? " " : "", QTest::currentDataTag() ? QTest::currentDataTag() : "",
+          qlonglong(m_probe->longestMs()));
+    QCOMPARE(m_probe->failures(), 0);
+    m_probe.reset();
+    WaylandProgram::end(*m_program);
     m_program.reset();
     m_home.reset();
 }
@@ -117,13 +166,8 @@ void TestWayland::capturesWithoutFocusAndPastesIntoAnotherWindow()
     QProcess receiver;
     receiver.start(QStringLiteral(SNAPHOLD_HELPERS "/paste_receiver"), {});
     QVERIFY(receiver.waitForStarted());
-    QByteArray received;
-    const auto receivedText = [&] {
-        received += receiver.readAllStandardOutput();
-        const QList<QByteArray> lines = received.trimmed().split('\n');
-        return lines.last() == "ready" ? QString() : QString::fromUtf8(QByteArray::fromBase64(lines.last()));
-    };
-    QTRY_VERIFY_WITH_TIMEOUT((received += receiver.readAllStandardOutput()).contains("ready"), 10000);
+    ReceiverOutput output(receiver);
+    QTRY_VERIFY_WITH_TIMEOUT(output.ready(), 10000);
 
     // Copies become clips in order, newest first.
     for (const char *text : {"one", "two", "three"})
@@ -156,17 +200,105 @@ void TestWayland::capturesWithoutFocusAndPastesIntoAnotherWindow()
     // Rows: five, four, three, two, one. A row paste reaches the focused
     // window of another program.
     QCOMPARE(remote({"--paste-row", "2"}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(receivedText(), QString("four"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("four"), 10000);
 
     // The series starts at the row just copied and steps down.
     QCOMPARE(clipOfRow(4), QString("two"));
     QCOMPARE(remote({"--series-paste"}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(receivedText(), QString("fourtwo"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("fourtwo"), 10000);
     QCOMPARE(remote({"--series-paste"}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(receivedText(), QString("fourtwoone"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("fourtwoone"), 10000);
 
     receiver.kill();
     receiver.waitForFinished(5000);
+}
+
+void TestWayland::pastesIntoGtkProgram()
+{
+    // GTK matches its paste binding against the typing keyboard's keymap.
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (QProcess::execute(python, {"-c", "import gi; gi.require_version('Gtk', '3.0'); from gi.repository import Gtk"}) != 0)
+        QSKIP("GTK 3 for Python (python3-gi, gir1.2-gtk-3.0) is not installed");
+    QProcess receiver;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("GDK_BACKEND", "wayland");
+    env.insert("NO_AT_BRIDGE", "1");  // no accessibility bus to wait for
+    receiver.setProcessEnvironment(env);
+    receiver.start(python, {QStringLiteral(SNAPHOLD_SOURCE_DIR "/tests/helpers/gtk_paste_receiver.py")});
+    QVERIFY(receiver.waitForStarted());
+    ReceiverOutput output(receiver);
+    QTRY_VERIFY_WITH_TIMEOUT(output.ready(), 20000);
+
+    for (const char *text : {"alpha", "beta", "gamma"})
+        copyAndWaitForClip(text);
+    QCOMPARE(remote({"--paste-row", "2"}), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("beta"), 10000);
+    // The series goes on from the row copied last ("gamma").
+    QCOMPARE(remote({"--series-paste"}), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("betagamma"), 10000);
+
+    receiver.kill();
+    receiver.waitForFinished(5000);
+}
+
+void TestWayland::stalledOwnerLeavesWindowAnswering_data()
+{
+    QTest::addColumn<QStringList>("ownerArgs");
+    QTest::newRow("never sends") << QStringList{"silent"};
+    QTest::newRow("drips 19 bytes, one per half second") << QStringList{"drip", "19"};
+}
+
+void TestWayland::stalledOwnerLeavesWindowAnswering()
+{
+    QFETCH(QStringList, ownerArgs);
+    QProcess owner;
+    owner.start(QStringLiteral(SNAPHOLD_HELPERS "/wayland_unruly_client"), ownerArgs);
+    QByteArray said;
+    // The program asks for the owner's text to capture it, and gives the
+    // owner up (before a dripped text could be whole, 9.5 s); the window
+    // answers all along.
+    m_probe->reset();
+    QTRY_VERIFY_WITH_TIMEOUT((said += owner.readAllStandardOutput()).contains("asked"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((said += owner.readAllStandardOutput()).contains("given up"), 9000);
+    QVERIFY2(m_probe->longestMs() < answeringMs,
+             qPrintable(QStringLiteral("the window froze for %1 ms").arg(m_probe->longestMs())));
+    owner.closeWriteChannel();
+    QVERIFY(owner.waitForFinished(10000));
+
+    // Capture goes on, and nothing of the stalled text became a clip.
+    copyAndWaitForClip("after the stall");
+    QVERIFY(!clipOfRow(2).startsWith('d'));
+}
+
+void TestWayland::readerThatNeverReadsLeavesWindowAnswering()
+{
+    // A clip far larger than a pipe holds, so that serving it has to wait
+    // for the reader.
+    QString big;
+    for (int i = 0; big.size() < 1024 * 1024; ++i)
+        big += QStringLiteral("line %1 of a long clip\n").arg(i);
+    QDeadlineTimer deadline(20000);
+    do {
+        QProcess copy;
+        copy.start("wl-copy", {});
+        copy.write(big.toUtf8());
+        copy.closeWriteChannel();
+        QVERIFY(copy.waitForFinished(10000));
+        QTest::qWait(300);
+    } while (clipOfRow(1) != big && !deadline.hasExpired());
+    QCOMPARE(clipOfRow(1), big);  // ours now
+
+    QProcess reader;
+    reader.start(QStringLiteral(SNAPHOLD_HELPERS "/wayland_unruly_client"), {"stuck"});
+    QVERIFY(reader.waitForReadyRead(10000));
+    m_probe->reset();
+    QTest::qWait(1000);
+    QVERIFY2(m_probe->longestMs() < answeringMs,
+             qPrintable(QStringLiteral("the window froze for %1 ms").arg(m_probe->longestMs())));
+    // Other programs are served meanwhile.
+    QCOMPARE(clipboardFromOutside(), big);
+    reader.closeWriteChannel();
+    QVERIFY(reader.waitForFinished(10000));
 }
 
 SNAPHOLD_TEST_GUILESS_MAIN(TestWayland)

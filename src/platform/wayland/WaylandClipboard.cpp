@@ -1,38 +1,42 @@
 #include "platform/wayland/WaylandClipboard.h"
 
 #include "platform/wayland/WaylandSession.h"
+#include "platform/wayland/WaylandTransfers.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 
 namespace {
 
-// How long the owner of the clipboard may take to send the next part of its
-// data before the fetch gives up.
-constexpr int fetchPatienceMs = 3000;
+// How long a fetch the caller waits for may take in all.
+constexpr int fetchPatienceMs = 1000;
+// How long a program that asked for our content may take to read it all.
+constexpr int servePatienceMs = 10000;
 
 // The text formats our own text is offered under: the MIME types Wayland
 // programs ask for, and the names programs that come from X11 still use.
 const char *const textFormats[] = {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "TEXT", "STRING"};
 
-void writeAll(int fd, const QByteArray &bytes)
+// The text format to ask an owner for, UTF-8 first; "" when none is offered.
+QString textFormatOf(const QStringList &formats)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;  // the reader went away
-        done += n;
+    for (const char *format : {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"}) {
+        if (formats.contains(QLatin1String(format)))
+            return QLatin1String(format);
     }
+    return {};
+}
+
+// A bare text/plain is in the locale's encoding, the others in UTF-8.
+QString decodeText(const QString &format, const QByteArray &bytes)
+{
+    return format == QLatin1String("text/plain") ? QString::fromLocal8Bit(bytes) : QString::fromUtf8(bytes);
 }
 
 } // namespace
@@ -57,13 +61,29 @@ std::unique_ptr<WaylandClipboard> WaylandClipboard::create(QObject *parent)
 }
 
 WaylandClipboard::WaylandClipboard(WaylandSession *session, zwlr_data_control_device_v1 *device, QObject *parent)
-    : SystemClipboard(parent), m_session(session), m_device(device)
+    : SystemClipboard(parent), m_session(session), m_device(device), m_reader(new PipeReader(this))
 {
     zwlr_data_control_device_v1_add_listener(m_device, &deviceListener, this);
+    connect(m_reader, &PipeReader::finished, this, [this](const PipeRead &result) {
+        switch (result.outcome) {
+        case PipeRead::Outcome::Done:
+            emit textRead(decodeText(m_readFormat, result.bytes));
+            break;
+        case PipeRead::Outcome::TooLarge:
+            emit textTooLarge(result.size);
+            break;
+        case PipeRead::Outcome::Stalled:
+            emit textNotSent();
+            break;
+        case PipeRead::Outcome::Cancelled:
+            break;
+        }
+    });
 }
 
 WaylandClipboard::~WaylandClipboard()
 {
+    m_reader->cancel();
     destroyOwnSource();
     for (auto &offer : m_announced)
         zwlr_data_control_offer_v1_destroy(offer->offer);
@@ -83,14 +103,31 @@ QString WaylandClipboard::text()
 {
     if (!m_content)
         return {};
-    // UTF-8 first; a bare text/plain is in the locale's encoding.
-    for (const char *format : {"text/plain;charset=utf-8", "UTF8_STRING"}) {
-        if (m_content->hasFormat(QLatin1String(format)))
-            return QString::fromUtf8(fetch(QLatin1String(format)));
+    const QString format = textFormatOf(m_content->formats());
+    return format.isEmpty() ? QString() : decodeText(format, fetch(format));
+}
+
+void WaylandClipboard::readText(qint64 maxBytes, const FormatCheck &check)
+{
+    m_reader->cancel();
+    // Our own content needs no pipe (and only this thread could serve it).
+    if (m_source) {
+        SystemClipboard::readText(maxBytes, check);
+        return;
     }
-    if (m_content->hasFormat(QStringLiteral("text/plain")))
-        return QString::fromLocal8Bit(fetch(QStringLiteral("text/plain")));
-    return {};
+    const QString format = m_content ? textFormatOf(m_content->formats()) : QString();
+    const int fd = format.isEmpty() || !check(m_content->formats()) ? -1 : receive(format);
+    if (fd < 0) {
+        emit textRead(QString());
+        return;
+    }
+    m_readFormat = format;
+    m_reader->read(fd, maxBytes);
+}
+
+bool WaylandClipboard::writeTaken(const QString &)
+{
+    return m_source != nullptr && m_sourceSelected;
 }
 
 bool WaylandClipboard::ownsClipboard() const
@@ -137,7 +174,21 @@ void WaylandClipboard::destroyOwnSource()
     if (m_source)
         zwlr_data_control_source_v1_destroy(m_source);
     m_source = nullptr;
+    m_sourceSelected = false;
     m_sourceData.clear();
+}
+
+int WaylandClipboard::receive(const QString &format)
+{
+    if (!m_current)
+        return -1;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    zwlr_data_control_offer_v1_receive(m_current->offer, format.toUtf8().constData(), fds[1]);
+    m_session->flush();
+    ::close(fds[1]);
+    return fds[0];
 }
 
 QByteArray WaylandClipboard::fetch(const QString &format)
@@ -146,34 +197,12 @@ QByteArray WaylandClipboard::fetch(const QString &format)
     // wait for a send that only this same thread could answer.
     if (m_source)
         return m_sourceData.value(format);
-    if (!m_current)
+    const int fd = receive(format);
+    if (fd < 0)
         return {};
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return {};
-    zwlr_data_control_offer_v1_receive(m_current->offer, format.toUtf8().constData(), fds[1]);
-    m_session->flush();
-    ::close(fds[1]);
-    QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        pollfd fd{fds[0], POLLIN, 0};
-        const int ready = ::poll(&fd, 1, fetchPatienceMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            bytes.clear();  // the owner stalled: nothing half-read is kept
-            break;
-        }
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, n);
-    }
-    ::close(fds[0]);
-    return bytes;
+    const PipeRead read = ReadPipe(fd, -1, fetchPatienceMs, fetchPatienceMs);
+    ::close(fd);
+    return read.bytes;
 }
 
 QVariant WaylandClipboard::OfferData::retrieveData(const QString &format, QMetaType) const
@@ -210,6 +239,16 @@ void WaylandClipboard::selection(void *data, zwlr_data_control_device_v1 *, zwlr
             zwlr_data_control_offer_v1_destroy(announced->offer);
     }
     self->m_announced.clear();
+    // A text on its way from the owner before is of no use now.
+    self->m_reader->cancel();
+    // Our own write is confirmed when the compositor selects an offer of
+    // exactly our formats while our source still stands.
+    if (self->m_source && self->m_current) {
+        const QStringList offered = self->m_current->formats;
+        self->m_sourceSelected = offered.size() == self->m_sourceData.size()
+            && std::all_of(offered.cbegin(), offered.cend(),
+                           [self](const QString &format) { return self->m_sourceData.contains(format); });
+    }
     self->m_content.reset(self->m_current ? new OfferData(self, self->m_current->formats) : nullptr);
     emit self->changed();
 }
@@ -237,9 +276,13 @@ void WaylandClipboard::finished(void *data, zwlr_data_control_device_v1 *)
 void WaylandClipboard::sourceSend(void *data, zwlr_data_control_source_v1 *source, const char *format, int32_t fd)
 {
     auto *self = static_cast<WaylandClipboard *>(data);
-    if (source == self->m_source)
-        writeAll(fd, self->m_sourceData.value(QString::fromUtf8(format)));
-    ::close(fd);
+    if (source != self->m_source) {
+        ::close(fd);
+        return;
+    }
+    // Served from the event loop: a reader that stops reading holds up
+    // nothing, and is given up after a while.
+    PipeWriter::serve(fd, self->m_sourceData.value(QString::fromUtf8(format)), servePatienceMs, self);
 }
 
 void WaylandClipboard::sourceCancelled(void *data, zwlr_data_control_source_v1 *source)

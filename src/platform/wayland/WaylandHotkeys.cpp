@@ -8,61 +8,19 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstring>
-
 namespace {
 
-// Evdev key codes (the XKB key codes less 8) and the modifier mask of the
-// keymap below.
-constexpr uint32_t keyLeftControl = 29;
-constexpr uint32_t keyV = 47;
-constexpr uint32_t controlMask = 1u << 2;  // Shift, Lock, Control: the third real modifier
 constexpr uint32_t keymapFormatXkbV1 = 1;
 constexpr uint32_t released = 0;
 constexpr uint32_t pressed = 1;
 
-// Self-contained, so that it compiles in any client without the system's
-// keyboard descriptions.
-constexpr char keymapText[] = R"(xkb_keymap {
-xkb_keycodes "snaphold" {
-    minimum = 8;
-    maximum = 255;
-    <LCTL> = 37;
-    <AB04> = 55;
-};
-xkb_types "snaphold" {
-    type "ONE_LEVEL" {
-        modifiers = none;
-        level_name[Level1] = "Any";
-    };
-    type "ALPHABETIC" {
-        modifiers = Shift+Lock;
-        map[Shift] = Level2;
-        map[Lock] = Level2;
-        level_name[Level1] = "Base";
-        level_name[Level2] = "Caps";
-    };
-};
-xkb_compatibility "snaphold" {
-    interpret Control_L {
-        action = SetMods(modifiers=Control);
-    };
-};
-xkb_symbols "snaphold" {
-    key <LCTL> { type = "ONE_LEVEL", [ Control_L ] };
-    key <AB04> { type = "ALPHABETIC", [ v, V ] };
-    modifier_map Control { <LCTL> };
-};
-};
-)";
-
 // The keymap handed to the compositor as a file in memory.
-int keymapFile()
+int keymapFile(const QByteArray &text)
 {
     const int fd = ::memfd_create("snaphold-keymap", MFD_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (::write(fd, keymapText, sizeof keymapText) != ssize_t(sizeof keymapText)) {
+    if (::write(fd, text.constData(), size_t(text.size())) != ssize_t(text.size())) {
         ::close(fd);
         return -1;
     }
@@ -83,11 +41,15 @@ WaylandHotkeys::WaylandHotkeys(WaylandSession *session, QObject *parent) : Globa
 {
     if (!session->virtualKeyboards())
         return;
-    const int fd = keymapFile();
+    std::optional<PasteKeymap> keymap = CompilePasteKeymap();
+    if (!keymap)
+        return;
+    const int fd = keymapFile(keymap->text);
     if (fd < 0)
         return;
+    m_keymap = std::move(*keymap);
     m_keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(session->virtualKeyboards(), session->seat());
-    zwp_virtual_keyboard_v1_keymap(m_keyboard, keymapFormatXkbV1, fd, uint32_t(sizeof keymapText));
+    zwp_virtual_keyboard_v1_keymap(m_keyboard, keymapFormatXkbV1, fd, uint32_t(m_keymap.text.size()));
     ::close(fd);  // the request carries its own copy of the descriptor
     m_session->flush();
 }
@@ -108,11 +70,11 @@ void WaylandHotkeys::sendPasteKeystrokes()
     // what the focused window sees, so Shift, Alt or Super still held on the
     // real keyboard from a hotkey are let go for the paste.
     zwp_virtual_keyboard_v1_modifiers(m_keyboard, 0, 0, 0, 0);
-    zwp_virtual_keyboard_v1_key(m_keyboard, milliseconds(), keyLeftControl, pressed);
-    zwp_virtual_keyboard_v1_modifiers(m_keyboard, controlMask, 0, 0, 0);
-    zwp_virtual_keyboard_v1_key(m_keyboard, milliseconds(), keyV, pressed);
-    zwp_virtual_keyboard_v1_key(m_keyboard, milliseconds(), keyV, released);
-    zwp_virtual_keyboard_v1_key(m_keyboard, milliseconds(), keyLeftControl, released);
+    zwp_virtual_keyboard_v1_key(m_keyboard, milliseconds(), m_keymap.controlKey, pressed);
+    zwp_virtual_keyboard_v1_modifiers(m_keyboard, m_keymap.controlMask, 0, 0, 0);
+    zwp_virtual_keyboard_v1_key(m_keyboard, milliseconds(), m_keymap.vKey, pressed);
+    zwp_virtual_keyboard_v1_key(m_keyboard, milliseconds(), m_keymap.vKey, released);
+    zwp_virtual_keyboard_v1_key(m_keyboard, milliseconds(), m_keymap.controlKey, released);
     zwp_virtual_keyboard_v1_modifiers(m_keyboard, 0, 0, 0, 0);
     m_session->flush();
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/GlobalHotkeys.h"
+#include "platform/wayland/PasteKeymap.h"
 
 class WaylandSession;
 struct zwp_virtual_keyboard_v1;
 
 // Wayland has no global key grabs: the desktop binds keys to the
 // remote-control commands instead, so no hotkey registers here. The paste
-// keystroke goes through the compositor's virtual keyboard, with a keymap of
-// our own that holds just Control and V.
+// keystroke goes through the compositor's virtual keyboard, with the user's
+// keymap (see PasteKeymap).
 class WaylandHotkeys final : public GlobalHotkeys
 {
 public:
@@ -24,4 +25,5 @@ public:
 private:
     WaylandSession *m_session;
     zwp_virtual_keyboard_v1 *m_keyboard = nullptr;
+    PasteKeymap m_keymap;
 };
