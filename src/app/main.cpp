@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -115,71 +116,81 @@ int main(int argc, char *argv[])
     // closing a dialog while it is hidden, does not.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // One copy per user, unless the user asks for another.
-    SingleInstance instance;
-    if (!instance.acquire()
-        && !ConfirmBox(QStringLiteral("Snaphold is already running, Are you sure you want to start another copy?"))) {
-        SingleInstance::requestRestore();
-        return 0;
-    }
-
-    const QString firstArgument = commandLine.firstArgument;
-    AppFolder = QApplication::applicationDirPath() + QLatin1Char('/');
-    auto config = std::make_unique<TConfig>();
-    AppConfig = config.get();
     int result = 0;
-    std::unique_ptr<TfrmSplash> splash;
-    try {
-        AppConfig->Initialize(AppFolder, firstArgument);
-        removeSaveLeftovers(*AppConfig, started);
-        // The toolkit's own settings (the file dialogs' history of folders)
-        // are kept in the private state folder, not readable beside the
-        // user's other settings.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, GetTempFolder());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, GetTempFolder());
-        // Its file is made the user's alone before the toolkit first writes
-        // it; the toolkit's rewrites keep that mode.
-        MakePrivateFile(IncludeTrailingSeparator(GetTempFolder()) + QStringLiteral("QtProject.conf"));
-
-        // A termination signal is handled like a log-off: the list and the
-        // settings are saved as on exit. One that comes while the splash is
-        // up is kept until the main window exists.
-        TerminationSignals termination;
-        bool terminationPending = false;
-        const auto early = QObject::connect(&termination, &TerminationSignals::terminationRequested,
-                                            [&terminationPending] { terminationPending = true; });
-        splash = ShowSplashIfWanted();
-        TSHMainForm mainForm;
-        QObject::disconnect(early);
-        QObject::connect(&termination, &TerminationSignals::terminationRequested, &mainForm,
-                         &TSHMainForm::EndWithoutQuestions);
-        if (terminationPending)
-            QTimer::singleShot(0, &mainForm, &TSHMainForm::EndWithoutQuestions);
-        QObject::connect(&instance, &SingleInstance::restoreRequested, &mainForm, &TSHMainForm::RestoreRequested);
-        instance.setRequestHandler([&mainForm](const RemoteRequest &request) { return mainForm.RunRemoteRequest(request); });
-        QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
-        if (const QString notice = SessionType::Notice(); !notice.isEmpty())
-            ShowSessionNotice(mainForm, LocalizeText(notice));
-        if (const auto replaced = StateFolderReplaced()) {
-            const QString notice = LocalizeText(QStringLiteral("The state folder %1 is not yours alone; lists not saved yet are kept in %2"))
-                                       .arg(replaced->first, replaced->second);
-            std::fprintf(stderr, "snaphold: %s\n", qPrintable(notice));
-            mainForm.ShowStatus(notice);
+    {
+        // One copy per user, unless the user asks for another.
+        SingleInstance instance;
+        if (!instance.acquire()
+            && !ConfirmBox(QStringLiteral("Snaphold is already running, Are you sure you want to start another copy?"))) {
+            SingleInstance::requestRestore();
+            return 0;
         }
-        // A list named on the command line (not a settings file) opens now.
-        if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
-            mainForm.AutoOpenFile(firstArgument);
-        splash.reset();  // the list is open: the splash has done its part
-        mainForm.StartRecoveryJournal();
-        if (!mainForm.StartsHidden())
-            mainForm.show();
-        result = QApplication::exec();
-    } catch (const SnapholdError &e) {
-        splash.reset();
-        AppMessageBox(e.message(), QMessageBox::Critical);
-        result = 1;
+
+        const QString firstArgument = commandLine.firstArgument;
+        AppFolder = QApplication::applicationDirPath() + QLatin1Char('/');
+        auto config = std::make_unique<TConfig>();
+        AppConfig = config.get();
+        std::unique_ptr<TfrmSplash> splash;
+        try {
+            AppConfig->Initialize(AppFolder, firstArgument);
+            removeSaveLeftovers(*AppConfig, started);
+            // The toolkit's own settings (the file dialogs' history of folders)
+            // are kept in the private state folder, not readable beside the
+            // user's other settings.
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, GetTempFolder());
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, GetTempFolder());
+            // Its file is made the user's alone before the toolkit first writes
+            // it; the toolkit's rewrites keep that mode.
+            MakePrivateFile(IncludeTrailingSeparator(GetTempFolder()) + QStringLiteral("QtProject.conf"));
+
+            // A termination signal is handled like a log-off: the list and the
+            // settings are saved as on exit. One that comes while the splash is
+            // up is kept until the main window exists.
+            TerminationSignals termination;
+            bool terminationPending = false;
+            const auto early = QObject::connect(&termination, &TerminationSignals::terminationRequested,
+                                                [&terminationPending] { terminationPending = true; });
+            splash = ShowSplashIfWanted();
+            TSHMainForm mainForm;
+            QObject::disconnect(early);
+            QObject::connect(&termination, &TerminationSignals::terminationRequested, &mainForm,
+                             &TSHMainForm::EndWithoutQuestions);
+            if (terminationPending)
+                QTimer::singleShot(0, &mainForm, &TSHMainForm::EndWithoutQuestions);
+            QObject::connect(&instance, &SingleInstance::restoreRequested, &mainForm, &TSHMainForm::RestoreRequested);
+            instance.setRequestHandler([&mainForm](const RemoteRequest &request) { return mainForm.RunRemoteRequest(request); });
+            QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+            if (const QString notice = SessionType::Notice(); !notice.isEmpty())
+                ShowSessionNotice(mainForm, LocalizeText(notice));
+            if (const auto replaced = StateFolderReplaced()) {
+                const QString notice = LocalizeText(QStringLiteral("The state folder %1 is not yours alone; lists not saved yet are kept in %2"))
+                                           .arg(replaced->first, replaced->second);
+                std::fprintf(stderr, "snaphold: %s\n", qPrintable(notice));
+                mainForm.ShowStatus(notice);
+            }
+            // A list named on the command line (not a settings file) opens now.
+            if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
+                mainForm.AutoOpenFile(firstArgument);
+            splash.reset();  // the list is open: the splash has done its part
+            mainForm.StartRecoveryJournal();
+            if (!mainForm.StartsHidden())
+                mainForm.show();
+            result = QApplication::exec();
+        } catch (const SnapholdError &e) {
+            splash.reset();
+            AppMessageBox(e.message(), QMessageBox::Critical);
+            result = 1;
+        }
+        instance.setRequestHandler({});
+        AppConfig = nullptr;
     }
-    instance.setRequestHandler({});
-    AppConfig = nullptr;
+    // Everything of the run is saved and closed by now. The toolkit's Wayland
+    // platform (Qt 6.4) can hang for ever in its own teardown (its event
+    // thread waits for a read that never comes), so on Wayland the program
+    // ends here without it.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        ::_exit(result);
+    }
     return result;
 }
