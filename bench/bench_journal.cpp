@@ -6,12 +6,15 @@
 // record) and in a storm (captures back to back, which share records). A
 // capture of a 10 MB text is measured on its own, and the captures after it.
 // Then an orderly exit with a 100 MB list and one fresh capture, against a
-// plain save of that list in the same run.
+// plain save of that list in the same run, and how much bigger a 10 MB
+// capture leaves the program once its record is written.
+#include "BenchMemory.h"
 #include "BenchUtil.h"
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
 #include "cliplist/PZStringGrid.h"
 #include "files/ClipListFormat.h"
+#include "platform/WorkingSet.h"
 #include "settings/Config.h"
 #include "shell/FileUtils.h"
 
@@ -76,10 +79,13 @@ struct Cost {
 // written and synced.
 Cost capture(TSHMainForm &form, QRandomGenerator &rng, int count, bool waitEach, int textLength = 100)
 {
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << QStringLiteral("capture %1 ").arg(rng.generate()) + randomClipText(rng, textLength);
     const double cpu = processCpuMs();
     const qint64 bytes = bytesWritten();
     for (int i = 0; i < count; ++i) {
-        form.ArchiveClipboardText(QStringLiteral("capture %1 ").arg(rng.generate()) + randomClipText(rng, textLength));
+        form.ArchiveClipboardText(texts[i]);
         if (waitEach)
             form.WaitForJournal();
     }
@@ -151,11 +157,35 @@ void runExit(const QString &folder)
     config.AutoSaveOnClose = false;
 }
 
+void runSettledMemory()
+{
+    QRandomGenerator rng(13);
+    auto form = makeForm({"", 1001, 100, 0});
+    capture(*form, rng, 1, true);
+    QCoreApplication::processEvents();
+    const double before = residentMegabytes();
+    {
+        // As the clipboard reader gets it: the bytes, then the text.
+        QByteArray bytes(10 * 1000 * 1000, 'a');
+        for (qsizetype i = 79; i < bytes.size(); i += 80)
+            bytes[i] = '\n';
+        const QString text = QString::fromUtf8(bytes);
+        bytes = QByteArray();
+        form->ArchiveClipboardText(text);
+    }
+    form->WaitForJournal();
+    QCoreApplication::processEvents();
+    std::printf("a 10 MB ASCII capture into 1,000 clips, its record written:\n");
+    report("  the program's growth once settled", residentMegabytes() - before, "MB");
+    form->EndRecoveryJournal();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ReturnLargeBuffersWhenFreed();  // as the program does at its start
     QTemporaryDir home;
     usePrivateHome(home);
     QApplication app(argc, argv);
@@ -170,6 +200,7 @@ int main(int argc, char *argv[])
         {"100,000 clips of 1,000 characters (100 MB)", 100001, 1000, 0},
         {"1,000 clips, one of them 10 MB", 1001, 100, qsizetype(10) * 1000 * 1000},
     };
+    runSettledMemory();
     for (const ListShape &shape : shapes)
         run(shape);
     runHugeCapture();
