@@ -135,25 +135,36 @@ void runExit(const QString &folder)
     config.MinimizeToTray = false;
     const ListShape shape{"", 100001, 1000, 0};
     QRandomGenerator rng(11);
-    auto form = makeForm(shape);
-    capture(*form, rng, 1, true);
-    // A plain save of the list, as File > Save writes it.
-    const double save = medianMicros(3, [&] {
+    // Three rounds, each a plain save and an exit of the same list; the
+    // medians are reported, as the machine may be busy with other work.
+    std::vector<double> saves;
+    std::vector<double> exits;
+    for (int round = 0; round < 3; ++round) {
+        auto form = makeForm(shape);
+        capture(*form, rng, 1, true);
+        // A plain save of the list, as File > Save writes it.
+        QElapsedTimer wall;
+        wall.start();
         QString error;
         WriteFileAtomically(folder + QStringLiteral("/plain.clp"), EncodeClipList(*form->StringGrid1->gridModel()), &error);
-    }) / 1000.0;
-    // One fresh capture, then at once an orderly exit that saves the list.
-    config.LastUsedClipFile = folder + QStringLiteral("/exit.clp");
-    form->ArchiveClipboardText(QStringLiteral("one fresh capture"));
-    QElapsedTimer wall;
-    wall.start();
-    form->close();
-    form.reset();
-    const double exit = double(wall.nsecsElapsed()) / 1e6;
-    std::printf("an exit with a 100 MB list and one fresh capture:\n");
-    report("  a plain save of the list (median of 3)", save, "ms");
-    report("  the orderly exit (save, journal, window)", exit, "ms");
-    report("  exit / plain save", exit / save, "x");
+        saves.push_back(double(wall.nsecsElapsed()) / 1e6);
+        // One fresh capture, then at once an orderly exit that saves the list.
+        config.LastUsedClipFile = folder + QStringLiteral("/exit.clp");
+        form->ArchiveClipboardText(QStringLiteral("one fresh capture %1").arg(round));
+        wall.restart();
+        form->close();
+        const double closed = double(wall.nsecsElapsed()) / 1e6;
+        form.reset();
+        exits.push_back(double(wall.nsecsElapsed()) / 1e6);
+        std::printf("  round %d: save %.0f ms, close %.0f ms, exit %.0f ms\n", round + 1, saves.back(), closed, exits.back());
+        config.LastUsedClipFile.clear();
+    }
+    std::sort(saves.begin(), saves.end());
+    std::sort(exits.begin(), exits.end());
+    std::printf("an exit with a 100 MB list and one fresh capture (medians of 3):\n");
+    report("  a plain save of the list", saves[1], "ms");
+    report("  the orderly exit (save, journal, window)", exits[1], "ms");
+    report("  exit / plain save", exits[1] / saves[1], "x");
     config.AutoSaveOnClose = false;
 }
 
@@ -200,10 +211,14 @@ int main(int argc, char *argv[])
         {"100,000 clips of 1,000 characters (100 MB)", 100001, 1000, 0},
         {"1,000 clips, one of them 10 MB", 1001, 100, qsizetype(10) * 1000 * 1000},
     };
-    runSettledMemory();
-    for (const ListShape &shape : shapes)
-        run(shape);
-    runHugeCapture();
+    // "exit" runs the exit benchmark alone.
+    const bool exitOnly = argc > 1 && qstrcmp(argv[1], "exit") == 0;
+    if (!exitOnly) {
+        runSettledMemory();
+        for (const ListShape &shape : shapes)
+            run(shape);
+        runHugeCapture();
+    }
     runExit(home.path());
     AppConfig = nullptr;
     return 0;

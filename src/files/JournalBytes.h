@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringEncoder>
 #include <QtEndian>
 
 // The fields of recovery journal records: numbers little-endian, texts as
@@ -16,11 +17,17 @@ void putField(QByteArray &out, T value)
     out.append(b, sizeof(T));
 }
 
+// Encodes straight into the record, so that a huge text is not copied once
+// more on its way there.
 inline void putText(QByteArray &out, const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    putField(out, quint32(utf8.size()));
-    out += utf8;
+    const qsizetype at = out.size();
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    out.resize(at + 4 + encoder.requiredSpace(text.size()));
+    char *end = encoder.appendToBuffer(out.data() + at + 4, text);
+    const qsizetype length = end - (out.data() + at + 4);
+    out.truncate(at + 4 + length);
+    qToLittleEndian(quint32(length), out.data() + at);
 }
 
 // Reads a record's payload field by field; any field that would run past

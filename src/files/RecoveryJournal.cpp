@@ -56,33 +56,34 @@ quint32 checksum(QByteArrayView bytes)
     return quint32(crc);
 }
 
-// The payload's start: number, kind and list file.
-QByteArray payloadHead(quint64 sequence, Holds holds, const QString &listFile, qsizetype reserve)
+// A record's start: room for the header, then the payload's number, kind
+// and list file. The rest of the payload is appended, then sealRecord()
+// fills in the header.
+QByteArray recordHead(quint64 sequence, Holds holds, const QString &listFile, qsizetype reserve)
 {
-    QByteArray payload;
-    payload.reserve(reserve + 16 + listFile.size() * 3);
-    putField(payload, sequence);
-    putField(payload, quint8(holds));
-    putText(payload, listFile);
-    return payload;
+    QByteArray record(headerSize, '\0');
+    record.reserve(headerSize + reserve + 16 + listFile.size() * 3);
+    putField(record, sequence);
+    putField(record, quint8(holds));
+    putText(record, listFile);
+    return record;
 }
 
-QByteArray sealRecord(const QByteArray &payload)
+QByteArray sealRecord(QByteArray record)
 {
-    QByteArray record;
-    record.reserve(headerSize + payload.size());
-    record.append(recordMark, 4);
-    putField(record, quint32(payload.size()));
-    putField(record, checksum(payload));
-    record += payload;
+    char *h = record.data();
+    const QByteArrayView payload(h + headerSize, record.size() - headerSize);
+    memcpy(h, recordMark, 4);
+    qToLittleEndian(quint32(payload.size()), h + 4);
+    qToLittleEndian(checksum(payload), h + 8);
     return record;
 }
 
 QByteArray listRecord(quint64 sequence, const QString &listFile, const JournalList &list)
 {
-    QByteArray payload = payloadHead(sequence, Holds::WholeList, listFile, list.encodedSizeHint());
-    list.encode(payload);
-    return sealRecord(payload);
+    QByteArray record = recordHead(sequence, Holds::WholeList, listFile, list.encodedSizeHint());
+    list.encode(record);
+    return sealRecord(std::move(record));
 }
 
 // A whole record found in journal bytes.
@@ -452,9 +453,9 @@ bool RecoveryJournal::appendEdits(const QString &listFile, const std::vector<Lis
     m_saved = false;
     if (m_needsWholeList || m_baseOffset < 0)
         return writeWholeList(error);
-    QByteArray payload = payloadHead(m_sequence + 1, Holds::Edits, listFile, 64);
-    JournalList::encodeEdits(payload, edits);
-    const QByteArray record = sealRecord(payload);
+    QByteArray head = recordHead(m_sequence + 1, Holds::Edits, listFile, 64);
+    JournalList::encodeEdits(head, edits);
+    const QByteArray record = sealRecord(std::move(head));
     // Changes grown past twice the list: the list alone takes their place.
     if (m_size + record.size() > std::max(compactMinimum, editsFactor * m_baseSize))
         return writeWholeList(error);
@@ -550,7 +551,7 @@ void RecoveryJournal::clear()
     if (m_list && !m_needsWholeList && m_fd >= 0 && m_baseOffset >= 0) {
         if (m_saved)
             return;
-        const QByteArray record = sealRecord(payloadHead(m_sequence + 1, Holds::Saved, m_listFile, 0));
+        const QByteArray record = sealRecord(recordHead(m_sequence + 1, Holds::Saved, m_listFile, 0));
         if (writeAt(m_fd, record, m_size) == 0 && syncData(m_fd) == 0) {
             ++m_sequence;
             m_size += record.size();
