@@ -51,7 +51,11 @@ const std::vector<std::pair<const char *, Change>> &changeKinds()
         {"record dropped", [](PZGridModel &g, QRandomGenerator &r) { g.SetRecord(anyRow(g, r), nullptr); }},
         {"row cleared", [](PZGridModel &g, QRandomGenerator &r) { g.ClearRow(anyRow(g, r)); }},
         {"row inserted", [](PZGridModel &g, QRandomGenerator &r) { g.InsertRow(anyRow(g, r)); }},
-        {"row deleted", [](PZGridModel &g, QRandomGenerator &r) { g.DeleteRowAt(anyRow(g, r)); }},
+        // The list keeps a clip row, as the program's own commands do.
+        {"row deleted", [](PZGridModel &g, QRandomGenerator &r) {
+             if (g.RowCount() - g.FixedRows() > 1)
+                 g.DeleteRowAt(anyRow(g, r));
+         }},
         {"rows removed", [](PZGridModel &g, QRandomGenerator &r) { g.RemoveRowsKeepingCount({anyRow(g, r), anyRow(g, r), anyRow(g, r)}); }},
         {"duplicates removed", [](PZGridModel &g, QRandomGenerator &) { g.RemoveRowsKeepingCount(DuplicateClipRows(g)); }},
         {"row moved", [](PZGridModel &g, QRandomGenerator &r) { g.ExchangeRows(anyRow(g, r), anyRow(g, r)); }},
@@ -197,7 +201,7 @@ void TestJournalEdits::killedAtRandomPoints()
             }
             QCOMPARE(savedBytes(RecoveryJournal::lastWholeRecord(bytes)), ends.back().second);
             // A kill during the last record: it is torn, and dropped.
-            if (ends.size() >= 2) {
+            if (ends.size() >= 2 && ends.back().first > ends[ends.size() - 2].first) {
                 const qsizetype from = ends[ends.size() - 2].first;
                 const qsizetype cut = from + qsizetype(rng.bounded(quint32(bytes.size() - from)));
                 const auto torn = RecoveryJournal::lastWholeRecord(bytes.left(cut));
