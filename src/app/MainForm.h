@@ -244,7 +244,7 @@ public:
     // Takes the journal (unless another copy holds it), offers back what a
     // run that did not end in order left in it, and journals every change.
     void StartRecoveryJournal();
-    void OfferRecovery(const QString &listFile, const std::vector<ParsedClip> &clips);
+    void OfferRecovery(const QString &listFile, const std::vector<ParsedClip> &clips, bool damaged = false);
     void FlushJournal();        // a record of the list, written on the journal's thread
     void WaitForJournal();      // returns once every record asked for is written
     void ListWrittenToFile();   // the journal is emptied

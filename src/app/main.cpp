@@ -10,6 +10,7 @@
 #include "i18n/Localizer.h"
 #include "platform/SessionType.h"
 #include "platform/TerminationSignals.h"
+#include "platform/WorkingSet.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
@@ -105,6 +106,7 @@ int main(int argc, char *argv[])
     // A termination signal from the very start is answered by closing in
     // order once the window exists, never by dying half-way through start-up.
     TerminationSignals::install();
+    ReturnLargeBuffersWhenFreed();
     SessionType::PreferXWayland();
     const QDateTime started = QDateTime::currentDateTime();
     QApplication app(argc, argv);

@@ -101,6 +101,7 @@ void PZGridModel::SetRowCount(int rows)
         m_rows.resize(size_t(rows));
         endRemoveRows();
     }
+    logEdit(ListEdit::of(ListEdit::Resize, 0, rows - m_fixedRows));
     markChanged();
 }
 
@@ -121,6 +122,7 @@ void PZGridModel::SetColCount(int cols)
         endInsertColumns();
     else
         endRemoveColumns();
+    logUnknownEdit();
     markChanged();
 }
 
@@ -151,7 +153,16 @@ void PZGridModel::SetCell(int col, int row, const QString &text)
     if (cell.text == text)
         return;
     cell = GridCell{text, {}};
+    const TClipRecord *record = m_rows[size_t(row)]->record.get();
+    const QString title = record ? record->ClipName : QString();
     syncRecord(row);
+    // Only the first two columns of clip rows are saved: the title and text.
+    if (row >= m_fixedRows && col <= 1)
+        logEdit(ListEdit::ofText(col == 0 ? ListEdit::Title : ListEdit::Text, row - m_fixedRows, text));
+    // The record takes its title from the first cell again, which a change
+    // of the columns may have left apart from it.
+    if (col != 0 && record && !record->ClipName.isSharedWith(title) && record->ClipName != title)
+        logRecord(row);
     markChanged();
     if (m_bulk > 0)
         return;
@@ -185,6 +196,7 @@ void PZGridModel::SetRecord(int row, std::unique_ptr<TClipRecord> record)
         return;
     m_rows[size_t(row)]->record = std::move(record);
     syncRecord(row);
+    logRecord(row);
     markChanged();
     if (row >= m_fixedRows && m_bulk == 0)
         emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row));
@@ -198,6 +210,7 @@ void PZGridModel::SetClipType(int row, quint16 type)
     if (record.ClipType == type)
         return;
     record.ClipType = type;
+    logRecord(row);
     markChanged();
 }
 
@@ -209,9 +222,56 @@ void PZGridModel::SetClipColor(int row, qint32 color)
     if (record.ClipColor == color)
         return;
     record.ClipColor = color;
+    logRecord(row);
     markChanged();
     if (row >= m_fixedRows && m_bulk == 0)
         emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row), {Qt::BackgroundRole});
+}
+
+void PZGridModel::logRecord(int row)
+{
+    if (!m_editLog || row < m_fixedRows)
+        return;
+    const TClipRecord *record = m_rows[size_t(row)]->record.get();
+    ListEdit edit = ListEdit::of(ListEdit::Record, row - m_fixedRows);
+    edit.hasRecord = record != nullptr;
+    if (record) {
+        edit.text = record->ClipName;
+        edit.type = record->ClipType;
+        edit.color = record->ClipColor;
+    }
+    m_editLog->add(std::move(edit));
+}
+
+std::vector<const void *> PZGridModel::clipRowHandles() const
+{
+    std::vector<const void *> handles;
+    if (!m_editLog)
+        return handles;
+    handles.reserve(m_rows.size());
+    for (size_t r = size_t(m_fixedRows); r < m_rows.size(); ++r)
+        handles.push_back(m_rows[r].get());
+    return handles;
+}
+
+void PZGridModel::logReorder(const std::vector<const void *> &before)
+{
+    if (!m_editLog)
+        return;
+    std::unordered_map<const void *, int> was;
+    was.reserve(before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        was.emplace(before[i], int(i));
+    ListEdit edit = ListEdit::of(ListEdit::Reorder, 0);
+    edit.rows.reserve(before.size());
+    bool moved = false;
+    for (size_t r = size_t(m_fixedRows); r < m_rows.size(); ++r) {
+        const int from = was.at(m_rows[r].get());
+        moved = moved || from != int(edit.rows.size());
+        edit.rows.push_back(from);
+    }
+    if (moved)
+        m_editLog->add(std::move(edit));
 }
 
 void PZGridModel::markChanged()
@@ -280,6 +340,8 @@ void PZGridModel::ClearRow(int row)
     for (GridCell &cell : r.cells)
         cell = {};
     r.record.reset();
+    if (row >= m_fixedRows)
+        logEdit(ListEdit::of(ListEdit::Clear, row - m_fixedRows));
     markChanged();
     if (row >= m_fixedRows && m_bulk == 0)
         emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row));
@@ -306,6 +368,7 @@ void PZGridModel::InsertRow(int row)
     handle->cells.resize(m_colCount);
     m_rows.insert(m_rows.begin() + row, std::move(handle));
     endInsertRows();
+    logEdit(ListEdit::of(ListEdit::Insert, row - m_fixedRows, 1));
     markChanged();
 }
 
@@ -316,6 +379,7 @@ void PZGridModel::DeleteRowAt(int row)
     beginRemoveRows({}, row - m_fixedRows, row - m_fixedRows);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
+    logEdit(ListEdit::ofRows(ListEdit::Remove, {row - m_fixedRows}));
     markChanged();
 }
 
@@ -356,6 +420,15 @@ void PZGridModel::RemoveRowsKeepingCount(const std::vector<int> &rows)
         [&](const void *row) {
             return std::binary_search(goneRows.begin(), goneRows.end(), static_cast<const Row *>(row));
         });
+    if (m_editLog) {
+        ListEdit gone = ListEdit::of(ListEdit::Remove, 0);
+        for (size_t r = size_t(m_fixedRows); r < removed.size(); ++r) {
+            if (removed[r])
+                gone.rows.push_back(int(r) - m_fixedRows);
+        }
+        m_editLog->add(std::move(gone));
+        logEdit(ListEdit::of(ListEdit::Insert, RowCount() - m_fixedRows - count, count));
+    }
     markChanged();
 }
 
@@ -373,6 +446,7 @@ void PZGridModel::ExchangeRows(int from, int to)
     else
         std::rotate(first + to, first + from, first + from + 1);
     endMoveRows();
+    logEdit(ListEdit::of(ListEdit::Move, qFrom, qTo));
     markChanged();
 }
 
@@ -419,11 +493,13 @@ void PZGridModel::Sort(int byColumn, bool ascending)
 {
     if (byColumn < 0 || byColumn >= m_colCount)
         return;
+    const std::vector<const void *> before = clipRowHandles();
     reorderRows([&] {
         sortRange(m_fixedRows, RowCount() - 1, byColumn);
         if (!ascending)
             std::reverse(m_rows.begin() + m_fixedRows, m_rows.end());
     });
+    logReorder(before);
     MoveBlankRowsToBottom();
     markChanged();
 }
@@ -438,7 +514,9 @@ void PZGridModel::MoveBlankRowsToBottom()
         ++i;
     if (i == m_fixedRows)
         return;
+    const std::vector<const void *> before = clipRowHandles();
     reorderRows([&] { std::rotate(m_rows.begin() + m_fixedRows, m_rows.begin() + i, m_rows.end()); });
+    logReorder(before);
     markChanged();
 }
 
@@ -450,6 +528,7 @@ void PZGridModel::InsertColumn(int column)
         row->cells.insert(column, GridCell{});
     ++m_colCount;
     endInsertColumns();
+    logUnknownEdit();
     markChanged();
 }
 
@@ -464,6 +543,7 @@ void PZGridModel::ClearColumn(int column)
     if (RowCount() > m_fixedRows)
         emit dataChanged(viewIndex(column, m_fixedRows), viewIndex(column, RowCount() - 1));
     emit headerDataChanged(Qt::Horizontal, column, column);
+    logUnknownEdit();
     markChanged();
 }
 
@@ -483,5 +563,6 @@ void PZGridModel::DeleteColumnAt(int column)
     endRemoveColumns();
     for (int r = 0; r < RowCount(); ++r)
         syncRecord(r);
+    logUnknownEdit();
     markChanged();
 }

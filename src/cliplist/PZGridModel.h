@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cliplist/ClipRecord.h"
+#include "cliplist/ListEdit.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -63,6 +64,10 @@ public:
     // Empties the row's cells and drops its record.
     void ClearRow(int row);
 
+    // Every later change of what a save writes goes to the log as well
+    // (null: to none). The log must outlive the model or be taken off first.
+    void setEditLog(ListEditLog *log) { m_editLog = log; }
+
     // Many cell changes at once: views hear of them once, at the end.
     void beginBulkUpdate() { ++m_bulk; }
     void endBulkUpdate();
@@ -111,6 +116,21 @@ private:
     void sortRange(int lo, int hi, int byColumn);
     void syncRecord(int row);
     void markChanged();
+    // Tells the log of a change, when there is a log.
+    void logEdit(ListEdit &&edit)
+    {
+        if (m_editLog)
+            m_editLog->add(std::move(edit));
+    }
+    void logUnknownEdit()
+    {
+        if (m_editLog)
+            m_editLog->addUnknown();
+    }
+    void logRecord(int row);
+    // The rows' new order, against the order before (the clip rows' handles).
+    void logReorder(const std::vector<const void *> &before);
+    std::vector<const void *> clipRowHandles() const;
     // Runs a new order of the rows as one layout change. Indexes kept by
     // views and editors (the current cell, the selection, the zoom editor's
     // clip) follow their rows; those on a row that `gone` names become
@@ -123,4 +143,5 @@ private:
     int m_fixedRows = 1;
     int m_bulk = 0;
     bool m_bulkChanged = false;
+    ListEditLog *m_editLog = nullptr;
 };

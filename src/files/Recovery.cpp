@@ -40,12 +40,13 @@ void TSHMainForm::StartRecoveryJournal()
     if (!left)
         journal->clear();
     m_journal = std::make_unique<JournalWriter>(std::move(journal));
+    m_journal->follow(*StringGrid1->gridModel());
     static const bool registered = std::atexit(writeJournalAtExit) == 0;
     Q_UNUSED(registered);
     journalAtExit = this;
     connect(m_journal.get(), &JournalWriter::appendFailed, this, &TSHMainForm::ShowStatus);
     if (left)
-        OfferRecovery(left->listFile, left->clips);
+        OfferRecovery(left->listFile, left->clips, left->damaged);
 
     // A burst of changes costs one record and one sync.
     JournalTimer.setObjectName(QStringLiteral("JournalTimer"));
@@ -65,11 +66,16 @@ void TSHMainForm::StartRecoveryJournal()
     });
 }
 
-void TSHMainForm::OfferRecovery(const QString &listFile, const std::vector<ParsedClip> &clips)
+void TSHMainForm::OfferRecovery(const QString &listFile, const std::vector<ParsedClip> &clips, bool damaged)
 {
     const int count = int(clips.size());
-    const QString question = LocalizeText(QStringLiteral("Snaphold did not close properly. Recover %1 clips?"));
-    if (count == 0 || !ConfirmBox(question.arg(count), this)) {
+    QString question = LocalizeText(QStringLiteral("Snaphold did not close properly. Recover %1 clips?")).arg(count);
+    if (damaged) {
+        question += QStringLiteral("\n\n")
+                  + LocalizeText(QStringLiteral("The recovery journal is damaged: the clips are the list as it was "
+                                                "before the damage, and later changes are lost."));
+    }
+    if (count == 0 || !ConfirmBox(question, this)) {
         // A question cut short by the end of the run is asked again at the
         // next start.
         if (!m_endingWithoutQuestions)
@@ -98,9 +104,9 @@ void TSHMainForm::FlushJournal()
         m_journal->clear();  // the list is what its file holds
         return;
     }
-    // Only the rows are taken here; encoding and syncing happen on the
+    // Only the changes are taken here; encoding and syncing happen on the
     // journal's thread.
-    m_journal->append(AppConfig->LastUsedClipFile, CopyClipRows(*StringGrid1->gridModel()));
+    m_journal->record(AppConfig->LastUsedClipFile);
 }
 
 void TSHMainForm::WaitForJournal()

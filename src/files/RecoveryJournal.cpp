@@ -1,5 +1,6 @@
 #include "files/RecoveryJournal.h"
 
+#include "files/JournalBytes.h"
 #include "i18n/Localizer.h"
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
@@ -22,19 +23,24 @@
 namespace {
 
 // A record: the mark, the payload's length and CRC-32 (little-endian), the
-// payload. Records of the current kind ("SHJ2") hold the record's sequence
-// number (64 bits), the list file's name (length, UTF-8), the number of
-// clips, and for each clip a flag byte (1: a title, type and colour follow),
-// then the title (length, UTF-8), type (16 bits) and colour (32 bits), and
-// the text (length, UTF-8). Records of the first kind ("SHJ1"), which older
-// versions wrote, hold the name and the list in the list file's bytes.
-constexpr char recordMark[4] = {'S', 'H', 'J', '2'};
+// payload. Records of the current kind ("SHJ3") hold the record's sequence
+// number (64 bits), what the record holds (a byte: the whole list, changes,
+// or the list saved), the list file's name, then the list (JournalList) or
+// the changes. Records of the kinds older versions wrote hold a whole list:
+// "SHJ2" its clips (for each a flag byte, then a title, type and colour when
+// the flag is 1, and the text), "SHJ1" the list file's bytes.
+constexpr char recordMark[4] = {'S', 'H', 'J', '3'};
+constexpr char secondKindMark[4] = {'S', 'H', 'J', '2'};
 constexpr char firstKindMark[4] = {'S', 'H', 'J', '1'};
 constexpr qsizetype headerSize = 12;
 
-// A journal holding many records is rewritten with only the last one once it
-// grows past this many times the record, and past a megabyte.
+enum class Holds : quint8 { WholeList = 0, Edits = 1, Saved = 2 };
+
+// A journal holding many whole lists is rewritten with only the last one
+// once it grows past this many times that list, and past a megabyte; one
+// whose changes have grown past twice its list starts afresh with the list.
 constexpr qint64 compactFactor = 4;
+constexpr qint64 editsFactor = 2;
 constexpr qint64 compactMinimum = qint64(1) << 20;
 
 quint32 checksum(QByteArrayView bytes)
@@ -51,67 +57,43 @@ quint32 checksum(QByteArrayView bytes)
     return quint32(crc);
 }
 
-template <typename T>
-void put(QByteArray &out, T value)
+// A record's start: room for the header, then the payload's number, kind
+// and list file. The rest of the payload is appended, then sealRecord()
+// fills in the header.
+QByteArray recordHead(quint64 sequence, Holds holds, const QString &listFile, qsizetype reserve)
 {
-    char b[sizeof(T)];
-    qToLittleEndian(value, b);
-    out.append(b, sizeof(T));
+    QByteArray record(headerSize, '\0');
+    record.reserve(headerSize + reserve + 16 + listFile.size() * 3);
+    putField(record, sequence);
+    putField(record, quint8(holds));
+    putText(record, listFile);
+    return record;
 }
 
-void putText(QByteArray &out, const QString &text)
+QByteArray sealRecord(QByteArray record)
 {
-    const QByteArray utf8 = text.toUtf8();
-    put(out, quint32(utf8.size()));
-    out += utf8;
+    char *h = record.data();
+    const QByteArrayView payload(h + headerSize, record.size() - headerSize);
+    memcpy(h, recordMark, 4);
+    qToLittleEndian(quint32(payload.size()), h + 4);
+    qToLittleEndian(checksum(payload), h + 8);
+    return record;
 }
 
-// Reads a record's payload field by field; any field that would run past
-// the end makes the whole payload unreadable.
-class PayloadReader
+QByteArray listRecord(quint64 sequence, const QString &listFile, const JournalList &list)
 {
-public:
-    explicit PayloadReader(QByteArrayView payload) : m_data(payload) {}
-    bool ok() const { return m_ok; }
-    qsizetype left() const { return m_data.size() - m_pos; }
-
-    template <typename T>
-    T get()
-    {
-        if (!take(sizeof(T)))
-            return T();
-        return qFromLittleEndian<T>(m_data.data() + m_pos - qsizetype(sizeof(T)));
-    }
-    QByteArrayView bytes(qsizetype n)
-    {
-        if (!take(n))
-            return {};
-        return m_data.sliced(m_pos - n, n);
-    }
-    QString text() { return QString::fromUtf8(bytes(get<quint32>())); }
-
-private:
-    bool take(qsizetype n)
-    {
-        if (!m_ok || n < 0 || n > left()) {
-            m_ok = false;
-            return false;
-        }
-        m_pos += n;
-        return true;
-    }
-
-    QByteArrayView m_data;
-    qsizetype m_pos = 0;
-    bool m_ok = true;
-};
+    QByteArray record = recordHead(sequence, Holds::WholeList, listFile, list.encodedSizeHint());
+    list.encode(record);
+    return sealRecord(std::move(record));
+}
 
 // A whole record found in journal bytes.
 struct FoundRecord {
     qsizetype offset = 0;
     qsizetype size = 0;  // header and payload
-    bool firstKind = false;
+    char kind = '3';     // the mark's last character
     quint64 sequence = 0;
+    Holds holds = Holds::WholeList;
     QByteArrayView payload;
 };
 
@@ -121,8 +103,7 @@ std::optional<FoundRecord> recordAt(QByteArrayView journal, qsizetype pos)
     if (journal.size() - pos < headerSize)
         return std::nullopt;
     const char *h = journal.data() + pos;
-    const bool current = memcmp(h, recordMark, 4) == 0;
-    if (!current && memcmp(h, firstKindMark, 4) != 0)
+    if (memcmp(h, recordMark, 3) != 0 || (h[3] != recordMark[3] && h[3] != secondKindMark[3] && h[3] != firstKindMark[3]))
         return std::nullopt;
     const quint32 length = qFromLittleEndian<quint32>(h + 4);
     if (qint64(length) > journal.size() - pos - headerSize)
@@ -130,11 +111,16 @@ std::optional<FoundRecord> recordAt(QByteArrayView journal, qsizetype pos)
     const QByteArrayView payload(h + headerSize, length);
     if (checksum(payload) != qFromLittleEndian<quint32>(h + 8))
         return std::nullopt;
-    FoundRecord found{pos, headerSize + qsizetype(length), !current, 0, payload};
-    if (current) {
+    FoundRecord found{pos, headerSize + qsizetype(length), h[3], 0, Holds::WholeList, payload};
+    if (found.kind != firstKindMark[3]) {
         if (length < 8)
             return std::nullopt;
         found.sequence = qFromLittleEndian<quint64>(payload.data());
+    }
+    if (found.kind == recordMark[3]) {
+        if (length < 9 || quint8(payload[8]) > quint8(Holds::Saved))
+            return std::nullopt;
+        found.holds = Holds(quint8(payload[8]));
     }
     return found;
 }
@@ -159,23 +145,12 @@ void forEachWholeRecord(QByteArrayView journal, Visit visit)
     }
 }
 
-// The newest of the records: the highest sequence number, and of equal
-// numbers (records of the first kind) the later one.
-std::optional<FoundRecord> newestRecord(QByteArrayView journal)
-{
-    std::optional<FoundRecord> newest;
-    forEachWholeRecord(journal, [&newest](const FoundRecord &found) {
-        if (!newest || found.sequence >= newest->sequence)
-            newest = found;
-    });
-    return newest;
-}
-
-std::optional<RecoveryJournal::Snapshot> decodeRecord(const FoundRecord &found)
+// A whole list of the kinds older versions wrote.
+std::optional<RecoveryJournal::Snapshot> decodeOlderKind(const FoundRecord &found)
 {
     PayloadReader in(found.payload);
     RecoveryJournal::Snapshot snapshot;
-    if (found.firstKind) {
+    if (found.kind == firstKindMark[3]) {
         snapshot.listFile = in.text();
         const QByteArray list = in.bytes(in.left()).toByteArray();
         if (!in.ok())
@@ -210,6 +185,74 @@ std::optional<RecoveryJournal::Snapshot> decodeRecord(const FoundRecord &found)
     }
     if (!in.ok() || in.left() != 0)
         return std::nullopt;
+    return snapshot;
+}
+
+// The reader of a current record, past its number and kind, and its list file.
+PayloadReader currentPayload(const FoundRecord &found, QString &listFile)
+{
+    PayloadReader in(found.payload);
+    in.get<quint64>();
+    in.get<quint8>();
+    listFile = in.text();
+    return in;
+}
+
+// The newest whole list and the changes after it, as far as they follow
+// each other without a gap. A record found beyond that point, or one that
+// cannot be replayed, is damage: what came before it is the list.
+std::optional<RecoveryJournal::Snapshot> replay(QByteArrayView journal)
+{
+    std::vector<FoundRecord> records;
+    forEachWholeRecord(journal, [&records](const FoundRecord &found) { records.push_back(found); });
+    // The newest whole list: the highest number, and of equal numbers
+    // (records of the first kind) the later one.
+    const FoundRecord *base = nullptr;
+    for (const FoundRecord &found : records) {
+        if (found.holds == Holds::WholeList && (!base || found.sequence >= base->sequence))
+            base = &found;
+    }
+    if (!base)
+        return std::nullopt;
+    if (base->kind != recordMark[3])
+        return decodeOlderKind(*base);
+
+    RecoveryJournal::Snapshot snapshot;
+    PayloadReader in = currentPayload(*base, snapshot.listFile);
+    JournalList list = JournalList::decode(in);
+    if (!in.ok() || in.left() != 0)
+        return std::nullopt;
+    std::vector<const FoundRecord *> later;
+    for (const FoundRecord &found : records) {
+        if (found.kind == recordMark[3] && found.holds != Holds::WholeList && found.sequence > base->sequence)
+            later.push_back(&found);
+    }
+    std::stable_sort(later.begin(), later.end(),
+                     [](const FoundRecord *a, const FoundRecord *b) { return a->sequence < b->sequence; });
+    quint64 next = base->sequence + 1;
+    bool saved = false;
+    for (const FoundRecord *found : later) {
+        if (found->sequence < next)
+            continue;  // the same record twice
+        if (found->sequence > next)
+            break;
+        QString listFile;
+        PayloadReader changes = currentPayload(*found, listFile);
+        if (found->holds == Holds::Edits && !list.applyEncodedEdits(changes))
+            break;
+        if (!changes.ok() || changes.left() != 0)
+            break;
+        snapshot.listFile = listFile;
+        saved = found->holds == Holds::Saved;
+        ++next;
+    }
+    snapshot.damaged = std::any_of(later.begin(), later.end(),
+                                   [next](const FoundRecord *found) { return found->sequence >= next; });
+    if (snapshot.damaged)
+        std::fprintf(stderr, "snaphold: the recovery journal is damaged; the changes after the damage are lost\n");
+    if (saved)
+        return std::nullopt;
+    snapshot.clips = list.clips();
     return snapshot;
 }
 
@@ -273,44 +316,12 @@ bool RecoveryJournal::acquire()
 QByteArray RecoveryJournal::encodeRecord(const QString &listFile, const std::vector<ClipRowCopy> &rows,
                                          quint64 sequence)
 {
-    qsizetype worst = 16 + listFile.size() * 3;
-    for (const ClipRowCopy &row : rows)
-        worst += 15 + row.text.size() * 3 + (row.meta ? row.meta->ClipName.size() * 3 : 0);
-    QByteArray payload;
-    payload.reserve(worst);
-    put(payload, sequence);
-    putText(payload, listFile);
-    const qsizetype countAt = payload.size();
-    put(payload, quint32(0));
-    quint32 count = 0;
-    for (const ClipRowCopy &row : rows) {
-        // As in a list file, only rows with text are clips.
-        if (IsBlankText(row.text))
-            continue;
-        ++count;
-        put(payload, quint8(row.meta ? 1 : 0));
-        if (row.meta) {
-            putText(payload, row.meta->ClipName);
-            put(payload, quint16(row.meta->ClipType));
-            put(payload, qint32(row.meta->ClipColor));
-        }
-        putText(payload, row.text);
-    }
-    qToLittleEndian(count, payload.data() + countAt);
-
-    QByteArray record;
-    record.reserve(headerSize + payload.size());
-    record.append(recordMark, 4);
-    put(record, quint32(payload.size()));
-    put(record, checksum(payload));
-    record += payload;
-    return record;
+    return listRecord(sequence, listFile, JournalList::fromRows(rows));
 }
 
 std::optional<RecoveryJournal::Snapshot> RecoveryJournal::lastWholeRecord(const QByteArray &journal)
 {
-    const auto newest = newestRecord(journal);
-    return newest ? decodeRecord(*newest) : std::nullopt;
+    return replay(journal);
 }
 
 std::optional<RecoveryJournal::Snapshot> RecoveryJournal::recover() const
@@ -325,10 +336,10 @@ std::optional<RecoveryJournal::Snapshot> RecoveryJournal::recover() const
         ::close(fd);
         return std::nullopt;
     }
-    return lastWholeRecord(file.readAll());
+    return replay(file.readAll());
 }
 
-bool RecoveryJournal::openForAppend(QString *error)
+bool RecoveryJournal::openForAppend(QString *error, bool readEnd)
 {
     if (m_fd >= 0)
         return true;
@@ -347,19 +358,24 @@ bool RecoveryJournal::openForAppend(QString *error)
         return false;
     }
     ::fchmod(m_fd, S_IRUSR | S_IWUSR);
+    if (!readEnd)
+        return true;
     // What an earlier run left: new records go after its last whole record,
-    // numbered after its newest, and a torn end is cut off.
+    // numbered after its newest, and a torn end is cut off. Its changes
+    // belong to its own list: this run starts with a whole list.
     m_size = 0;
-    m_newestOffset = -1;
+    m_baseOffset = -1;
+    m_needsWholeList = true;
     if (st.st_size > 0) {
         QByteArray bytes(qsizetype(std::min<qint64>(st.st_size, MaxListFileBytes * compactFactor)), Qt::Uninitialized);
         const ssize_t got = ::pread(m_fd, bytes.data(), size_t(bytes.size()), 0);
         bytes.truncate(std::max<ssize_t>(got, 0));
         forEachWholeRecord(bytes, [this](const FoundRecord &found) {
             m_size = found.offset + found.size;
-            if (m_newestOffset < 0 || found.sequence >= m_sequence) {
-                m_sequence = std::max(m_sequence, found.sequence);
-                m_newestOffset = found.offset;
+            m_sequence = std::max(m_sequence, found.sequence);
+            if (found.holds == Holds::WholeList && found.sequence >= m_sequence) {
+                m_baseOffset = found.offset;
+                m_baseSize = found.size;
             }
         });
         if (m_size < st.st_size && ::ftruncate(m_fd, m_size) != 0)
@@ -405,37 +421,104 @@ int syncData(int fd)
 
 bool RecoveryJournal::append(const QString &listFile, const std::vector<ClipRowCopy> &rows, QString *error)
 {
+    return appendList(listFile, JournalList::fromRows(rows), error);
+}
+
+bool RecoveryJournal::appendList(const QString &listFile, JournalList list, QString *error)
+{
+    m_list = std::move(list);
+    m_listFile = listFile;
+    m_saved = false;
+    m_needsWholeList = true;
+    return writeWholeList(error);
+}
+
+bool RecoveryJournal::appendEdits(const QString &listFile, const std::vector<ListEdit> &edits, QString *error)
+{
+    if (!m_list) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: the list to change is not known").arg(m_path);
+        return false;
+    }
+    for (const ListEdit &edit : edits) {
+        if (!m_list->apply(edit)) {
+            m_list.reset();
+            if (error)
+                *error = QStringLiteral("Cannot write %1: a change does not fit the list").arg(m_path);
+            return false;
+        }
+    }
+    if (edits.empty() && !m_saved && listFile == m_listFile)
+        return true;  // nothing to tell
+    m_listFile = listFile;
+    m_saved = false;
+    if (m_needsWholeList || m_baseOffset < 0)
+        return writeWholeList(error);
+    QByteArray head = recordHead(m_sequence + 1, Holds::Edits, listFile, 64);
+    JournalList::encodeEdits(head, edits);
+    const QByteArray record = sealRecord(std::move(head));
+    // Changes grown past twice the list: the list alone takes their place.
+    if (m_size + record.size() > std::max(compactMinimum, editsFactor * m_baseSize))
+        return writeWholeList(error);
+    return writeRecord(record, false, error);
+}
+
+QByteArray RecoveryJournal::wholeListRecord() const
+{
+    return listRecord(m_sequence + 1, m_listFile, *m_list);
+}
+
+bool RecoveryJournal::writeWholeList(QString *error)
+{
+    m_needsWholeList = true;  // until the list is written
+    if (!openForAppend(error))
+        return false;
+    const QByteArray record = wholeListRecord();
+    if (m_size > 0 && m_size + record.size() > std::max(compactMinimum, compactFactor * record.size())) {
+        // Start afresh with the list alone, in one step.
+        closeFile();
+        QString ignored;
+        const bool rewritten = WriteFileAtomically(m_path, record, &ignored);
+        if (rewritten && openForAppend(error, false)) {
+            ++m_sequence;
+            m_size = record.size();
+            m_baseOffset = 0;
+            m_baseSize = record.size();
+            m_needsWholeList = false;
+            return true;
+        }
+        if (!openForAppend(error))
+            return false;
+        // No room for a second copy beside the journal (a full disk): the
+        // record is appended, or written over the older ones, below.
+    }
+    return writeRecord(record, true, error);
+}
+
+bool RecoveryJournal::writeRecord(const QByteArray &record, bool wholeList, QString *error)
+{
     auto fail = [&](int code) {
         if (error)
             *error = LocalizeText(QStringLiteral("Cannot write %1: %2")).arg(m_path, qt_error_string(code));
         return false;
     };
-    if (!openForAppend(error))
-        return false;
-    const QByteArray record = encodeRecord(listFile, rows, m_sequence + 1);
-    if (m_size > 0 && m_size + record.size() > std::max(compactMinimum, compactFactor * record.size())) {
-        // Only the newest record counts: start afresh with it, in one step.
-        closeFile();
-        QString ignored;
-        const bool rewritten = WriteFileAtomically(m_path, record, &ignored);
-        if (!openForAppend(error))
-            return false;
-        if (rewritten)
-            return true;  // the reopened journal holds it as its newest
-        // No room for a second copy beside the journal (a full disk): the
-        // record is appended, or written over the older ones, below.
-    }
     if (const int code = writeAt(m_fd, record, m_size)) {
-        // A record half written is cut off, then the older records make room.
+        // A record half written is cut off, then the older records make
+        // room for the newest list.
         if (::ftruncate(m_fd, m_size) != 0)
             closeFile();
-        if (m_fd >= 0 && compactInPlace(record))
+        if (m_fd >= 0 && compactInPlace(wholeList ? record : wholeListRecord()))
             return true;
+        m_needsWholeList = true;
         return fail(code);
     }
     ++m_sequence;
-    m_newestOffset = m_size;
+    if (wholeList) {
+        m_baseOffset = m_size;
+        m_baseSize = record.size();
+    }
     m_size += record.size();
+    m_needsWholeList = false;
     // A failed sync (EIO) leaves the record whole in the file, where a later
     // read may still find it; cutting it off would lose it for sure.
     if (const int code = syncData(m_fd))
@@ -445,12 +528,14 @@ bool RecoveryJournal::append(const QString &listFile, const std::vector<ClipRowC
 
 bool RecoveryJournal::compactInPlace(const QByteArray &record)
 {
-    // Only the room before the newest record may be written over: it stays,
-    // whole, until the new record is on the disk.
-    if (m_newestOffset < record.size() || writeAt(m_fd, record, 0) != 0 || syncData(m_fd) != 0)
+    // Only the room before the newest whole list may be written over: it
+    // and its changes stay, whole, until the new record is on the disk.
+    if (m_baseOffset < record.size() || writeAt(m_fd, record, 0) != 0 || syncData(m_fd) != 0)
         return false;
     ++m_sequence;
-    m_newestOffset = 0;
+    m_baseOffset = 0;
+    m_baseSize = record.size();
+    m_needsWholeList = false;
     // The older records go; should that fail, the new record is still the
     // newest whole one, and the next record goes after the old ones.
     if (::ftruncate(m_fd, record.size()) == 0) {
@@ -462,11 +547,31 @@ bool RecoveryJournal::compactInPlace(const QByteArray &record)
 
 void RecoveryJournal::clear()
 {
+    // A journal that holds the list says so in a small record: the changes
+    // after the save go on from that list, which is not written again.
+    if (m_list && !m_needsWholeList && m_fd >= 0 && m_baseOffset >= 0) {
+        if (m_saved)
+            return;
+        const QByteArray record = sealRecord(recordHead(m_sequence + 1, Holds::Saved, m_listFile, 0));
+        if (writeAt(m_fd, record, m_size) == 0 && syncData(m_fd) == 0) {
+            ++m_sequence;
+            m_size += record.size();
+            m_saved = true;
+            return;
+        }
+    }
+    truncate();
+}
+
+void RecoveryJournal::truncate()
+{
+    m_baseOffset = -1;
+    m_needsWholeList = true;
+    m_saved = true;
     if (m_fd >= 0) {
         if (::ftruncate(m_fd, 0) == 0) {
             ::fdatasync(m_fd);
             m_size = 0;
-            m_newestOffset = -1;
             return;
         }
         closeFile();
@@ -480,5 +585,7 @@ void RecoveryJournal::remove()
     closeFile();
     QFile::remove(m_path);
     m_size = 0;
-    m_newestOffset = -1;
+    m_baseOffset = -1;
+    m_needsWholeList = true;
+    m_saved = true;
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -23,6 +24,7 @@ class TestRecovery : public QObject
 private slots:
     void initTestCase();
     void killedRunIsRecovered();
+    void killedAtRandomMomentsWhileCapturing();
     void aFullDiskLosesNoClipShownBeforeIt();
     void terminationNeverAsks_data();
     void terminationNeverAsks();
@@ -102,6 +104,51 @@ void TestRecovery::killedRunIsRecovered()
     for (const QString &text : texts)
         QVERIFY2(saved.contains(text.toUtf8() + "\r\n\x0c\r\n"), qPrintable(text));
     QVERIFY(!QFile::exists(journal));
+}
+
+void TestRecovery::killedAtRandomMomentsWhileCapturing()
+{
+    // Killed at any moment of a run of captures: the journal gives back a
+    // list the program held, with the first capture and without damage,
+    // whatever record was on its way.
+    QRandomGenerator rng(28);
+    for (int run = 0; run < 4; ++run) {
+        TestHome home;
+        writeFile(home.dataFolder() + "Snaphold.Ini", "[Options]\nAutoSaveOnExit=1\n");
+        const QString journal = home.path() + "/.local/state/snaphold/journal";
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SNAPHOLD_CAPTURE_SETTLE_MS", "0");
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(SNAPHOLD_BINARY), {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(!waitForWindows("Snaphold").isEmpty());
+        QStringList texts;
+        const int copies = 3 + int(rng.bounded(8));
+        for (int i = 0; i < copies; ++i) {
+            texts << QStringLiteral("run %1 copy %2").arg(run).arg(i) + (i % 3 == 0 ? "\r\nCR LF\nLF\n" : "");
+            ExternalClipboard::copyText(texts.last());
+            if (i == 0)
+                QTRY_VERIFY_WITH_TIMEOUT(JournalHoldsClip(journal, texts.first()), 10000);
+            QTest::qWait(int(rng.bounded(300)));
+        }
+        program.kill();
+        QVERIFY(program.waitForFinished(10000));
+
+        const auto left = RecoveryJournal::lastWholeRecord(readAll(journal));
+        QVERIFY(left.has_value());
+        QVERIFY(!left->damaged);
+        // Newest first: the copies in reverse, some perhaps not yet captured
+        // or journaled, the first one always.
+        qsizetype before = texts.size();
+        for (const ParsedClip &clip : left->clips) {
+            const qsizetype at = before > 0 ? texts.lastIndexOf(clip.text, before - 1) : -1;
+            QVERIFY2(at >= 0, qPrintable(clip.text));
+            before = at;
+        }
+        QCOMPARE(before, 0);
+    }
 }
 
 void TestRecovery::aFullDiskLosesNoClipShownBeforeIt()

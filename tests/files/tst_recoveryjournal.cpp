@@ -64,6 +64,7 @@ private slots:
     void oneCopyHoldsTheJournal();
     void startOffersTheClipsBack_data();
     void startOffersTheClipsBack();
+    void aDamagedJournalIsOfferedUpToTheDamage();
     void changesReachTheJournalWithinASecond();
     void aSaveEmptiesTheJournalAfterItsPendingRecord();
     void aFailedSaveAtTheEndKeepsTheJournal();
@@ -322,6 +323,36 @@ void TestRecoveryJournal::startOffersTheClipsBack()
         form.WaitForJournal();
         QVERIFY(!RecoveryJournal().recover().has_value());
     }
+}
+
+void TestRecoveryJournal::aDamagedJournalIsOfferedUpToTheDamage()
+{
+    // A record in the middle fails its checksum: the start offers the list
+    // as it was before that record, and says that later changes are lost.
+    AppFixture app;
+    qint64 damagedAt = 0;
+    {
+        RecoveryJournal left;
+        QString error;
+        QVERIFY(left.append("", rowsOf({"one", "two"}), &error));
+        QVERIFY(left.appendEdits("", {ListEdit::ofText(ListEdit::Text, 0, "first change")}, &error));
+        damagedAt = QFileInfo(left.path()).size() - 3;
+        QVERIFY(left.appendEdits("", {ListEdit::ofText(ListEdit::Text, 1, "second change")}, &error));
+    }
+    QByteArray bytes = readAll(RecoveryJournal::DefaultPath());
+    bytes[damagedAt] = char(bytes[damagedAt] ^ 0x01);
+    QFile file(RecoveryJournal::DefaultPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    TSHMainForm form;
+    MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
+    form.StartRecoveryJournal();
+    QCOMPARE(MessageBoxSeam::lastText(),
+             QString("Snaphold did not close properly. Recover 2 clips?\n\nThe recovery journal is damaged: the clips "
+                     "are the list as it was before the damage, and later changes are lost."));
+    QCOMPARE(gridColumn(*form.StringGrid1, 1).mid(0, 2), (QStringList{"one", "two"}));
 }
 
 void TestRecoveryJournal::changesReachTheJournalWithinASecond()

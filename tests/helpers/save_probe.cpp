@@ -8,9 +8,10 @@
 //                                    then closes the program (saves again)
 //   save_probe settings <appFolder>  changes a setting, saves, saves again
 //   save_probe journal <appFolder>   appends a record to the recovery journal,
-//                                    then one more (the next tick)
+//                                    then one more (the next tick), then a
+//                                    record of a change to it
 //   save_probe journal-check <appFolder>  0 when the journal holds the old
-//                                    or the new record whole
+//                                    or the new list, or the changed one, whole
 //   save_probe list-journaled <appFolder>  as list, with the recovery journal
 //                                    running: the change is journaled (prints
 //                                    "journaled") before the save
@@ -46,6 +47,7 @@ namespace {
 
 const QString oldClip = QStringLiteral("old clip");
 const QString newClip = QStringLiteral("new clip");
+const QString changedClip = QStringLiteral("changed\nclip");
 
 // The file's bytes; a read hit by the one injected fault is tried again.
 QByteArray readBack(const QString &path)
@@ -182,7 +184,16 @@ int journalRun()
     const bool failedAgain = !journal.append(QString(), journalRows(newClip), &error);
     if (!failedAgain && !journalHolds(newClip))
         return fail(11, QStringLiteral("an append reported as done is not in the journal"));
-    return failed || failedAgain ? 1 : 0;
+    // A change of the list: a record of it alone, or the whole list where
+    // the journal did not get the list before.
+    const bool changeFailed = !journal.appendEdits(QString(), {ListEdit::ofText(ListEdit::Text, 0, changedClip)}, &error);
+    if (changeFailed && !error.startsWith(QStringLiteral("Cannot write")))
+        return fail(10, QStringLiteral("a failed append did not say why: ") + error);
+    if (!changeFailed && !journalHolds(changedClip))
+        return fail(11, QStringLiteral("a change reported as written is not in the journal"));
+    if (!journalHolds(oldClip) && !journalHolds(newClip) && !journalHolds(changedClip))
+        return fail(12, QStringLiteral("a failed append damaged the journal"));
+    return failed || failedAgain || changeFailed ? 1 : 0;
 }
 
 // After a kill: the new clip is in the list file, or a new start recovers it
@@ -233,7 +244,9 @@ int main(int argc, char *argv[])
     if (mode == QLatin1String("journal"))
         return journalRun();
     if (mode == QLatin1String("journal-check"))
-        return journalHolds(oldClip) || journalHolds(newClip) ? 0 : fail(12, QStringLiteral("the journal is damaged"));
+        return journalHolds(oldClip) || journalHolds(newClip) || journalHolds(changedClip)
+                   ? 0
+                   : fail(12, QStringLiteral("the journal is damaged"));
     if (mode == QLatin1String("list") || mode == QLatin1String("list-journaled"))
         return listRun(config, mode == QLatin1String("list-journaled"));
     if (mode == QLatin1String("exit-unjournaled"))
