@@ -31,7 +31,8 @@ PasteMenuPopup::PasteMenuPopup(const PZGridModel &grid, QWidget *parent)
       m_grid(grid)
 {
     setObjectName(QStringLiteral("PasteMenu"));
-    setWindowTitle(QStringLiteral("Snaphold"));
+    // The window's name for the desktop's tools; a popup shows no title.
+    setWindowTitle(QStringLiteral("Snaphold Paste Menu"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::Box);
     auto *layout = new QVBoxLayout(this);

@@ -96,3 +96,14 @@ std::optional<HotkeyChord> ParseHotkeyText(const QString &text)
     chord.key = key[0];
     return chord;
 }
+
+QString HotkeyText(const HotkeyChord &chord)
+{
+    QString text;
+    for (const auto &[modifier, name] : {std::pair{GlobalHotkeys::Control, "Ctrl+"}, std::pair{GlobalHotkeys::Alt, "Alt+"},
+                                         std::pair{GlobalHotkeys::Shift, "Shift+"}, std::pair{GlobalHotkeys::Super, "Super+"}}) {
+        if (chord.modifiers & modifier)
+            text += QLatin1String(name);
+    }
+    return text + chord.key;
+}

@@ -26,6 +26,8 @@ struct HotkeyChord {
 // one letter or digit last, without regard to case or blanks; at least one
 // modifier. Nothing for anything else.
 std::optional<HotkeyChord> ParseHotkeyText(const QString &text);
+// The chord as the settings store it: "Ctrl+Alt+V" (Ctrl, Alt, Shift, Super).
+QString HotkeyText(const HotkeyChord &chord);
 
 // The modifiers (GlobalHotkeys::Modifier) of the row-paste hotkeys from the
 // two settings (1 Alt, 2 Control, 3 Shift, 4 Super); 0 when either is 0,
