@@ -95,7 +95,10 @@ void PasteMenuPopup::popUpAtPointer()
         move(PlaceAt(pointer, size(), screen->availableGeometry()));
     show();
     raise();
-    activateWindow();
+    // A popup takes the keyboard without taking the focus from the program
+    // the clip goes to; a window of its own has to be activated.
+    if (!(windowFlags() & Qt::Popup))
+        activateWindow();
     m_filter->setFocus(Qt::PopupFocusReason);
 }
 

@@ -66,10 +66,11 @@ void TestPasteMenu::makeForm(const QStringList &clips, const QStringList &titles
 PasteMenuPopup *TestPasteMenu::waitForMenu()
 {
     auto *menu = m_form->findChild<PasteMenu *>();
-    QTRY_VERIFY_WITH_TIMEOUT(menu->popup() && menu->popup()->isVisible(), 10000);
-    // Typing reaches the menu once it holds the keyboard.
-    QTRY_VERIFY_WITH_TIMEOUT(QWidget::keyboardGrabber() || menu->popup()->filterEdit()->hasFocus(), 10000);
-    return menu->popup();
+    // Typing reaches the menu once it is shown with the filter focused.
+    const bool shown = QTest::qWaitFor(
+        [menu] { return menu->popup() && menu->popup()->isVisible() && menu->popup()->filterEdit()->hasFocus(); },
+        10000);
+    return shown ? menu->popup() : nullptr;
 }
 
 QString TestPasteMenu::clipboardFromOutside()
@@ -96,6 +97,7 @@ void TestPasteMenu::hotkeyFilterAndEnterPaste()
 
     QVERIFY(!xdo({"key", "ctrl+alt+v"}).isNull());
     PasteMenuPopup *popup = waitForMenu();
+    QVERIFY(popup);
     QCOMPARE(popup->shownRows().size(), size_t(10));
     QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(popup->frameGeometry()));
     QVERIFY(!xdo({"type", "--delay", "20", "aus zwEITE"}).isNull());
@@ -106,6 +108,7 @@ void TestPasteMenu::hotkeyFilterAndEnterPaste()
     // A digit pastes its line; a title filters too.
     QVERIFY(!xdo({"key", "ctrl+alt+v"}).isNull());
     popup = waitForMenu();
+    QVERIFY(popup);
     QVERIFY(!xdo({"type", "address"}).isNull());
     QTRY_COMPARE_WITH_TIMEOUT(popup->shownRows(), std::vector<int>{2}, 10000);
     QVERIFY(!xdo({"key", "1"}).isNull());
@@ -122,9 +125,11 @@ void TestPasteMenu::escapeChangesNothing()
 {
     makeForm({"one", "two"});
     ExternalClipboard::copyText("held by another program");
-    QTRY_COMPARE_WITH_TIMEOUT(clipboardFromOutside(), QString("held by another program"), 10000);
+    // Captured as the new first clip: the list as it stands before the menu.
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1), QString("held by another program"), 10000);
+    const QStringList before = gridColumn(*m_form->StringGrid1, 1);
     QVERIFY(!xdo({"key", "ctrl+alt+v"}).isNull());
-    waitForMenu();
+    QVERIFY(waitForMenu());
     QVERIFY(!xdo({"type", "tw"}).isNull());
     QVERIFY(!xdo({"key", "Escape"}).isNull());
     auto *menu = m_form->findChild<PasteMenu *>();
@@ -132,7 +137,7 @@ void TestPasteMenu::escapeChangesNothing()
     QTest::qWait(300);
     QCOMPARE(m_receiver->text(), QString());
     QCOMPARE(clipboardFromOutside(), QString("held by another program"));
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"one", "two"}));
+    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), before);
     // The receiver kept the keyboard focus: typing goes on there.
     QVERIFY(!xdo({"type", "z"}).isNull());
     QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), QString("z"), 10000);
