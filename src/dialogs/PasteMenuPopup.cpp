@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,7 +61,10 @@ PasteMenuPopup::PasteMenuPopup(const PZGridModel &grid, QWidget *parent)
             [this](QListWidgetItem *item) { choose(m_lines->row(item)); });
     // A clip captured or edited while the menu is open shows at once, so
     // that a number always names the clip beside it.
-    connect(&m_grid, &PZGridModel::contentChanged, this, &PasteMenuPopup::refilter);
+    connect(&m_grid, &PZGridModel::contentChanged, this, [this] {
+        m_clipFilter.listChanged();
+        refilter();
+    });
     refilter();
     const int lineHeight = m_lines->fontMetrics().height() + 4;
     m_lines->setFixedSize(m_lines->fontMetrics().averageCharWidth() * 48, lineHeight * Lines + 2 * m_lines->frameWidth());
@@ -100,6 +104,9 @@ void PasteMenuPopup::popUpAtPointer()
     if (!(windowFlags() & Qt::Popup))
         activateWindow();
     m_filter->setFocus(Qt::PopupFocusReason);
+    // The list is made ready for filtering once the menu is on the screen,
+    // before the first key comes.
+    QTimer::singleShot(0, this, [this] { m_clipFilter.prepare(m_grid); });
 }
 
 QPoint PasteMenuPopup::PlaceAt(const QPoint &pointer, const QSize &size, const QRect &screen)

@@ -23,9 +23,9 @@ void TestClipFilter::filter_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<int>>("rows");
-    // Rows 1-6 of the grid below.
-    QTest::newRow("nothing typed: every clip, empty slots skipped") << "" << QList<int>{1, 2, 3, 5, 6};
-    QTest::newRow("blanks only") << "  \t " << QList<int>{1, 2, 3, 5, 6};
+    // Rows 1-7 of the grid below.
+    QTest::newRow("nothing typed: every clip, empty slots skipped") << "" << QList<int>{1, 2, 3, 5, 6, 7};
+    QTest::newRow("blanks only") << "  \t " << QList<int>{1, 2, 3, 5, 6, 7};
     QTest::newRow("one word") << "meeting" << QList<int>{1, 3};
     QTest::newRow("case ignored") << "MEETING" << QList<int>{1, 3};
     QTest::newRow("every word must appear") << "meeting notes" << QList<int>{3};
@@ -36,7 +36,10 @@ void TestClipFilter::filter_data()
     QTest::newRow("non-ASCII, any case") << "GRÜSSE" << QList<int>{5};
     QTest::newRow("part of a word") << "eet" << QList<int>{1, 2, 3};
     QTest::newRow("no match") << "absent" << QList<int>{};
-    QTest::newRow("across a line break") << "line1 line2" << QList<int>{6};
+    QTest::newRow("both lines of a clip") << "line1 line2" << QList<int>{6};
+    QTest::newRow("never across two clips") << "teninvoice" << QList<int>{};
+    QTest::newRow("never across title and text") << "address12" << QList<int>{};
+    QTest::newRow("a character beyond 16 bits, any case") << QString::fromUtf8("\xF0\x90\x90\x80") << QList<int>{7};
 }
 
 void TestClipFilter::filter()
@@ -44,8 +47,10 @@ void TestClipFilter::filter()
     QFETCH(QString, typed);
     QFETCH(QList<int>, rows);
     TPZStringGrid grid;
-    fillGrid(grid, {"Meeting at ten", "12 Main Street", "meeting NOTES: agenda", "", "grüsse aus Köln", "line1\nline2"},
-             {"", "Invoice address", "", "orphan", "", ""});
+    fillGrid(grid,
+             {"Meeting at ten", "12 Main Street", "meeting NOTES: agenda", "", "grüsse aus Köln", "line1\nline2",
+              QString::fromUtf8("\xF0\x90\x90\xA8 deseret")},
+             {"", "Invoice address", "", "orphan", "", "", ""});
     ClipFilter filter;
     filter.setText(typed);
     const std::vector<int> found = filter.firstMatches(*grid.gridModel(), 10);
@@ -73,6 +78,14 @@ void TestClipFilter::searchesTheWholeList()
     QCOMPARE(found.front(), 10000);  // "clip number 9999" is row 10000
     filter.setText("");
     QCOMPARE(filter.firstMatches(*grid.gridModel(), 10).size(), size_t(10));
+    // Letters that are everywhere, in an order found nowhere.
+    filter.setText("bmun");
+    QVERIFY(filter.firstMatches(*grid.gridModel(), 10).empty());
+    // The list changed: the search sees the change.
+    grid.SetCell(1, 5, "a needle at the top");
+    filter.listChanged();
+    filter.setText("needle");
+    QCOMPARE(filter.firstMatches(*grid.gridModel(), 10), (std::vector<int>{5, 50001, 99999}));
 }
 
 void TestClipFilter::hotkeyText_data()
