@@ -68,10 +68,11 @@ QString TBackupChooser::KindText(BackupArchive::Kind kind)
     return LocalizeText(QStringLiteral("Manual"));
 }
 
-QString ChooseBackupArchive(QWidget *parent, const QString &title, const QString &backupFolder)
+QString ChooseBackupArchive(QWidget *parent, const QString &title, const QString &backupFolder,
+                            const QString &dialogFolder)
 {
     const auto openDialog = [&] {
-        return OpenFileDialog(parent, title, backupFolder, DialogFilter(QStringLiteral("Zip Files|*.zip")));
+        return OpenFileDialog(parent, title, dialogFolder, DialogFilter(QStringLiteral("Zip Files|*.zip")));
     };
     // A test's answer for the open dialog answers this question too.
     const std::vector<BackupArchive> archives = ListBackupArchives(backupFolder);

@@ -34,5 +34,6 @@ private:
 
 // Asks for the archive to restore: the list above when the backup folder has
 // archives, else (or when the user asks for another file) the open dialog
-// titled `title`. Empty for Cancel.
-QString ChooseBackupArchive(QWidget *parent, const QString &title, const QString &backupFolder);
+// titled `title`, starting in `dialogFolder`. Empty for Cancel.
+QString ChooseBackupArchive(QWidget *parent, const QString &title, const QString &backupFolder,
+                            const QString &dialogFolder);

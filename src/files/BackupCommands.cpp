@@ -66,7 +66,7 @@ void TSHMainForm::BackupClipLists1Click()
 void TSHMainForm::RestoreClipLists1Click()
 {
     const QString zip = ChooseBackupArchive(this, CommandTitle(this, QStringLiteral("RestoreClipLists1")),
-                                            AppConfig->BackupFolderLocation);
+                                            backupFolder(), AppConfig->BackupFolderLocation);
     if (zip.isEmpty())
         return;
     const QString folder = IncludeTrailingSeparator(AppConfig->ClipFolderLocation);

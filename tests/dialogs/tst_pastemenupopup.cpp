@@ -1,7 +1,14 @@
 #include "cliplist/GridFixture.h"
 #include "dialogs/BackupChooser.h"
 #include "dialogs/PasteMenuPopup.h"
+#include "TestFiles.h"
+#include "TestHome.h"
 #include "TestMain.h"
+#include "shell/FileDialogs.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +30,7 @@ private slots:
     void escapeChoosesNothing();
     void followsTheListWhileOpen();
     void restoreListsArchivesNewestFirst();
+    void restoreAsksWithTheListOrTheOpenDialog();
 
 private:
     QPointer<PasteMenuPopup> open(TPZStringGrid &grid);
@@ -166,6 +174,40 @@ void TestPasteMenuPopup::restoreListsArchivesNewestFirst()
     QCOMPARE(chooser.chosenArchive(), QString("/b/2024-03-09_08-00-00 auto.zip"));  // the newest is offered
     list->setCurrentItem(list->topLevelItem(2));
     QCOMPARE(chooser.chosenArchive(), QString("/b/2024-03-08_17-30-00.zip"));
+}
+
+void TestPasteMenuPopup::restoreAsksWithTheListOrTheOpenDialog()
+{
+    TestHome home;
+    const QString folder = home.path() + "/Backup/";
+    // No archive yet: the open dialog asks at once.
+    FileDialogSeam::setNextFileName("/elsewhere/old.zip");
+    QCOMPARE(ChooseBackupArchive(nullptr, "Restore Clip Lists", folder, folder), QString("/elsewhere/old.zip"));
+    QVERIFY(!FileDialogSeam::hasAnswer());
+
+    writeFile(folder + "2024-03-09_08-00-00 auto.zip", "zip");
+    writeFile(folder + "2024-03-08_17-30-00.zip", "zip");
+    // Answers the list when it shows: `act` picks in it.
+    const auto answer = [](const std::function<void(TBackupChooser &)> &act) {
+        QTimer::singleShot(0, [act] {
+            auto *chooser = qobject_cast<TBackupChooser *>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            QCOMPARE(chooser->windowTitle(), QString("Restore Clip Lists"));
+            act(*chooser);
+        });
+    };
+    answer([](TBackupChooser &chooser) {
+        chooser.archiveList()->setCurrentItem(chooser.archiveList()->topLevelItem(1));
+        chooser.accept();
+    });
+    QCOMPARE(ChooseBackupArchive(nullptr, "Restore Clip Lists", folder, folder), folder + "2024-03-08_17-30-00.zip");
+    answer([](TBackupChooser &chooser) { chooser.reject(); });
+    QCOMPARE(ChooseBackupArchive(nullptr, "Restore Clip Lists", folder, folder), QString());
+    answer([](TBackupChooser &chooser) {
+        FileDialogSeam::setNextFileName("/elsewhere/other.zip");
+        chooser.findChild<QPushButton *>("btnOtherArchive")->click();
+    });
+    QCOMPARE(ChooseBackupArchive(nullptr, "Restore Clip Lists", folder, folder), QString("/elsewhere/other.zip"));
 }
 
 SNAPHOLD_TEST_MAIN(TestPasteMenuPopup)
