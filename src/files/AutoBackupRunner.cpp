@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 // What the run's thread and the window share: the backup with its memory of
@@ -53,7 +54,7 @@ void AutoBackupRunner::listSaved()
     // The translated texts are taken here: the language belongs to the window's thread.
     const QString failedText = LocalizeText(QStringLiteral("The automatic backup failed:"));
     m_running = true;
-    std::thread([shared = m_shared, clipFolder, backupFolder, days, weeks, now, failedText] {
+    const auto run = [shared = m_shared, clipFolder, backupFolder, days, weeks, now, failedText] {
         QString archive;
         QString error;
         try {
@@ -72,7 +73,13 @@ void AutoBackupRunner::listSaved()
             QMetaObject::invokeMethod(shared->runner, [runner = shared->runner, archive, error] {
                 runner->runEnded(archive, error);
             }, Qt::QueuedConnection);
-    }).detach();
+    };
+    try {
+        std::thread(run).detach();
+    } catch (const std::system_error &e) {
+        // No thread to be had now: the next save tries again.
+        runEnded(QString(), failedText + QLatin1Char(' ') + QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void AutoBackupRunner::runEnded(const QString &archive, const QString &error)
