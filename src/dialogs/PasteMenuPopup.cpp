@@ -42,7 +42,6 @@ PasteMenuPopup::PasteMenuPopup(const PZGridModel &grid, QWidget *parent)
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("edtPasteMenuFilter"));
     m_filter->setPlaceholderText(LocalizeText(QStringLiteral("Type to filter the clips")));
-    m_filter->setClearButtonEnabled(false);
     m_lines = new QListWidget(this);
     m_lines->setObjectName(QStringLiteral("lstPasteMenuClips"));
     m_lines->setFocusPolicy(Qt::NoFocus);
