@@ -65,7 +65,8 @@ PasteMenuPopup::PasteMenuPopup(const PZGridModel &grid, QWidget *parent)
         refilter();
     });
     refilter();
-    const int lineHeight = m_lines->fontMetrics().height() + 4;
+    // Tall enough for every line: there is no scroll bar.
+    const int lineHeight = std::max(m_lines->sizeHintForRow(0), m_lines->fontMetrics().height());
     m_lines->setFixedSize(m_lines->fontMetrics().averageCharWidth() * 48, lineHeight * Lines + 2 * m_lines->frameWidth());
 }
 

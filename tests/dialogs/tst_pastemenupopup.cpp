@@ -78,6 +78,9 @@ void TestPasteMenuPopup::keysFilterMoveAndChoose()
     QCOMPARE(popup->clipLines()->item(0)->text(), QString("1  clip 1"));
     QCOMPARE(popup->clipLines()->item(1)->text(), QString("2  [Address]  clip 2"));
     QCOMPARE(popup->clipLines()->item(9)->text(), QString("0  clip 10"));
+    // Every line shows without scrolling.
+    QListWidget *lines = popup->clipLines();
+    QVERIFY(lines->viewport()->rect().contains(lines->visualItemRect(lines->item(9))));
     // Typing filters the whole list, not only the first ten.
     QTest::keyClicks(popup->filterEdit(), "REPORT");
     QCOMPARE(popup->shownRows(), std::vector<int>{13});
