@@ -21,6 +21,7 @@ public:
         config.Initialize(appFolder.path(), QString());
         config.ShowTips = false;  // the tip of the day would wait for a person
         config.AutoUpdate = false;  // no test asks the update server unless it means to
+        config.AutoBackup = false;  // nor makes backups behind its back
         AppConfig = &config;
     }
     ~AppFixture()

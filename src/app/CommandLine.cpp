@@ -28,6 +28,7 @@ constexpr RemoteOption remoteOptions[] = {
     {"suspend", RemoteRequest::Kind::Suspend, false},
     {"resume", RemoteRequest::Kind::Resume, false},
     {"copy-row", RemoteRequest::Kind::CopyRow, true},
+    {"paste-menu", RemoteRequest::Kind::PasteMenu, false},
 };
 
 CommandLine invalid(const QString &error)
@@ -153,6 +154,7 @@ QString CommandLineUsage(const QString &dataFolder)
                "  --restore          show the window, or hide it when it is shown\n"
                "  --paste-row N      paste by row, like the row-paste hotkey of digit N (0-9)\n"
                "  --series-paste     paste the next clip of the series\n"
+               "  --paste-menu       open the paste menu at the pointer, like its hotkey\n"
                "  --suspend          stop capturing the clipboard\n"
                "  --resume           capture the clipboard again\n"
                "  --copy-row N       put the clip of row N on the clipboard\n"

@@ -9,7 +9,9 @@
 #include "cliplist/PZStringGrid.h"
 #include "files/TemporaryLists.h"
 #include "dialogs/TipOfTheDayDlg.h"
+#include "files/AutoBackupRunner.h"
 #include "files/JournalWriter.h"
+#include "paste/PasteMenu.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WorkingSet.h"
@@ -153,6 +155,13 @@ void TSHMainForm::CreateControls()
     // Queued, as the desktop queues hotkey messages: the action runs from the
     // event loop, not inside the handling of the X event.
     connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &TSHMainForm::HotkeyActivated, Qt::QueuedConnection);
+    // Features that own their state: the paste menu at the pointer and the
+    // automatic backups after each save.
+    new PasteMenu(*StringGrid1->gridModel(), [this](int row) { return PasteClipOfRow(row); },
+                  [this](const QString &failure) { ReportError(failure); }, this);
+    auto *backups = new AutoBackupRunner(*AppConfig, this);
+    connect(this, &TSHMainForm::listFileWritten, backups, &AutoBackupRunner::listSaved);
+    connect(backups, &AutoBackupRunner::failed, this, &TSHMainForm::ShowStatus);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager &manager) { CommitSessionData(&manager); });
     // The session's end asks the application to quit; the window then closes

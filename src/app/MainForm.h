@@ -148,6 +148,9 @@ public:
     // is no current clip, otherwise why it failed.
     QString RunHotkeyAction(int id);
     static inline const QString NothingToPaste = QStringLiteral("There is no current clip to paste");
+    // Pastes the clip of a grid row into the focused program, as a row-paste
+    // hotkey does; an empty text when done, otherwise why it failed.
+    QString PasteClipOfRow(int row);
     // Puts the clip of a row on the clipboard, as a press on it does.
     QString CopyClipOfRow(int row);
     // app/: a request of the command-line remote control; an empty text when
@@ -257,6 +260,8 @@ public:
 signals:
     // The window has closed for good and written the settings: the run ends.
     void closed();
+    // A list file was written (saved, auto-saved or edited as text).
+    void listFileWritten();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -278,6 +283,7 @@ private:
     void SetTrayHint(const QString &hint);
     void ReportError(const QString &message);
     void RegisterHotkeys();
+    void SendPaste();  // the paste keystroke after a clip went on the clipboard
     bool OpenList(const QString &fileName, bool append);
     bool IsTemporaryList() const;
     void EndListEditing();

@@ -19,6 +19,8 @@ QString TSHMainForm::RunRemoteRequest(const RemoteRequest &request)
         return RunHotkeyAction(FirstRowPasteHotkey + request.number);
     case RemoteRequest::Kind::SeriesPaste:
         return RunHotkeyAction(SeriesPasteHotkey);
+    case RemoteRequest::Kind::PasteMenu:
+        return RunHotkeyAction(PasteMenuHotkey);
     case RemoteRequest::Kind::Suspend:
     case RemoteRequest::Kind::Resume:
         if (AppConfig->SuspendArchiving != (request.kind == RemoteRequest::Kind::Suspend))

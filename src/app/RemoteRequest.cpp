@@ -16,6 +16,7 @@ constexpr Word words[] = {
     {"suspend", RemoteRequest::Kind::Suspend, false},
     {"resume", RemoteRequest::Kind::Resume, false},
     {"copy-row", RemoteRequest::Kind::CopyRow, true},
+    {"paste-menu", RemoteRequest::Kind::PasteMenu, false},
 };
 
 // Rows are numbered from 1; the grid holds at most a million.

@@ -12,7 +12,7 @@
 struct RemoteRequest {
     // Show brings the window up (a refused second start asks for it);
     // Restore is the restore hotkey, which shows or hides the window.
-    enum class Kind { Show, Restore, PasteRow, SeriesPaste, Suspend, Resume, CopyRow };
+    enum class Kind { Show, Restore, PasteRow, SeriesPaste, Suspend, Resume, CopyRow, PasteMenu };
     Kind kind = Kind::Restore;
     int number = 0;  // the digit for PasteRow (0-9), the clip row for CopyRow
 

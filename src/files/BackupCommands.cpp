@@ -2,6 +2,7 @@
 // restoring lists from such an archive.
 #include "app/AppGlobals.h"
 #include "app/MainForm.h"
+#include "dialogs/BackupChooser.h"
 #include "dialogs/ProgressRun.h"
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"
@@ -64,9 +65,8 @@ void TSHMainForm::BackupClipLists1Click()
 
 void TSHMainForm::RestoreClipLists1Click()
 {
-    const QString zip =
-        OpenFileDialog(this, CommandTitle(this, QStringLiteral("RestoreClipLists1")),
-                       AppConfig->BackupFolderLocation, DialogFilter(QStringLiteral("Zip Files|*.zip")));
+    const QString zip = ChooseBackupArchive(this, CommandTitle(this, QStringLiteral("RestoreClipLists1")),
+                                            backupFolder(), AppConfig->BackupFolderLocation);
     if (zip.isEmpty())
         return;
     const QString folder = IncludeTrailingSeparator(AppConfig->ClipFolderLocation);

@@ -51,6 +51,7 @@ bool TSHMainForm::WriteClipListFile(const QString &fileName)
     QString error;
     if (WriteFileAtomically(fileName, EncodeClipList(*StringGrid1->gridModel()), &error)) {
         ListWrittenToFile();
+        emit listFileWritten();
         return true;
     }
     std::fprintf(stderr, "snaphold: %s\n", qPrintable(error));
@@ -122,8 +123,10 @@ bool TSHMainForm::SaveEditedListText(const QString &fileName)
     const QString text = EditorText(*Memo1, u"\r\n");
     QStringEncoder encoder(QStringConverter::System);
     QString error;
-    if (WriteFileAtomically(fileName, encoder.encode(text), &error))
+    if (WriteFileAtomically(fileName, encoder.encode(text), &error)) {
+        emit listFileWritten();
         return true;
+    }
     ShowStatus(error);
     return false;
 }

@@ -7,6 +7,7 @@
 #include "i18n/Localizer.h"
 #include "paste/PasteByHand.h"
 #include "paste/PasteLogic.h"
+#include "paste/PasteMenu.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/SystemClipboard.h"
 #include "settings/Config.h"
@@ -111,11 +112,14 @@ void TSHMainForm::RegisterHotkeys()
         ShowStatus(LocalizeText(QStringLiteral("Unable to assign Restore hotkey.")));
     if (!m_hotkeys->registerHotkey(SeriesPasteHotkey, controlShift, config.cSeriesPasteHotKey))
         ShowStatus(LocalizeText(QStringLiteral("Unable to assign Series Paste hotkey.")));
+    const std::optional<HotkeyChord> menu = ParseHotkeyText(config.PasteMenuHotKey);
+    if (!menu || !m_hotkeys->registerHotkey(PasteMenuHotkey, menu->modifiers, menu->key))
+        ShowStatus(LocalizeText(QStringLiteral("Unable to assign Paste Menu hotkey.")));
 }
 
 void TSHMainForm::UnregisterHotkeys()
 {
-    for (int id = FirstRowPasteHotkey; id <= SeriesPasteHotkey; ++id)
+    for (int id = FirstRowPasteHotkey; id <= PasteMenuHotkey; ++id)
         m_hotkeys->unregisterHotkey(id);
 }
 
@@ -126,23 +130,38 @@ void TSHMainForm::HotkeyActivated(int id)
         ReportError(failure);
 }
 
-QString TSHMainForm::RunHotkeyAction(int id)
+void TSHMainForm::SendPaste()
 {
     // Where no keystroke can be sent (a Wayland desktop without a virtual
     // keyboard) the clip waits on the clipboard for the user's own paste.
-    const auto paste = [this] {
-        if (m_hotkeys->sendsPasteKeystrokes())
-            m_hotkeys->sendPasteKeystrokes();
-        else
-            AskForPasteByHand([this](const QString &ask) { ShowStatus(ask); });
-    };
+    if (m_hotkeys->sendsPasteKeystrokes())
+        m_hotkeys->sendPasteKeystrokes();
+    else
+        AskForPasteByHand([this](const QString &ask) { ShowStatus(ask); });
+}
+
+QString TSHMainForm::PasteClipOfRow(int row)
+{
+    try {
+        PutTextOnClipboard(StringGrid1->Cell(1, row));
+    } catch (const SnapholdError &e) {
+        return e.message();
+    }
+    SendPaste();
+    return {};
+}
+
+QString TSHMainForm::RunHotkeyAction(int id)
+{
     try {
         if (id >= FirstRowPasteHotkey && id <= LastRowPasteHotkey) {
             const int row = RowPasteRow(id, AppConfig->RowPaste, intR, StringGrid1->RowCount());
             if (row < 0)
                 return NothingToPaste;  // no current clip to count from
-            PutTextOnClipboard(StringGrid1->Cell(1, row));
-            paste();
+            return PasteClipOfRow(row);
+        } else if (id == PasteMenuHotkey) {
+            if (auto *menu = findChild<PasteMenu *>())
+                menu->open();
         } else if (id == RestoreHotkey) {
             if (bMinimized)
                 RestoreFromTray();
@@ -152,7 +171,7 @@ QString TSHMainForm::RunHotkeyAction(int id)
             if (intR < 0)
                 return NothingToPaste;
             PutTextOnClipboard(StringGrid1->Cell(1, intR));
-            paste();
+            SendPaste();
             intR = SeriesPasteNext(intR, AppConfig->PowerPaste, StringGrid1->RowCount());
         }
     } catch (const SnapholdError &e) {

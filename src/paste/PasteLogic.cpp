@@ -4,6 +4,7 @@
 #include "platform/GlobalHotkeys.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
@@ -70,4 +71,39 @@ bool WriteWithRetries(const std::function<bool()> &attempt, const std::function<
             return false;
         pause(failures * 100);
     }
+}
+
+std::optional<HotkeyChord> ParseHotkeyText(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('+'));
+    if (parts.size() < 2)
+        return std::nullopt;
+    HotkeyChord chord;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QString name = parts[i].trimmed().toLower();
+        const int modifier = name == QLatin1String("ctrl") || name == QLatin1String("control") ? GlobalHotkeys::Control
+                           : name == QLatin1String("alt")                                    ? GlobalHotkeys::Alt
+                           : name == QLatin1String("shift")                                  ? GlobalHotkeys::Shift
+                           : name == QLatin1String("super") || name == QLatin1String("meta") ? GlobalHotkeys::Super
+                                                                                             : 0;
+        if (modifier == 0)
+            return std::nullopt;
+        chord.modifiers |= modifier;
+    }
+    const QString key = parts.last().trimmed().toUpper();
+    if (key.size() != 1 || !((key[0] >= u'A' && key[0] <= u'Z') || (key[0] >= u'0' && key[0] <= u'9')))
+        return std::nullopt;
+    chord.key = key[0];
+    return chord;
+}
+
+QString HotkeyText(const HotkeyChord &chord)
+{
+    QString text;
+    for (const auto &[modifier, name] : {std::pair{GlobalHotkeys::Control, "Ctrl+"}, std::pair{GlobalHotkeys::Alt, "Alt+"},
+                                         std::pair{GlobalHotkeys::Shift, "Shift+"}, std::pair{GlobalHotkeys::Super, "Super+"}}) {
+        if (chord.modifiers & modifier)
+            text += QLatin1String(name);
+    }
+    return text + chord.key;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class PZGridModel;
 
@@ -12,6 +13,21 @@ constexpr int FirstRowPasteHotkey = 1;
 constexpr int LastRowPasteHotkey = 10;
 constexpr int RestoreHotkey = 11;
 constexpr int SeriesPasteHotkey = 12;
+constexpr int PasteMenuHotkey = 13;  // opens the paste menu at the pointer
+
+// A hotkey written as text ("Ctrl+Alt+V"): modifiers (GlobalHotkeys::Modifier)
+// and a letter or digit of the main keyboard.
+struct HotkeyChord {
+    int modifiers = 0;
+    QChar key;
+    bool operator==(const HotkeyChord &) const = default;
+};
+// Reads "Ctrl", "Alt", "Shift" and "Super" (or "Meta") joined by "+" with
+// one letter or digit last, without regard to case or blanks; at least one
+// modifier. Nothing for anything else.
+std::optional<HotkeyChord> ParseHotkeyText(const QString &text);
+// The chord as the settings store it: "Ctrl+Alt+V" (Ctrl, Alt, Shift, Super).
+QString HotkeyText(const HotkeyChord &chord);
 
 // The modifiers (GlobalHotkeys::Modifier) of the row-paste hotkeys from the
 // two settings (1 Alt, 2 Control, 3 Shift, 4 Super); 0 when either is 0,

@@ -12,6 +12,7 @@
 #include <QFontInfo>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -19,6 +20,7 @@ namespace {
 const QString Options = QStringLiteral("Options");
 const QString Defaults = QStringLiteral("Defaults");
 const QString Web = QStringLiteral("Web");
+const QString AutoBackupSection = QStringLiteral("AutoBackup");
 const QString DataFolderTail = QStringLiteral("Tarnwell/Snaphold/");
 const QString IniName = QStringLiteral("Snaphold.Ini");
 
@@ -69,6 +71,32 @@ KeyDef charKey(const QString &section, const QString &key, QChar TConfig::*field
                 c.*field = v.isEmpty() ? def : v.front();
             },
             [=](const TConfig &c, IniFile &ini) { ini.writeString(section, key, QString(c.*field)); }};
+}
+
+// A key written only when its value differs from the default or the file
+// already holds it: until the user changes the setting, the file stays as
+// it was.
+template <typename T>
+KeyDef keyWrittenWhenChanged(const QString &section, const QString &key, T TConfig::*field, T def)
+{
+    return {[=](TConfig &c, const IniFile &ini) {
+                if constexpr (std::is_same_v<T, bool>)
+                    c.*field = ini.readBool(section, key, def);
+                else if constexpr (std::is_same_v<T, qint32>)
+                    c.*field = ini.readInteger(section, key, def);
+                else
+                    c.*field = ini.readString(section, key, def);
+            },
+            [=](const TConfig &c, IniFile &ini) {
+                if (c.*field == def && !ini.value(section, key))
+                    return;
+                if constexpr (std::is_same_v<T, bool>)
+                    ini.writeBool(section, key, c.*field);
+                else if constexpr (std::is_same_v<T, qint32>)
+                    ini.writeInteger(section, key, c.*field);
+                else
+                    ini.writeString(section, key, c.*field);
+            }};
 }
 
 } // namespace
@@ -238,6 +266,10 @@ const std::vector<KeyDef> &keyTable()
                     QStringLiteral("https://www.tarnwell.com/snaphold/getting-started-video/")),
         readOnlyKey(Web, "SupportEmail", &TConfig::SupportEmail, QStringLiteral("support@tarnwell.com")),
         readOnlyKey(Options, "UpdateServer", &TConfig::UpdateServer, QStringLiteral("https://www.tarnwell.com")),
+        keyWrittenWhenChanged(Options, "PasteMenuHK", &TConfig::PasteMenuHotKey, QStringLiteral("Ctrl+Alt+V")),
+        keyWrittenWhenChanged(AutoBackupSection, "AutoBackup", &TConfig::AutoBackup, true),
+        keyWrittenWhenChanged(AutoBackupSection, "AutoBackupDays", &TConfig::AutoBackupDays, qint32(7)),
+        keyWrittenWhenChanged(AutoBackupSection, "AutoBackupWeeks", &TConfig::AutoBackupWeeks, qint32(4)),
     };
     return table;
 }

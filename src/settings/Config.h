@@ -92,6 +92,13 @@ public:
     bool MinimizeToTray = false;
     bool ShowSplash = false;
     TConfigFont Font;
+    // Settings the file holds only once the user changed them from their
+    // defaults: the paste menu's hotkey ("Ctrl+Alt+V") and the automatic
+    // backups of the clip lists (on; 7 daily and 4 weekly archives kept).
+    QString PasteMenuHotKey;
+    bool AutoBackup = true;
+    qint32 AutoBackupDays = 7;
+    qint32 AutoBackupWeeks = 4;
     // The maker's addresses that the Help menu and the about box open.
     QString HomePageUrl;
     QString ProductPageUrl;

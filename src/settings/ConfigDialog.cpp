@@ -7,6 +7,7 @@
 #include "dialogs/HelpWindow.h"
 #include "dialogs/RadioGroup.h"
 #include "i18n/Localizer.h"
+#include "paste/PasteLogic.h"
 #include "platform/EventSound.h"
 #include "platform/SessionType.h"
 #include "settings/OptionRules.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -72,6 +74,7 @@ const CheckOption savingOptions[] = {
     {"chkPromptToSaveChangesOnClose", "Prompt to Save Changes On Close", "Ask before closing or overwriting a changed clip list", &TConfig::PromptToSaveChangesOnClose},
     {"chkAutoSaveOnExit", "Auto Save On Close", "Automatically save changed clip list on exit.", &TConfig::AutoSaveOnClose},
     {"chkPeriodicAutoSave", "Periodic Auto Save", "Automatically save changed clip list on exit.", &TConfig::PeriodicAutoSave},
+    {"chkAutoBackup", "Automatic Backups", "Keep daily and weekly backup archives of the clip lists", &TConfig::AutoBackup},
 };
 
 const CheckOption copyOptions[] = {
@@ -147,6 +150,21 @@ void TfrmConfig::CreateControls()
     auto *saving = group(this, "gbSavingOptions", "Saving Options");
     auto *savingLayout = new QVBoxLayout(saving);
     addChecks(saving, savingLayout, savingOptions);
+    auto *kept = new QHBoxLayout;
+    speAutoBackupDays = named(new QSpinBox(saving), "speAutoBackupDays", "How many daily archives are kept");
+    speAutoBackupWeeks = named(new QSpinBox(saving), "speAutoBackupWeeks", "How many weekly archives are kept");
+    speAutoBackupDays->setRange(1, 366);
+    speAutoBackupWeeks->setRange(0, 520);
+    kept->addWidget(named(new QLabel(QStringLiteral("Days"), saving), "lblAutoBackupDays"));
+    kept->addWidget(speAutoBackupDays);
+    kept->addWidget(named(new QLabel(QStringLiteral("Weeks"), saving), "lblAutoBackupWeeks"));
+    kept->addWidget(speAutoBackupWeeks);
+    kept->addStretch();
+    savingLayout->addLayout(kept);
+    connect(check("chkAutoBackup"), &QCheckBox::toggled, this, [this](bool on) {
+        speAutoBackupDays->setEnabled(on);
+        speAutoBackupWeeks->setEnabled(on);
+    });
 
     auto *copy = group(this, "gbCopyOptions", "Copy Options");
     auto *copyLayout = new QVBoxLayout(copy);
@@ -184,6 +202,9 @@ void TfrmConfig::CreateControls()
     hotKeyLayout->addWidget(named(new QCheckBox(QString::fromUtf8(hotKeyOptions[0].caption), hotKeys),
                                   hotKeyOptions[0].name, hotKeyOptions[0].hint),
                             3, 0, 1, 5);
+    hotKeyLayout->addWidget(named(new QLabel(QStringLiteral("Paste Menu"), hotKeys), "lblPasteMenu"), 4, 0, 1, 2);
+    edtPasteMenuHotKey = named(new QLineEdit(hotKeys), "edtPasteMenuHotKey", "Paste menu hotkey, such as Ctrl+Alt+V");
+    hotKeyLayout->addWidget(edtPasteMenuHotKey, 4, 2, 1, 3);
     if (SessionType::HotkeysBoundByDesktop()) {
         auto *bound = named(new QLabel(QStringLiteral("On this desktop the hotkeys are bound in the desktop's shortcut "
                                                       "settings to \"snaphold --paste-row N\", \"snaphold "
@@ -191,7 +212,7 @@ void TfrmConfig::CreateControls()
                                        hotKeys),
                             "lblDesktopHotkeys");
         bound->setWordWrap(true);
-        hotKeyLayout->addWidget(bound, 4, 0, 1, 5);
+        hotKeyLayout->addWidget(bound, 5, 0, 1, 5);
     }
 
     auto *rows = group(this, "gbRows", "Rows");
@@ -385,6 +406,11 @@ void TfrmConfig::RefreshOptions()
     cboRowPasteKey1->setCurrentIndex(config.RowPasteKey1 < cboRowPasteKey1->count() ? config.RowPasteKey1 : -1);
     cboRowPasteKey2->setCurrentIndex(config.RowPasteKey2 < cboRowPasteKey2->count() ? config.RowPasteKey2 : -1);
     rgPowerPaste->setItemIndex(config.PowerPaste);
+    edtPasteMenuHotKey->setText(config.PasteMenuHotKey);
+    speAutoBackupDays->setValue(config.AutoBackupDays);
+    speAutoBackupWeeks->setValue(config.AutoBackupWeeks);
+    speAutoBackupDays->setEnabled(config.AutoBackup);
+    speAutoBackupWeeks->setEnabled(config.AutoBackup);
 
     // Decoded from the last item down; items are only ever ticked here.
     quint32 v = config.VisibleToolBarButtons;
@@ -419,8 +445,16 @@ void TfrmConfig::bitbtnOKClick()
         cboRowPasteKey1->setFocus();
         return;
     }
+    const std::optional<HotkeyChord> pasteMenu = ParseHotkeyText(edtPasteMenuHotKey->text());
+    if (!pasteMenu) {
+        warn(LocalizeText(QStringLiteral("The Paste Menu hotkey is modifier keys and a letter or digit, such as Ctrl+Alt+V.")));
+        edtPasteMenuHotKey->setFocus();
+        edtPasteMenuHotKey->selectAll();
+        return;
+    }
     if (FirstChars(edtRestoreHotKey->text(), 1) != QString(config.cRestoreHotKey)
         || FirstChars(edtSeriesPasteHotKey->text(), 1) != QString(config.cSeriesPasteHotKey)
+        || HotkeyText(*pasteMenu) != config.PasteMenuHotKey
         || cboRowPasteKey1->currentIndex() != config.RowPasteKey1
         || cboRowPasteKey2->currentIndex() != config.RowPasteKey2)
         warn(LocalizeText(QStringLiteral("Hotkeys will be reassigned on next program start.")));
@@ -429,6 +463,9 @@ void TfrmConfig::bitbtnOKClick()
     config.cSeriesPasteHotKey = HotkeyCharacter(edtSeriesPasteHotKey->text(), QLatin1Char('V'));
     config.RowPasteKey1 = quint16(std::max(0, cboRowPasteKey1->currentIndex()));
     config.RowPasteKey2 = quint16(std::max(0, cboRowPasteKey2->currentIndex()));
+    config.PasteMenuHotKey = HotkeyText(*pasteMenu);
+    config.AutoBackupDays = speAutoBackupDays->value();
+    config.AutoBackupWeeks = speAutoBackupWeeks->value();
     const bool associate = checked("chkAssociateCLPFiles");
     forEachCheck([&](const CheckOption &o) {
         if (o.field != &TConfig::AssociateClpFiles)

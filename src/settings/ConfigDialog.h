@@ -11,6 +11,7 @@ class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class TRadioGroup;
 class TSHMainForm;
 
@@ -59,6 +60,9 @@ private:
     QLineEdit *edtRows = nullptr;
     QLineEdit *edtRestoreHotKey = nullptr;
     QLineEdit *edtSeriesPasteHotKey = nullptr;
+    QLineEdit *edtPasteMenuHotKey = nullptr;
+    QSpinBox *speAutoBackupDays = nullptr;
+    QSpinBox *speAutoBackupWeeks = nullptr;
     QLineEdit *edtFont = nullptr;
     QLineEdit *cedtDefaultFile = nullptr;
     QLineEdit *edtClipFolderLocation = nullptr;

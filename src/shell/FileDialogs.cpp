@@ -32,6 +32,11 @@ void FileDialogSeam::reset()
     g_next.reset();
 }
 
+bool FileDialogSeam::hasAnswer()
+{
+    return g_next.has_value();
+}
+
 namespace {
 
 QString run(QFileDialog &dialog, QWidget *parent)

@@ -19,5 +19,6 @@ QString CommandTitle(const QWidget *window, const QString &actionName);
 namespace FileDialogSeam {
 void setNextFileName(const QString &fileName);
 void reset();  // forget an answer that was not used
+bool hasAnswer();  // an answer waits for the next dialog
 QString lastTitle();  // the title of the last dialog asked for, answered or shown
 } // namespace FileDialogSeam

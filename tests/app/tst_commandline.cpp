@@ -57,6 +57,7 @@ void TestCommandLine::parse_data()
     QTest::newRow("--paste-row -1") << QStringList{"--paste-row", "-1"} << Mode::Invalid << QString() << none << 0;
     QTest::newRow("--paste-row without N") << QStringList{"--paste-row"} << Mode::Invalid << QString() << none << 0;
     QTest::newRow("--series-paste") << QStringList{"--series-paste"} << Mode::Remote << QString() << int(Kind::SeriesPaste) << 0;
+    QTest::newRow("--paste-menu") << QStringList{"--paste-menu"} << Mode::Remote << QString() << int(Kind::PasteMenu) << 0;
     QTest::newRow("--suspend") << QStringList{"--suspend"} << Mode::Remote << QString() << int(Kind::Suspend) << 0;
     QTest::newRow("--resume") << QStringList{"--resume"} << Mode::Remote << QString() << int(Kind::Resume) << 0;
     QTest::newRow("--resume=1") << QStringList{"--resume=1"} << Mode::Invalid << QString() << none << 0;
@@ -121,7 +122,8 @@ void TestCommandLine::requestLinesRoundTrip()
 {
     const RemoteRequest requests[] = {{Kind::Show, 0},     {Kind::Restore, 0}, {Kind::PasteRow, 0},
                                       {Kind::PasteRow, 9}, {Kind::SeriesPaste, 0}, {Kind::Suspend, 0},
-                                      {Kind::Resume, 0},   {Kind::CopyRow, 1},  {Kind::CopyRow, 999999}};
+                                      {Kind::Resume, 0},   {Kind::CopyRow, 1},  {Kind::CopyRow, 999999},
+                                      {Kind::PasteMenu, 0}};
     for (const RemoteRequest &r : requests) {
         const QByteArray line = RemoteRequestLine(r);
         QVERIFY(line.size() <= MaxRemoteRequestLength);

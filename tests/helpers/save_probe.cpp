@@ -229,6 +229,7 @@ int main(int argc, char *argv[])
     }
     AppConfig = &config;
     config.PromptToSaveChangesOnClose = false;
+    config.AutoBackup = false;  // only the save's own calls are counted and failed
     config.AutoSaveOnClose = true;
     config.MinimizeToTray = false;
     if (mode == QLatin1String("prepare")) {

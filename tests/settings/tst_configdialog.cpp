@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
@@ -48,6 +49,7 @@ private slots:
     void refusedInputKeepsTheDialogOpen();
     void hotkeyCharacters_data();
     void hotkeyCharacters();
+    void pasteMenuKeyAndBackupOptions();
     void everyOptionSurvivesARestart();
     void onlyTheFontChanged();
     void missingStoredFontFallsBackUntilOneIsPicked();
@@ -246,6 +248,40 @@ void TestConfigDialog::hotkeyCharacters()
     QCOMPARE(int(m_app->config.RowPasteKey1), key1);
     QCOMPARE(int(m_app->config.RowPasteKey2), key2);
     QVERIFY(iniText().contains("RestoreHK=" + storedRestore + "\n"));
+}
+
+void TestConfigDialog::pasteMenuKeyAndBackupOptions()
+{
+    // A key that is not modifiers and a letter or digit is refused.
+    runOptions([&](TfrmConfig &dialog) {
+        QCOMPARE(dialog.findChild<QLineEdit *>("edtPasteMenuHotKey")->text(), QString("Ctrl+Alt+V"));
+        type(dialog.findChild<QLineEdit *>("edtPasteMenuHotKey"), "Ctrl+F1");
+        MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+        press(dialog, "bitbtnOK");
+        QCOMPARE(MessageBoxSeam::lastText(),
+                 QString("The Paste Menu hotkey is modifier keys and a letter or digit, such as Ctrl+Alt+V."));
+        QVERIFY(dialog.isVisible());
+        press(dialog, "bitbtnCancel");
+    });
+    QVERIFY(!QFile::exists(m_app->config.UserIniFile));
+    // Stored as written the usual way; unchanged backup settings stay out of
+    // the file, changed ones go in.
+    runOptions([&](TfrmConfig &dialog) {
+        type(dialog.findChild<QLineEdit *>("edtPasteMenuHotKey"), "shift + ctrl + y");
+        tick(dialog, "chkAutoBackup", true);
+        dialog.findChild<QSpinBox *>("speAutoBackupWeeks")->setValue(9);
+        MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+        press(dialog, "bitbtnOK");
+        QVERIFY(!dialog.isVisible());
+    });
+    QCOMPARE(MessageBoxSeam::lastText(), QString("Hotkeys will be reassigned on next program start."));
+    QCOMPARE(m_app->config.PasteMenuHotKey, QString("Ctrl+Shift+Y"));
+    QVERIFY(m_app->config.AutoBackup);
+    QCOMPARE(m_app->config.AutoBackupWeeks, 9);
+    const QString ini = iniText();
+    QVERIFY2(ini.contains("PasteMenuHK=Ctrl+Shift+Y\n") && ini.contains("[AutoBackup]\nAutoBackupWeeks=9\n"),
+             qPrintable(ini));
+    QVERIFY(!ini.contains("AutoBackupDays") && !ini.contains("AutoBackup="));
 }
 
 void TestConfigDialog::everyOptionSurvivesARestart()
