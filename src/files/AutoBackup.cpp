@@ -21,35 +21,56 @@ const QString TimeFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
 const QString AutoSuffix = QStringLiteral(" auto.zip");
 const QString ReplacedSuffix = QStringLiteral(" replaced.zip");
 
-// The lists as one digest: names and bytes, in name order.
-QByteArray listsDigest(const std::vector<ArchiveEntry> &entries)
+// Each list's name with the digest of its bytes.
+using ListDigests = std::vector<std::pair<QString, QByteArray>>;
+
+// The lists as one digest: names and the digests of their bytes, in name
+// order, so that the lists and an archive of them compare whatever the
+// order of its entries.
+QByteArray listsDigest(ListDigests lists)
 {
-    std::vector<const ArchiveEntry *> sorted;
-    for (const ArchiveEntry &entry : entries)
-        sorted.push_back(&entry);
-    std::sort(sorted.begin(), sorted.end(), [](auto *a, auto *b) { return a->name < b->name; });
+    std::sort(lists.begin(), lists.end());
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const ArchiveEntry *entry : sorted) {
-        const QByteArray name = entry->name.toUtf8();
-        hash.addData(QByteArray::number(name.size()) + ':' + name + QByteArray::number(entry->data.size()) + ':');
-        hash.addData(entry->data);
+    for (const auto &[name, digest] : lists) {
+        const QByteArray utf8 = name.toUtf8();
+        hash.addData(QByteArray::number(utf8.size()) + ':' + utf8 + digest);
     }
     return hash.result();
 }
 
-std::vector<ArchiveEntry> readLists(const QString &clipFolder)
+// The list files of the clip folder as entries read from their files while
+// the archive is written, so that no list is held in memory.
+std::vector<ArchiveEntry> listEntries(const QString &clipFolder)
 {
     std::vector<ArchiveEntry> entries;
     qint64 total = 0;
     for (const QString &name : ClipListFiles(clipFolder)) {
-        QByteArray data = ReadRegularFile(IncludeTrailingSeparator(clipFolder) + name, MaxListEntrySize);
-        total += data.size();
+        const QString path = IncludeTrailingSeparator(clipFolder) + name;
+        const qint64 size = QFileInfo(path).size();
+        if (size > MaxListEntrySize)
+            throw SnapholdError(TooLargeMessage(path, MaxListEntrySize));
+        total += size;
         if (total > MaxArchiveTotal)
             throw SnapholdError(LocalizeText(QStringLiteral("The clip lists together are larger than the backup limit:"))
                                 + QStringLiteral(" %1 MB").arg(MaxArchiveTotal >> 20));
-        entries.push_back({name, std::move(data)});
+        entries.push_back({name, {}, path});
     }
     return entries;
+}
+
+// The digest of every list file, each read a piece at a time.
+QByteArray filesDigest(const std::vector<ArchiveEntry> &entries)
+{
+    ListDigests lists;
+    for (const ArchiveEntry &entry : entries) {
+        QFile file(entry.sourceFile);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+            throw SnapholdError(LocalizeText(QStringLiteral("Cannot read file \"%1\". %2"))
+                                    .arg(entry.sourceFile, file.errorString()));
+        lists.emplace_back(entry.name, hash.result());
+    }
+    return listsDigest(std::move(lists));
 }
 
 } // namespace
@@ -122,17 +143,21 @@ QByteArray AutoBackup::archiveDigest(const QString &path)
 {
     if (const auto known = m_digests.constFind(path); known != m_digests.constEnd())
         return *known;
-    std::vector<ArchiveEntry> entries;
+    ListDigests lists;
+    bool whole = true;
     try {
-        for (ArchiveItem &item : ReadListArchive(path)) {
-            if (!item.refusal.isEmpty())
-                return {};  // an archive not whole is no reason to skip a backup
-            entries.push_back({item.name, std::move(item.data)});
-        }
+        // Entry by entry: only one list of the archive is in memory at a time.
+        ReadListArchive(path, nullptr, [&](ArchiveItem &item) {
+            whole = whole && item.refusal.isEmpty();
+            lists.emplace_back(item.name, QCryptographicHash::hash(item.data, QCryptographicHash::Sha256));
+            item.data = QByteArray();
+        });
     } catch (const SnapholdError &) {
         return {};
     }
-    const QByteArray digest = listsDigest(entries);
+    if (!whole)
+        return {};  // an archive not whole is no reason to skip a backup
+    const QByteArray digest = listsDigest(std::move(lists));
     m_digests.insert(path, digest);
     return digest;
 }
@@ -145,17 +170,18 @@ AutoBackup::Outcome AutoBackup::run(const QDateTime &now, int days, int weeks, Q
     });
     if (newest != before.end() && newest->time.date() == now.date())
         return Outcome::NotDue;
-    std::vector<ArchiveEntry> lists = readLists(m_clipFolder);
+    const std::vector<ArchiveEntry> lists = listEntries(m_clipFolder);
     if (lists.empty())
         return Outcome::NothingToBackUp;
-    if (newest != before.end() && archiveDigest(newest->path) == listsDigest(lists))
+    const QByteArray digest = filesDigest(lists);
+    if (newest != before.end() && archiveDigest(newest->path) == digest)
         return Outcome::Unchanged;
     if (!MakePrivateFolder(m_backupFolder))
         throw SnapholdError(LocalizeText(QStringLiteral("The backup folder cannot be created:")) + QLatin1Char(' ')
                             + m_backupFolder);
     const QString path = m_backupFolder + AutoBackupFileName(now);
     AddToListArchive(path, lists);
-    m_digests.insert(QFileInfo(path).absoluteFilePath(), listsDigest(lists));
+    m_digests.insert(QFileInfo(path).absoluteFilePath(), digest);
     if (archive)
         *archive = path;
     // Only now that the new archive is whole do older ones go.
