@@ -149,8 +149,12 @@ void packInto(const QString &path, bool hasEntries, const std::vector<ArchiveEnt
         // A plain file, private to the user, whatever the archive is unpacked with.
         zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                          zip_uint32_t(S_IFREG | S_IRUSR | S_IWUSR) << 16);
-        if (stored.contains(entry.name))
-            zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_STORE, 0);
+        // Deflated at zlib's usual level: libzip's default, the highest, made
+        // a restore of four 64 MiB lists take 93 s instead of 21 s, for an
+        // archive a tenth smaller.
+        zip_set_file_compression(archive.get(), zip_uint64_t(index),
+                                 stored.contains(entry.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 stored.contains(entry.name) ? 0 : 6);
     }
     // libzip writes a new file beside `path` and renames it over it.
     if (zip_close(archive.get()) != 0) {
