@@ -12,7 +12,8 @@
 
 bool FirstTimeNoticed(const QString &notice)
 {
-    QFile seen(GetTempFolder() + QStringLiteral("notices-seen"));
+    const QString path = GetTempFolder() + QStringLiteral("notices-seen");
+    QFile seen(path);
     if (seen.open(QIODevice::ReadOnly)) {
         const QByteArray line = notice.toUtf8();
         // A notice is one line; the file holds one notice per line.
@@ -22,7 +23,8 @@ bool FirstTimeNoticed(const QString &notice)
         }
         seen.close();
     }
-    if (seen.open(QIODevice::Append))
+    // The user's alone, like every file of the state folder.
+    if (MakePrivateFile(path) && seen.open(QIODevice::Append))
         seen.write(notice.toUtf8() + '\n');
     return true;
 }

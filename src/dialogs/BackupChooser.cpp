@@ -3,6 +3,7 @@
 #include "dialogs/DialogPlacement.h"
 #include "files/TextTransfer.h"
 #include "i18n/Localizer.h"
+#include "i18n/ToolkitTranslation.h"
 #include "shell/FileDialogs.h"
 
 #include <QDialogButtonBox>
@@ -23,7 +24,8 @@ TBackupChooser::TBackupChooser(const std::vector<BackupArchive> &archives, QWidg
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({LocalizeText(QStringLiteral("Date")), LocalizeText(QStringLiteral("Kind")),
                              LocalizeText(QStringLiteral("File"))});
-    const QLocale locale;
+    // Dates as the user's language writes them.
+    const QLocale locale = ToolkitLocale();
     for (const BackupArchive &archive : m_archives) {
         new QTreeWidgetItem(m_list, {locale.toString(archive.time, QLocale::ShortFormat), KindText(archive.kind),
                                      QFileInfo(archive.path).fileName()});

@@ -103,6 +103,11 @@ void TSHMainForm::RestoreClipLists1Click()
         AppMessageBox(restoreMessage(report),
                       report.refused.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, QMessageBox::Ok, this);
     } catch (const SnapholdError &e) {
+        // The user's own Cancel is no failure: the status panel says it.
+        if (e.message() == LocalizeText(QStringLiteral("The restore was cancelled."))) {
+            ShowStatus(e.message());
+            return;
+        }
         AppMessageBox(LocalizeText(QStringLiteral("The restore failed; no clip list was changed:")) + QLatin1Char(' ')
                           + e.message(),
                       QMessageBox::Critical, QMessageBox::Ok, this);

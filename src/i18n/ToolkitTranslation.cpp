@@ -17,7 +17,18 @@ std::vector<std::unique_ptr<QTranslator>> &installed()
     return translators;
 }
 
+QLocale &currentLocale()
+{
+    static QLocale locale(QLocale::English);
+    return locale;
+}
+
 } // namespace
+
+QLocale ToolkitLocale()
+{
+    return currentLocale();
+}
 
 void UseToolkitTranslation(const QString &locale)
 {
@@ -25,6 +36,7 @@ void UseToolkitTranslation(const QString &locale)
     for (const auto &translator : current)
         QCoreApplication::removeTranslator(translator.get());
     current.clear();
+    currentLocale() = locale.isEmpty() ? QLocale(QLocale::English) : QLocale(locale);
     if (locale.isEmpty())
         return;
     // The widgets' and dialogs' texts, and those of the help window's

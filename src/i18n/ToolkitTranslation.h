@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLocale>
+
 class QString;
 
 // The toolkit's own texts (the buttons of message boxes, the file, colour
@@ -9,3 +11,7 @@ class QString;
 // toolkit's translations folder). An empty locale, or one without a
 // catalogue, puts the built-in English back.
 void UseToolkitTranslation(const QString &locale);
+
+// The locale of the language in use, for dates shown to the user; English
+// when no language file names one.
+QLocale ToolkitLocale();

@@ -497,9 +497,11 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
 
 bool IsTemporaryWriteName(const QString &fileName)
 {
-    // ".<name>" and the marker and six letters or digits.
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\..+") + QRegularExpression::escape(temporaryMarker) + QStringLiteral("[A-Za-z0-9]{6}$"));
+    // ".<name>" and the marker and six letters or digits; an archive built
+    // in such a file is written by libzip beside it first, under its name, a
+    // dot and six more.
+    static const QRegularExpression pattern(QStringLiteral("^\\..+") + QRegularExpression::escape(temporaryMarker)
+                                            + QStringLiteral("[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?$"));
     return pattern.match(fileName).hasMatch();
 }
 

@@ -119,7 +119,8 @@ int CreateTemporaryBeside(const QString &target, QString *temporary);
 
 // Whether the file name is that of a temporary file of WriteFileAtomically:
 // ".<name>.snaphold-tmp-" and six letters or digits. A save that is killed
-// leaves one behind.
+// leaves one behind. The same name with a dot and six more letters or digits
+// is libzip's own temporary file of an archive built in such a file.
 bool IsTemporaryWriteName(const QString &fileName);
 
 // Whether the file name is one that saves of earlier versions left behind

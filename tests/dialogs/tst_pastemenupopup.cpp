@@ -3,6 +3,7 @@
 #include "dialogs/PasteMenuPopup.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "i18n/ToolkitTranslation.h"
 #include "TestMain.h"
 #include "shell/FileDialogs.h"
 
@@ -173,10 +174,16 @@ void TestPasteMenuPopup::restoreListsArchivesNewestFirst()
     QCOMPARE(list->topLevelItem(0)->text(2), QString("2024-03-09_08-00-00 auto.zip"));
     QCOMPARE(list->topLevelItem(1)->text(1), QString("Kept by a restore"));
     QCOMPARE(list->topLevelItem(2)->text(1), QString("Manual"));
-    QCOMPARE(list->topLevelItem(0)->text(0), QLocale().toString(at("2024-03-09 08:00"), QLocale::ShortFormat));
+    QCOMPARE(list->topLevelItem(0)->text(0),
+             QLocale(QLocale::English).toString(at("2024-03-09 08:00"), QLocale::ShortFormat));
     QCOMPARE(chooser.chosenArchive(), QString("/b/2024-03-09_08-00-00 auto.zip"));  // the newest is offered
     list->setCurrentItem(list->topLevelItem(2));
     QCOMPARE(chooser.chosenArchive(), QString("/b/2024-03-08_17-30-00.zip"));
+    // Dates as the language in use writes them.
+    UseToolkitTranslation("de");
+    TBackupChooser german(archives);
+    UseToolkitTranslation("");
+    QCOMPARE(german.archiveList()->topLevelItem(0)->text(0), QString("09.03.24 08:00"));
 }
 
 void TestPasteMenuPopup::restoreAsksWithTheListOrTheOpenDialog()

@@ -264,6 +264,8 @@ void TestShellUtils::saveLeftoverNames_data()
     QTest::newRow("temporary without its dot") << "work.clp.snaphold-tmp-aB3De1" << false << false;
     QTest::newRow("temporary, five letters") << ".work.clp.snaphold-tmp-aB3De" << false << false;
     QTest::newRow("temporary, more after") << ".work.clp.snaphold-tmp-aB3De1.txt" << false << false;
+    QTest::newRow("temporary of an archive, libzip's own") << ".2026-12-13 auto.zip.snaphold-tmp-oKdFzG.3ea4vr" << true
+                                                           << false;
     QTest::newRow("older: list") << "work.clp.aBcDeF" << false << true;
     QTest::newRow("older: list, any case") << "Work.CLP.QwErTy" << false << true;
     QTest::newRow("older: settings") << "Snaphold.Ini.xYzAbC" << false << true;
