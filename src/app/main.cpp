@@ -122,10 +122,26 @@ int main(int argc, char *argv[])
     {
         // One copy per user, unless the user asks for another.
         SingleInstance instance;
-        if (!instance.acquire()
-            && !ConfirmBox(QStringLiteral("Snaphold is already running, Are you sure you want to start another copy?"))) {
-            SingleInstance::requestRestore();
-            return 0;
+        if (!instance.acquire()) {
+            bool terminated = false;
+            bool another = false;
+            {
+                // A termination signal while the question waits ends this
+                // copy at once, as it would end a running one.
+                TerminationSignals termination;
+                QObject::connect(&termination, &TerminationSignals::terminationRequested, [&terminated] {
+                    terminated = true;
+                    QCoreApplication::exit(0);  // leaves the question's own loop too
+                });
+                another = ConfirmBox(
+                    QStringLiteral("Snaphold is already running, Are you sure you want to start another copy?"));
+            }
+            if (terminated)
+                return 0;
+            if (!another) {
+                SingleInstance::requestRestore();
+                return 0;
+            }
         }
 
         const QString firstArgument = commandLine.firstArgument;

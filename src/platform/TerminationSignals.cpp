@@ -36,9 +36,9 @@ void onSignal(int number)
 
 void TerminationSignals::install()
 {
-    if (g_pipe[0] >= 0)
-        return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0)
+    // The pipe is made once; the handlers are set again each time, since an
+    // object that goes gives the signals back their default action.
+    if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0)
         return;  // the signals keep their default action
     struct sigaction action = {};
     action.sa_handler = onSignal;

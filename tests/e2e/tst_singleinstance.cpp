@@ -18,6 +18,7 @@ private slots:
     void initTestCase();
     void secondStartAnsweredNoRestoresTheFirst();
     void secondStartAnsweredYesRunsASecondCopy();
+    void secondStartEndsOnATerminationSignal();
     void crashedCopyDoesNotBlock();
     void closeWithoutATrayHidesAndRestoreBringsItBack();
 
@@ -109,6 +110,24 @@ void TestSingleInstance::secondStartAnsweredYesRunsASecondCopy()
     answerConfirmation("y");
     QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").size(), 2, 20000);
     stopProgram(second);
+    stopProgram(first);
+}
+
+void TestSingleInstance::secondStartEndsOnATerminationSignal()
+{
+    // The question of a second copy waits for an answer, but a termination
+    // signal (a log-out, a time limit) ends that copy at once.
+    TestHome home;
+    QProcess first, second;
+    startProgram(first);
+    QCOMPARE(waitForWindows("Snaphold").size(), 1);
+    startProgram(second);
+    QVERIFY(!waitForWindows("Confirmation").isEmpty());
+    second.terminate();
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(waitForWindows("Snaphold").size(), 1);  // the first copy runs on
     stopProgram(first);
 }
 
