@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +39,17 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The font as the font dialog should offer it: named by the face the font
+// database resolves it to ("Book", "Regular"), which the dialog's list of
+// faces holds; a plain font without that name made the dialog select the
+// list's first face, a slanted one, and OK then stored it.
+QFont offeredFont(const QFont &font)
+{
+    QFont offered = font;
+    offered.setStyleName(QFontInfo(font).styleName());
+    return offered;
+}
 
 // A check box of the dialog and the option it shows.
 struct CheckOption {
@@ -397,7 +409,7 @@ void TfrmConfig::RefreshOptions()
     edtRows->setText(QString::number(config.ClipRows));
     m_font = config.Font;
     edtFont->setText(m_font.drawable().family());  // the font in use, not a stored one that is missing
-    FontDialog1->setCurrentFont(m_font.drawable());
+    FontDialog1->setCurrentFont(offeredFont(m_font.drawable()));
     cedtDefaultFile->setText(config.DefaultClipFile);
     edtClipFolderLocation->setText(config.ClipFolderLocation);
 
@@ -523,7 +535,7 @@ void TfrmConfig::bitbtnCancelClick()
 
 void TfrmConfig::btnFontClick()
 {
-    FontDialog1->setCurrentFont(m_font.drawable());
+    FontDialog1->setCurrentFont(offeredFont(m_font.drawable()));
     CentreOverWindow(FontDialog1, this);
     if (FontDialog1->exec() == QDialog::Accepted)
         m_font.assign(FontDialog1->selectedFont());

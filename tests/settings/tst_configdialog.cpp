@@ -408,6 +408,8 @@ void TestConfigDialog::missingStoredFontFallsBackUntilOneIsPicked()
     });
     QCOMPARE(m_app->config.Font.Name, desktop);
     QVERIFY(iniText().contains("FontName=" + desktop + "\n"));
+    // The plain font is offered as it is: OK picks no slanted or bold face.
+    QCOMPARE(m_app->config.Font.Style, 0);
 }
 
 void TestConfigDialog::cancelChangesNothing()
