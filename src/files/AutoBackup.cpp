@@ -38,26 +38,6 @@ QByteArray listsDigest(ListDigests lists)
     return hash.result();
 }
 
-// The list files of the clip folder as entries read from their files while
-// the archive is written, so that no list is held in memory.
-std::vector<ArchiveEntry> listEntries(const QString &clipFolder)
-{
-    std::vector<ArchiveEntry> entries;
-    qint64 total = 0;
-    for (const QString &name : ClipListFiles(clipFolder)) {
-        const QString path = IncludeTrailingSeparator(clipFolder) + name;
-        const qint64 size = QFileInfo(path).size();
-        if (size > MaxListEntrySize)
-            throw SnapholdError(TooLargeMessage(path, MaxListEntrySize));
-        total += size;
-        if (total > MaxArchiveTotal)
-            throw SnapholdError(LocalizeText(QStringLiteral("The clip lists together are larger than the backup limit:"))
-                                + QStringLiteral(" %1 MB").arg(MaxArchiveTotal >> 20));
-        entries.push_back({name, {}, path});
-    }
-    return entries;
-}
-
 // The digest of every list file, each read a piece at a time.
 QByteArray filesDigest(const std::vector<ArchiveEntry> &entries)
 {
@@ -170,7 +150,7 @@ AutoBackup::Outcome AutoBackup::run(const QDateTime &now, int days, int weeks, Q
     });
     if (newest != before.end() && newest->time.date() == now.date())
         return Outcome::NotDue;
-    const std::vector<ArchiveEntry> lists = listEntries(m_clipFolder);
+    const std::vector<ArchiveEntry> lists = ClipListEntries(m_clipFolder);
     if (lists.empty())
         return Outcome::NothingToBackUp;
     const QByteArray digest = filesDigest(lists);

@@ -78,6 +78,11 @@ QString BackupFileName(const QDateTime &now);
 // without regard to case; no subfolders. Sorted by name.
 QStringList ClipListFiles(const QString &clipFolder);
 
+// The lists of ClipListFiles as entries packed from their files; throws
+// SnapholdError, naming the list, when one is larger than a restore takes,
+// or when they are larger together.
+std::vector<ArchiveEntry> ClipListEntries(const QString &clipFolder);
+
 // Backs up every list of ClipListFiles into backupFolder + BackupFileName;
 // a backup within the same second adds to the same archive. Returns the
 // archive's path, or nothing (and nothing written, not even the backup

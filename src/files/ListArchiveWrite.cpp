@@ -254,7 +254,7 @@ QStringList ClipListFiles(const QString &clipFolder)
     return QDir(clipFolder).entryList({QStringLiteral("*.clp")}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-QString BackupClipLists(const QString &clipFolder, const QString &backupFolder, const QDateTime &now)
+std::vector<ArchiveEntry> ClipListEntries(const QString &clipFolder)
 {
     std::vector<ArchiveEntry> entries;
     qint64 total = 0;
@@ -269,6 +269,12 @@ QString BackupClipLists(const QString &clipFolder, const QString &backupFolder, 
                                QStringLiteral("%1 MB").arg(MaxArchiveTotal >> 20));
         entries.push_back({name, {}, path});
     }
+    return entries;
+}
+
+QString BackupClipLists(const QString &clipFolder, const QString &backupFolder, const QDateTime &now)
+{
+    const std::vector<ArchiveEntry> entries = ClipListEntries(clipFolder);
     if (entries.empty())
         return QString();  // an archive of nothing would only look like a backup
     if (!MakePrivateFolder(backupFolder))

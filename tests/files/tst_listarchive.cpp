@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "SmallDisk.h"
 #include "AppFixture.h"
 #include "app/MainForm.h"
 #include "cliplist/GridFixture.h"
@@ -497,12 +498,9 @@ void TestListArchive::restoreNeverWritesThroughALink()
 void TestListArchive::restoreOnAFullDiskChangesNothing()
 {
     QTemporaryDir mountPoint;
-    if (::mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0, "size=96k") != 0)
+    const SmallDisk disk(mountPoint.path(), 96 * 1024);
+    if (!disk.mounted())
         QSKIP("no permission to mount a small file system here");
-    struct Unmount {
-        QString path;
-        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
-    } unmount{mountPoint.path()};
     auto noise = [](quint32 seed, int size) {  // text in an 8-bit encoding that hardly compresses
         QByteArray bytes;
         for (int i = 0; i < size; ++i) {
