@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QKeySequence>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,6 +50,23 @@ QFont offeredFont(const QFont &font)
     QFont offered = font;
     offered.setStyleName(QFontInfo(font).styleName());
     return offered;
+}
+
+// The paste menu's hotkey as the menus show keys in the user's language
+// ("Strg+Alt+V"); it is stored in the portable form ("Ctrl+Alt+V").
+QString shownHotkeyText(const QString &stored)
+{
+    const QString shown = QKeySequence::fromString(stored, QKeySequence::PortableText).toString(QKeySequence::NativeText);
+    return shown.isEmpty() ? stored : shown;
+}
+
+// The hotkey typed, in either form.
+std::optional<HotkeyChord> typedHotkey(const QString &typed)
+{
+    if (const auto chord = ParseHotkeyText(typed))
+        return chord;
+    return ParseHotkeyText(
+        QKeySequence::fromString(typed, QKeySequence::NativeText).toString(QKeySequence::PortableText));
 }
 
 // A check box of the dialog and the option it shows.
@@ -418,7 +436,7 @@ void TfrmConfig::RefreshOptions()
     cboRowPasteKey1->setCurrentIndex(config.RowPasteKey1 < cboRowPasteKey1->count() ? config.RowPasteKey1 : -1);
     cboRowPasteKey2->setCurrentIndex(config.RowPasteKey2 < cboRowPasteKey2->count() ? config.RowPasteKey2 : -1);
     rgPowerPaste->setItemIndex(config.PowerPaste);
-    edtPasteMenuHotKey->setText(config.PasteMenuHotKey);
+    edtPasteMenuHotKey->setText(shownHotkeyText(config.PasteMenuHotKey));
     speAutoBackupDays->setValue(config.AutoBackupDays);
     speAutoBackupWeeks->setValue(config.AutoBackupWeeks);
     speAutoBackupDays->setEnabled(config.AutoBackup);
@@ -457,7 +475,7 @@ void TfrmConfig::bitbtnOKClick()
         cboRowPasteKey1->setFocus();
         return;
     }
-    const std::optional<HotkeyChord> pasteMenu = ParseHotkeyText(edtPasteMenuHotKey->text());
+    const std::optional<HotkeyChord> pasteMenu = typedHotkey(edtPasteMenuHotKey->text());
     if (!pasteMenu) {
         warn(LocalizeText(QStringLiteral("The Paste Menu hotkey is modifier keys and a letter or digit, such as Ctrl+Alt+V.")));
         edtPasteMenuHotKey->setFocus();

@@ -12,6 +12,7 @@
 #include "settings/IniFile.h"
 #include "shell/FileAssociation.h"
 #include "shell/MessageBoxes.h"
+#include "i18n/ToolkitTranslation.h"
 #include "TestMain.h"
 
 #include <QAction>
@@ -282,6 +283,19 @@ void TestConfigDialog::pasteMenuKeyAndBackupOptions()
     QVERIFY2(ini.contains("PasteMenuHK=Ctrl+Shift+Y\n") && ini.contains("[AutoBackup]\nAutoBackupWeeks=9\n"),
              qPrintable(ini));
     QVERIFY(!ini.contains("AutoBackupDays") && !ini.contains("AutoBackup="));
+
+    // In German the key is shown and typed as the menus write keys, and
+    // stored as before.
+    UseToolkitTranslation("de");
+    runOptions([&](TfrmConfig &dialog) {
+        QCOMPARE(dialog.findChild<QLineEdit *>("edtPasteMenuHotKey")->text(), QString("Strg+Umschalt+Y"));
+        type(dialog.findChild<QLineEdit *>("edtPasteMenuHotKey"), "Strg+Alt+P");
+        MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
+        press(dialog, "bitbtnOK");
+        QVERIFY(!dialog.isVisible());
+    });
+    UseToolkitTranslation("");
+    QCOMPARE(m_app->config.PasteMenuHotKey, QString("Ctrl+Alt+P"));
 }
 
 void TestConfigDialog::everyOptionSurvivesARestart()
