@@ -102,12 +102,10 @@ void TSHMainForm::RestoreClipLists1Click()
                    + LocalizeText(QStringLiteral("refused:")) + QLatin1Char(' ') + QString::number(report.refused.size()));
         AppMessageBox(restoreMessage(report),
                       report.refused.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, QMessageBox::Ok, this);
-    } catch (const SnapholdError &e) {
+    } catch (const WorkCancelled &e) {
         // The user's own Cancel is no failure: the status panel says it.
-        if (e.message() == LocalizeText(QStringLiteral("The restore was cancelled."))) {
-            ShowStatus(e.message());
-            return;
-        }
+        ShowStatus(e.message());
+    } catch (const SnapholdError &e) {
         AppMessageBox(LocalizeText(QStringLiteral("The restore failed; no clip list was changed:")) + QLatin1Char(' ')
                           + e.message(),
                       QMessageBox::Critical, QMessageBox::Ok, this);

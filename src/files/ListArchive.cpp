@@ -103,7 +103,7 @@ QString readEntry(zip_t *archive, zip_uint64_t index, qint64 limit, QByteArray *
     }
     zip_fclose(file);
     if (progress && progress->cancelled)
-        throw SnapholdError(text("The restore was cancelled."));
+        throw WorkCancelled(text("The restore was cancelled."));
     if (!problem.isEmpty())
         data->clear();
     return problem;

@@ -114,7 +114,7 @@ RestoreReport ApplyRestore(const std::vector<ArchiveItem> &plan, const QString &
     }
     // Up to here nothing has changed: a cancel still leaves every list as it was.
     if (progress && progress->cancelled)
-        throw SnapholdError(text("The restore was cancelled."));
+        throw WorkCancelled(text("The restore was cancelled."));
     if (!replaced.empty()) {
         if (!MakePrivateFolder(backupFolder))
             throw SnapholdError(text("The backup folder cannot be created:") + QLatin1Char(' ') + backupFolder);

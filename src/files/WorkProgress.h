@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Error.h"
+
 #include <QtGlobal>
 
 #include <atomic>
@@ -12,4 +14,12 @@ struct WorkProgress {
     std::atomic<qint64> done{0};
     std::atomic<qint64> total{0};
     std::atomic<bool> cancelled{false};
+};
+
+// What a task throws when it stops because the user cancelled it: no
+// failure, so the window only says it.
+class WorkCancelled : public SnapholdError
+{
+public:
+    using SnapholdError::SnapholdError;
 };
