@@ -1,15 +1,11 @@
 #include "files/ListArchive.h"
 
-#include "files/SafeFiles.h"
 #include "files/ZipSupport.h"
 #include "files/WorkProgress.h"
 #include "i18n/Localizer.h"
 #include "shell/Error.h"
-#include "shell/FileUtils.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QtEndian>
@@ -19,7 +15,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <utility>
 
