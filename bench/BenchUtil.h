@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cliplist/ClipList.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 
 #include <QApplication>
 #include <QRandomGenerator>
@@ -59,14 +59,14 @@ inline void report(const char *what, double value, const char *unit)
 }
 
 // A shown clip grid of `rows` clips of about 100 characters of words.
-inline void fillShownClipGrid(TPZStringGrid &grid, int rows, QRandomGenerator &rng)
+inline void fillShownClipGrid(ClipGrid &grid, int rows, QRandomGenerator &rng)
 {
     ConfigureClipGrid(grid);
     grid.resize(600, 400);
     grid.show();
-    PZGridModel &model = *grid.gridModel();
+    ClipGridModel &model = *grid.gridModel();
     SetUpClipRows(model, rows + 1);
     for (int r = 1; r <= rows; ++r)
-        model.SetCell(1, r, randomClipText(rng, 100));
+        model.setCell(1, r, randomClipText(rng, 100));
     QApplication::processEvents();
 }

@@ -2,8 +2,8 @@
 // placing it, selecting the new clip) on a list of 100,000 rows.
 #include "BenchUtil.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
-#include "cliplist/PZStringGrid.h"
+#include "app/MainWindow.h"
+#include "cliplist/ClipGrid.h"
 #include "settings/Config.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     usePrivateHome(home);
     QApplication app(argc, argv);
-    TConfig config;
+    Config config;
     AppConfig = &config;
     config.Initialize(home.path(), QString());
     config.ShowTips = false;  // the tip of the day would wait for a person
@@ -26,16 +26,16 @@ int main(int argc, char *argv[])
     for (bool fromBottom : {false, true}) {
         config.ClipRows = 100001;
         config.CopyFromBottom = fromBottom;
-        TSHMainForm form;
+        MainWindow form;
         form.show();
-        for (int r = 1; r < form.StringGrid1->RowCount(); ++r)
-            form.StringGrid1->SetCell(1, r, randomClipText(rng, 100));
+        for (int r = 1; r < form.clipGrid->gridRowCount(); ++r)
+            form.clipGrid->setCell(1, r, randomClipText(rng, 100));
         QApplication::processEvents();
         int n = 0;
         std::vector<double> times;
         for (int i = 0; i < 500; ++i) {
             const QString text = QStringLiteral("capture %1 ").arg(++n) + randomClipText(rng, 100);
-            times.push_back(medianMicros(1, [&] { form.ArchiveClipboardText(text); }));
+            times.push_back(medianMicros(1, [&] { form.archiveClipboardText(text); }));
         }
         std::sort(times.begin(), times.end());
         report(fromBottom ? "capture into a full list, filling from the bottom (median)"

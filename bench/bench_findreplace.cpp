@@ -3,7 +3,7 @@
 #include "BenchUtil.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/FindReplace.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 
 #include <QApplication>
 
@@ -14,9 +14,9 @@ int main(int argc, char *argv[])
     constexpr int rows = 100000;
     QRandomGenerator rng(1234);
 
-    TPZStringGrid grid;
+    ClipGrid grid;
     fillShownClipGrid(grid, rows, rng);
-    PZGridModel &model = *grid.gridModel();
+    ClipGridModel &model = *grid.gridModel();
 
     // Each run replaces every "clip" (any case) and the next one puts them back.
     int replaced = 0;

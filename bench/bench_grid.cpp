@@ -3,7 +3,7 @@
 #include "BenchUtil.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/GridText.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 
 #include <QApplication>
 
@@ -14,23 +14,23 @@ int main(int argc, char *argv[])
     constexpr int rows = 100000;
     QRandomGenerator rng(1234);
 
-    TPZStringGrid grid;
+    ClipGrid grid;
     fillShownClipGrid(grid, rows, rng);
-    PZGridModel &model = *grid.gridModel();
+    ClipGridModel &model = *grid.gridModel();
 
     // A capture at the top: a new empty row 1, the last row dropped, row 1 filled.
     const QString captured = randomClipText(rng, 100);
     const double capture = medianMicros(2000, [&] {
-        grid.InsertRow(1);
-        grid.DeleteRow(grid.RowCount() - 1);
+        grid.insertGridRow(1);
+        grid.deleteGridRow(grid.gridRowCount() - 1);
         EnsureClipRecord(model, 1);
-        model.SetCell(1, 1, captured);
+        model.setCell(1, 1, captured);
     });
     report("capture (insert row 1, drop last, fill) at 100,000 rows", capture, "us");
 
-    const double insert = medianMicros(2000, [&] { grid.InsertRow(1); grid.DeleteRow(1); });
+    const double insert = medianMicros(2000, [&] { grid.insertGridRow(1); grid.deleteGridRow(1); });
     report("InsertRow(1) + DeleteRow(1) at 100,000 rows", insert, "us");
-    const double exchange = medianMicros(2000, [&] { grid.ExchangeRows(grid.RowCount() - 1, 1); });
+    const double exchange = medianMicros(2000, [&] { grid.exchangeRows(grid.gridRowCount() - 1, 1); });
     report("ExchangeRows(last, 1) at 100,000 rows", exchange, "us");
     std::vector<void *> handles(rows);
     const double handleMove = medianMicros(2000, [&] {
@@ -39,31 +39,31 @@ int main(int argc, char *argv[])
     report("reference: rotating 100,000 plain pointers by one", handleMove, "us");
 
     // The same operations on the model alone, without a view to notify.
-    PZGridModel bare;
-    bare.SetRowCount(rows + 1);
+    ClipGridModel bare;
+    bare.setGridRowCount(rows + 1);
     const double bareCapture = medianMicros(2000, [&] {
-        bare.InsertRow(1);
-        bare.DeleteRowAt(bare.RowCount() - 1);
+        bare.insertGridRow(1);
+        bare.deleteRowAt(bare.gridRowCount() - 1);
         EnsureClipRecord(bare, 1);
-        bare.SetCell(1, 1, captured);
+        bare.setCell(1, 1, captured);
     });
     report("capture on the model alone", bareCapture, "us");
-    const double bareExchange = medianMicros(2000, [&] { bare.ExchangeRows(bare.RowCount() - 1, 1); });
+    const double bareExchange = medianMicros(2000, [&] { bare.exchangeRows(bare.gridRowCount() - 1, 1); });
     report("ExchangeRows(last, 1) on the model alone", bareExchange, "us");
 
     // Sort: the grid against std::sort of the same strings, same comparison.
     std::vector<QString> texts;
     for (int r = 1; r <= rows; ++r)
-        texts.push_back(model.Cell(1, r));
+        texts.push_back(model.cell(1, r));
     const double sortGrid = medianMicros(5, [&] {
         for (int r = 1; r <= rows; ++r)
-            model.SetCell(1, r, texts[size_t(r - 1)]);
-        grid.Sort(1, true);
+            model.setCell(1, r, texts[size_t(r - 1)]);
+        grid.sortRows(1, true);
     });
     // The refill is included above; measure it alone and subtract.
     const double refill = medianMicros(5, [&] {
         for (int r = 1; r <= rows; ++r)
-            model.SetCell(1, r, texts[size_t(r - 1)]);
+            model.setCell(1, r, texts[size_t(r - 1)]);
     });
     const double stdSort = medianMicros(5, [&] {
         std::vector<QString> copy = texts;
@@ -82,19 +82,19 @@ int main(int argc, char *argv[])
     auto fillFromPool = [&](auto pick) {
         model.beginBulkUpdate();
         for (int r = 1; r <= rows; ++r)
-            model.SetCell(1, r, pick(r));
+            model.setCell(1, r, pick(r));
         model.endBulkUpdate();
     };
     std::vector<double> times;
     for (int rep = 0; rep < 5; ++rep) {
         fillFromPool([&](int) { return pool[size_t(rng.bounded(1000))]; });
-        times.push_back(medianMicros(1, [&] { model.RemoveRowsKeepingCount(DuplicateClipRows(model)); }));
+        times.push_back(medianMicros(1, [&] { model.removeRowsKeepingCount(DuplicateClipRows(model)); }));
     }
     std::sort(times.begin(), times.end());
     const double dedupe = times[2];
     // Every other row a duplicate: the most separate places to close up.
     fillFromPool([&](int r) { return r % 2 ? pool[size_t(r / 2 % 1000)] : pool[0]; });
-    const double alternating = medianMicros(1, [&] { model.RemoveRowsKeepingCount(DuplicateClipRows(model)); });
+    const double alternating = medianMicros(1, [&] { model.removeRowsKeepingCount(DuplicateClipRows(model)); });
     report("remove duplicates, every other row a duplicate", alternating / 1000.0, "ms");
     report("remove duplicates, 100,000 rows of 1,000 texts", dedupe / 1000.0, "ms");
     return 0;

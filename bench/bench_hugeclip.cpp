@@ -6,8 +6,8 @@
 #include "BenchMemory.h"
 #include "BenchUtil.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
-#include "cliplist/PZStringGrid.h"
+#include "app/MainWindow.h"
+#include "cliplist/ClipGrid.h"
 #include "settings/Config.h"
 
 #include <QApplication>
@@ -55,14 +55,14 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     usePrivateHome(home);
     QApplication app(argc, argv);
-    TConfig config;
+    Config config;
     AppConfig = &config;
     config.Initialize(home.path(), QString());
     config.BeepOnCopy = false;
     config.ShowTips = false;  // the tip of the day would wait for a person
     config.AutoUpdate = false;
 
-    TSHMainForm form;
+    MainWindow form;
     form.resize(800, 600);
     form.show();
     idleFor(500);
@@ -98,15 +98,15 @@ int main(int argc, char *argv[])
         QProcess copy;
         copy.setStandardOutputFile(QProcess::nullDevice());
         copy.start("xclip", {"-selection", "clipboard", "-i", file});
-        PZGridModel &grid = *form.StringGrid1->gridModel();
-        while (grid.Cell(1, 1).size() != text.size() && wall.elapsed() < 60000)
+        ClipGridModel &grid = *form.clipGrid->gridModel();
+        while (grid.cell(1, 1).size() != text.size() && wall.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double captured = double(wall.elapsed());
         idleFor(300);  // the repaint and whatever else the capture scheduled
         ticker.stop();
         const double cpu = cpuMilliseconds() - cpuBefore;
         const double peak = peakResidentMegabytes() - idle;
-        const bool exact = grid.Cell(1, 1) == QString::fromLatin1(text);
+        const bool exact = grid.cell(1, 1) == QString::fromLatin1(text);
         copy.waitForFinished(5000);
 
         // Another process reading the same text over X.

@@ -11,8 +11,8 @@
 #include "BenchMemory.h"
 #include "BenchUtil.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
-#include "cliplist/PZStringGrid.h"
+#include "app/MainWindow.h"
+#include "cliplist/ClipGrid.h"
 #include "files/ClipListFormat.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"
@@ -54,19 +54,19 @@ struct ListShape {
     qsizetype bigClip;  // one clip of this many characters; 0 for none
 };
 
-std::unique_ptr<TSHMainForm> makeForm(const ListShape &shape)
+std::unique_ptr<MainWindow> makeForm(const ListShape &shape)
 {
-    TConfig &config = *AppConfig;
+    Config &config = *AppConfig;
     config.ClipRows = shape.rows;
     QRandomGenerator rng(5);
-    auto form = std::make_unique<TSHMainForm>();
-    PZGridModel &grid = *form->StringGrid1->gridModel();
-    for (int r = 1; r < grid.RowCount(); ++r)
-        grid.SetCell(1, r, randomClipText(rng, shape.clipLength));
+    auto form = std::make_unique<MainWindow>();
+    ClipGridModel &grid = *form->clipGrid->gridModel();
+    for (int r = 1; r < grid.gridRowCount(); ++r)
+        grid.setCell(1, r, randomClipText(rng, shape.clipLength));
     // At the top: new captures push it down, and it stays in the list.
     if (shape.bigClip > 0)
-        grid.SetCell(1, 1, QString(shape.bigClip, QLatin1Char('x')));
-    form->StartRecoveryJournal();
+        grid.setCell(1, 1, QString(shape.bigClip, QLatin1Char('x')));
+    form->startRecoveryJournal();
     return form;
 }
 
@@ -77,7 +77,7 @@ struct Cost {
 
 // `count` captures; after each (person) or after all (storm) the record is
 // written and synced.
-Cost capture(TSHMainForm &form, QRandomGenerator &rng, int count, bool waitEach, int textLength = 100)
+Cost capture(MainWindow &form, QRandomGenerator &rng, int count, bool waitEach, int textLength = 100)
 {
     QStringList texts;
     for (int i = 0; i < count; ++i)
@@ -85,11 +85,11 @@ Cost capture(TSHMainForm &form, QRandomGenerator &rng, int count, bool waitEach,
     const double cpu = processCpuMs();
     const qint64 bytes = bytesWritten();
     for (int i = 0; i < count; ++i) {
-        form.ArchiveClipboardText(texts[i]);
+        form.archiveClipboardText(texts[i]);
         if (waitEach)
-            form.WaitForJournal();
+            form.waitForJournal();
     }
-    form.WaitForJournal();
+    form.waitForJournal();
     return {(processCpuMs() - cpu) / count, double(bytesWritten() - bytes) / count};
 }
 
@@ -109,7 +109,7 @@ void run(const ListShape &shape)
     const Cost storm = capture(*form, rng, shape.rows > 10000 ? 200 : 1000, false);
     report("  a capture in a storm (CPU, all threads)", storm.cpuMs, "ms");
     report("  a capture in a storm (bytes written)", storm.bytes / 1024, "KB");
-    form->EndRecoveryJournal();
+    form->endRecoveryJournal();
 }
 
 void runHugeCapture()
@@ -124,15 +124,15 @@ void runHugeCapture()
     const Cost later = capture(*form, rng, 20, true);
     report("  each capture after it (CPU, all threads)", later.cpuMs, "ms");
     report("  each capture after it (bytes written)", later.bytes / 1024, "KB");
-    form->EndRecoveryJournal();
+    form->endRecoveryJournal();
 }
 
 void runExit(const QString &folder)
 {
-    TConfig &config = *AppConfig;
+    Config &config = *AppConfig;
     config.AutoSaveOnClose = true;
     config.PromptToSaveChangesOnClose = false;
-    config.MinimizeToTray = false;
+    config.minimizeToTray = false;
     const ListShape shape{"", 100001, 1000, 0};
     QRandomGenerator rng(11);
     // Three rounds, each a plain save and an exit of the same list; the
@@ -146,11 +146,11 @@ void runExit(const QString &folder)
         QElapsedTimer wall;
         wall.start();
         QString error;
-        WriteFileAtomically(folder + QStringLiteral("/plain.clp"), EncodeClipList(*form->StringGrid1->gridModel()), &error);
+        WriteFileAtomically(folder + QStringLiteral("/plain.clp"), EncodeClipList(*form->clipGrid->gridModel()), &error);
         saves.push_back(double(wall.nsecsElapsed()) / 1e6);
         // One fresh capture, then at once an orderly exit that saves the list.
         config.LastUsedClipFile = folder + QStringLiteral("/exit.clp");
-        form->ArchiveClipboardText(QStringLiteral("one fresh capture %1").arg(round));
+        form->archiveClipboardText(QStringLiteral("one fresh capture %1").arg(round));
         wall.restart();
         form->close();
         const double closed = double(wall.nsecsElapsed()) / 1e6;
@@ -182,13 +182,13 @@ void runSettledMemory()
             bytes[i] = '\n';
         const QString text = QString::fromUtf8(bytes);
         bytes = QByteArray();
-        form->ArchiveClipboardText(text);
+        form->archiveClipboardText(text);
     }
-    form->WaitForJournal();
+    form->waitForJournal();
     QCoreApplication::processEvents();
     std::printf("a 10 MB ASCII capture into 1,000 clips, its record written:\n");
     report("  the program's growth once settled", residentMegabytes() - before, "MB");
-    form->EndRecoveryJournal();
+    form->endRecoveryJournal();
 }
 
 } // namespace
@@ -200,7 +200,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     usePrivateHome(home);
     QApplication app(argc, argv);
-    TConfig config;
+    Config config;
     AppConfig = &config;
     config.Initialize(home.path(), QString());
     config.BeepOnCopy = false;

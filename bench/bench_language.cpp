@@ -5,7 +5,7 @@
 #include "BenchMemory.h"
 #include "BenchUtil.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-void measure(const char *kind, const QString &path, const QByteArray &bytes, TConfig &config)
+void measure(const char *kind, const QString &path, const QByteArray &bytes, Config &config)
 {
     QFile out(path);
     out.open(QIODevice::WriteOnly);
@@ -33,7 +33,7 @@ void measure(const char *kind, const QString &path, const QByteArray &bytes, TCo
     AppLocalizer->LanguageFile = path;
     QString first;
     {
-        TSHMainForm form;
+        MainWindow form;
         first = LocalizeText(QStringLiteral("Confirmation"));
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         report("  to a translated main window and a message", ms, "ms");
@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     usePrivateHome(home);
     QApplication app(argc, argv);
     AppFolder = home.path() + QLatin1Char('/');  // the Languages folder is beside the program
-    TConfig config;
+    Config config;
     AppConfig = &config;
     config.Initialize(AppFolder, QString());
     QDir().mkpath(home.path() + QStringLiteral("/Languages"));

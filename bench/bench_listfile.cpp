@@ -5,8 +5,8 @@
 #include "BenchMemory.h"
 #include "BenchUtil.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
-#include "cliplist/PZStringGrid.h"
+#include "app/MainWindow.h"
+#include "cliplist/ClipGrid.h"
 #include "settings/Config.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     usePrivateHome(home);
     QApplication app(argc, argv);
-    TConfig config;
+    Config config;
     AppConfig = &config;
     config.Initialize(home.path(), QString());
     config.ClipRows = 100001;
@@ -47,11 +47,11 @@ int main(int argc, char *argv[])
     }
     const double fileMegabytes = double(fileSize) / 1048576.0;
 
-    TSHMainForm form;
+    MainWindow form;
     // The first read into an empty list: what it holds and its peak.
     const double idle = residentMegabytes();
     resetPeakResident();
-    const double firstRead = medianMicros(1, [&] { form.ReadClipListFile(file, false); }) / 1000.0;
+    const double firstRead = medianMicros(1, [&] { form.readClipListFile(file, false); }) / 1000.0;
     const double held = residentMegabytes() - idle;
     const double peak = peakResidentMegabytes() - idle;
 
@@ -67,13 +67,13 @@ int main(int argc, char *argv[])
     }
     double read = 1e18, readReference = 1e18, write = 1e18, writeReference = 1e18;
     for (int round = 0; round < 5; ++round) {
-        read = std::min(read, medianMicros(1, [&] { form.ReadClipListFile(file, false); }) / 1000.0);
+        read = std::min(read, medianMicros(1, [&] { form.readClipListFile(file, false); }) / 1000.0);
         readReference = std::min(readReference, medianMicros(1, [&] {
             QFile in(file);
             in.open(QIODevice::ReadOnly);
             const QString text = QString::fromUtf8(in.readAll());
         }) / 1000.0);
-        write = std::min(write, medianMicros(1, [&] { form.WriteClipListFile(copy); }) / 1000.0);
+        write = std::min(write, medianMicros(1, [&] { form.writeClipListFile(copy); }) / 1000.0);
         writeReference = std::min(writeReference, medianMicros(1, [&] {
             QFile out(plain);
             out.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -3,7 +3,7 @@
 // height in pixels (default 600).
 #include "BenchUtil.h"
 #include "cliplist/ClipList.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,13 +31,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int height = argc > 1 ? std::max(100, atoi(argv[1])) : 600;
 
-    TPZStringGrid grid;
+    ClipGrid grid;
     ConfigureClipGrid(grid);
     grid.resize(800, height);
     grid.setColumnWidth(0, 100);
     grid.setColumnWidth(1, 680);
     grid.show();
-    PZGridModel &model = *grid.gridModel();
+    ClipGridModel &model = *grid.gridModel();
     const int rows = height / grid.rowHeight(0) + 2;
     SetUpClipRows(model, rows + 1);
     QImage image(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
         for (int r = 1; r <= rows; ++r) {
             QString text = clipOfLength(length);
             text[0] = QChar(u'A' + r % 26);
-            model.SetCell(1, r, text);
+            model.setCell(1, r, text);
         }
         model.endBulkUpdate();
         // The first paint after a change, then repaints of the same clips;

@@ -14,7 +14,7 @@ namespace {
 
 // Times each keystroke of typing `word` into the filter: the median and the
 // slowest over the keystrokes, each keystroke the median of `reps` runs.
-void typeWord(const char *what, const PZGridModel &grid, const QString &word, int reps)
+void typeWord(const char *what, const ClipGridModel &grid, const QString &word, int reps)
 {
     ClipFilter filter;
     std::vector<double> perKey;
@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QRandomGenerator rng(31);
 
-    TPZStringGrid small;
+    ClipGrid small;
     fillShownClipGrid(small, 10000, rng);
     const double shown = medianMicros(20, [&] {
         QPointer<PasteMenuPopup> popup = new PasteMenuPopup(*small.gridModel());
@@ -55,9 +55,9 @@ int main(int argc, char *argv[])
     });
     report("Paste menu opened and shown, 10,000 clips", shown / 1000.0, "ms");
 
-    TPZStringGrid grid;
+    ClipGrid grid;
     fillShownClipGrid(grid, 100000, rng);
-    const PZGridModel &model = *grid.gridModel();
+    const ClipGridModel &model = *grid.gridModel();
     // Words of the clip texts match at once; rare and absent words search
     // the whole list at every keystroke.
     // Each word is timed with a filter of its own; the first of the runs of

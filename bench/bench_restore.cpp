@@ -7,7 +7,7 @@
 #include "BenchMemory.h"
 #include "BenchUtil.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"
 #include "settings/Config.h"
@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     usePrivateHome(home);
     QApplication app(argc, argv);
-    TConfig config;
+    Config config;
     AppConfig = &config;
     config.Initialize(home.path() + QLatin1Char('/'), QString());
     config.PromptToSaveChangesOnClose = false;
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
         out.open(QIODevice::ReadWrite);
         out.write("again\r\n\x0c\r\n");
     }
-    TSHMainForm form;
+    MainWindow form;
     QElapsedTimer sinceTick;
     qint64 longest = 0;
     QTimer tick;

@@ -3,7 +3,7 @@
 // same: a TAB in a title without quotes shifts the fields, as the format
 // always did.)
 #include "cliplist/ClipList.h"
-#include "cliplist/PZGridModel.h"
+#include "cliplist/ClipGridModel.h"
 #include "files/ClipListFormat.h"
 #include "shell/Error.h"
 
@@ -15,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
         const std::vector<ParsedClip> clips = DecodeClipList(bytes, 64);
-        PZGridModel grid;
+        ClipGridModel grid;
         SetUpClipRows(grid, 65);
-        ApplyParsedClips(grid, grid.FixedRows(), clips);
-        PZGridModel again;
+        ApplyParsedClips(grid, grid.fixedRows(), clips);
+        ClipGridModel again;
         SetUpClipRows(again, 65);
-        ApplyParsedClips(again, again.FixedRows(), DecodeClipList(EncodeClipList(grid), 64));
+        ApplyParsedClips(again, again.fixedRows(), DecodeClipList(EncodeClipList(grid), 64));
         EncodeClipList(again);
     } catch (const SnapholdError &) {
         // a number that does not fit: the whole read is refused

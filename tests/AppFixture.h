@@ -35,5 +35,5 @@ public:
 
     TestHome home;
     QTemporaryDir appFolder;
-    TConfig config;
+    Config config;
 };

@@ -1,4 +1,4 @@
 #include "app/AppGlobals.h"
 
 QString AppFolder;
-TConfig *AppConfig = nullptr;
+Config *AppConfig = nullptr;

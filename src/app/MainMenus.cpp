@@ -2,7 +2,7 @@
 // Every item exists from the start; an item whose command is not available
 // yet stays disabled.
 #include "app/Icons.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -18,73 +18,73 @@ struct MenuItem {
     int image = -1;        // toolbar picture
 };
 
-using Handler = void (TSHMainForm::*)();
+using Handler = void (MainWindow::*)();
 
 const QHash<QString, Handler> &handlers()
 {
     static const QHash<QString, Handler> map = {
-        {"Exit1", &TSHMainForm::Exit1Click},
-        {"Minimize1", &TSHMainForm::Minimize1Click},
-        {"AppendMode1", &TSHMainForm::AppendMode1Click},
-        {"SuspendClipArchiving1", &TSHMainForm::SuspendClipArchiving1Click},
-        {"SuspendClipArchiving2", &TSHMainForm::SuspendClipArchiving1Click},
-        {"ClearClipboard1", &TSHMainForm::ClearClipboard1Click},
-        {"StayOnTop1", &TSHMainForm::StayOnTop1Click},
-        {"Close2", &TSHMainForm::Close1Click},
-        {"Restore2", &TSHMainForm::Restore1Click},
-        {"SelectClip1", &TSHMainForm::SelectClip1Click},
-        {"NewClipList1", &TSHMainForm::NewClipList1Click},
-        {"OpenClipList1", &TSHMainForm::OpenClipList1Click},
-        {"SaveClipList1", &TSHMainForm::SaveClipList1Click},
-        {"SaveAs1", &TSHMainForm::SaveAs1Click},
-        {"EditClipList1", &TSHMainForm::EditClipList1Click},
-        {"AppendClipList1", &TSHMainForm::AppendClipList1Click},
-        {"InsertClip1", &TSHMainForm::InsertClip1Click},
-        {"InsertClip2", &TSHMainForm::InsertClip1Click},
-        {"btnInsert", &TSHMainForm::InsertClip1Click},
-        {"Delete1", &TSHMainForm::Delete1Click},
-        {"Delete2", &TSHMainForm::Delete1Click},
-        {"btnDelete", &TSHMainForm::Delete1Click},
-        {"RemoveDuplicates1", &TSHMainForm::RemoveDuplicates1Click},
-        {"MoveDown1", &TSHMainForm::MoveDown1Click},
-        {"MoveUp1", &TSHMainForm::MoveUp1Click},
-        {"SortClips1", &TSHMainForm::SortClips1Click},
-        {"SortDescending1", &TSHMainForm::SortDescending1Click},
-        {"ClearClipList1", &TSHMainForm::ClearClipList1Click},
-        {"btnNew", &TSHMainForm::NewClipList1Click},
-        {"btnOpen", &TSHMainForm::OpenClipList1Click},
-        {"btnSave", &TSHMainForm::SaveClipList1Click},
-        {"SelectAll1", &TSHMainForm::SelectAll1Click},
-        {"btnSuspendArchiving", &TSHMainForm::SuspendClipArchiving1Click},
-        {"btnAppendMode", &TSHMainForm::AppendMode1Click},
-        {"Contents1", &TSHMainForm::Contents1Click},
-        {"Help3", &TSHMainForm::Contents1Click},
-        {"KeywordSearch1", &TSHMainForm::KeywordSearch1Click},
-        {"TipoftheDay1", &TSHMainForm::TipoftheDay1Click},
-        {"GettingStartedVideo1", &TSHMainForm::GettingStartedVideo1Click},
-        {"SnapholdWebPage1", &TSHMainForm::SnapholdWebPage1Click},
-        {"TarnwellWebPage1", &TSHMainForm::TarnwellWebPage1Click},
-        {"EmailFeedback1", &TSHMainForm::EmailFeedback1Click},
-        {"OtherTarnwellSoftware1", &TSHMainForm::OtherTarnwellSoftware1Click},
-        {"About1", &TSHMainForm::About1Click},
-        {"ImportTextFile1", &TSHMainForm::ImportTextFile1Click},
-        {"ImportTextFileIntoCell1", &TSHMainForm::ImportTextFileIntoCell1Click},
-        {"LoadTextFileIntoClip1", &TSHMainForm::ImportTextFileIntoCell1Click},
-        {"ExportCliptoFile1", &TSHMainForm::ExportCliptoFile1Click},
-        {"SaveCliptoTextFile1", &TSHMainForm::ExportCliptoFile1Click},
-        {"btnExportClip", &TSHMainForm::ExportCliptoFile1Click},
-        {"BackupClipLists1", &TSHMainForm::BackupClipLists1Click},
-        {"RestoreClipLists1", &TSHMainForm::RestoreClipLists1Click},
-        {"CheckforNewVersion1", &TSHMainForm::CheckforNewVersion1Click},
-        {"Options1", &TSHMainForm::Options1Click},
-        {"btnOptions", &TSHMainForm::Options1Click},
-        {"btnZoom", &TSHMainForm::btnZoomClick},
-        {"Expand1", &TSHMainForm::btnZoomClick},
-        {"Contract1", &TSHMainForm::btnZoomClick},
-        {"ZoomIn1", &TSHMainForm::btnZoomClick},
-        {"ChangeColor1", &TSHMainForm::ChangeColor1Click},
-        {"Find1", &TSHMainForm::Find1Click},
-        {"FindandReplace1", &TSHMainForm::FindandReplace1Click},
+        {"Exit1", &MainWindow::exitProgram},
+        {"Minimize1", &MainWindow::minimizeWindow},
+        {"AppendMode1", &MainWindow::toggleAppendMode},
+        {"SuspendClipArchiving1", &MainWindow::toggleSuspendArchiving},
+        {"SuspendClipArchiving2", &MainWindow::toggleSuspendArchiving},
+        {"ClearClipboard1", &MainWindow::clearClipboard},
+        {"StayOnTop1", &MainWindow::toggleStayOnTop},
+        {"Close2", &MainWindow::closeFromTray},
+        {"Restore2", &MainWindow::restoreWindow},
+        {"SelectClip1", &MainWindow::copyCurrentClip},
+        {"NewClipList1", &MainWindow::newClipList},
+        {"OpenClipList1", &MainWindow::openClipList},
+        {"SaveClipList1", &MainWindow::saveClipList},
+        {"SaveAs1", &MainWindow::saveListAs},
+        {"EditClipList1", &MainWindow::editClipListAsText},
+        {"AppendClipList1", &MainWindow::appendClipList},
+        {"InsertClip1", &MainWindow::insertClip},
+        {"InsertClip2", &MainWindow::insertClip},
+        {"btnInsert", &MainWindow::insertClip},
+        {"Delete1", &MainWindow::deleteClips},
+        {"Delete2", &MainWindow::deleteClips},
+        {"btnDelete", &MainWindow::deleteClips},
+        {"RemoveDuplicates1", &MainWindow::removeDuplicates},
+        {"MoveDown1", &MainWindow::moveClipDown},
+        {"MoveUp1", &MainWindow::moveClipUp},
+        {"SortClips1", &MainWindow::sortAscending},
+        {"SortDescending1", &MainWindow::sortDescending},
+        {"ClearClipList1", &MainWindow::clearClipList},
+        {"btnNew", &MainWindow::newClipList},
+        {"btnOpen", &MainWindow::openClipList},
+        {"btnSave", &MainWindow::saveClipList},
+        {"SelectAll1", &MainWindow::copyAllClips},
+        {"btnSuspendArchiving", &MainWindow::toggleSuspendArchiving},
+        {"btnAppendMode", &MainWindow::toggleAppendMode},
+        {"Contents1", &MainWindow::showHelpContents},
+        {"Help3", &MainWindow::showHelpContents},
+        {"KeywordSearch1", &MainWindow::searchHelpKeyword},
+        {"TipoftheDay1", &MainWindow::showTipOfTheDay},
+        {"GettingStartedVideo1", &MainWindow::openGettingStartedVideo},
+        {"SnapholdWebPage1", &MainWindow::openSnapholdWebPage},
+        {"TarnwellWebPage1", &MainWindow::openTarnwellWebPage},
+        {"EmailFeedback1", &MainWindow::emailFeedback},
+        {"OtherTarnwellSoftware1", &MainWindow::openOtherSoftwarePage},
+        {"About1", &MainWindow::showAbout},
+        {"ImportTextFile1", &MainWindow::importTextFile},
+        {"ImportTextFileIntoCell1", &MainWindow::loadTextFileIntoClip},
+        {"LoadTextFileIntoClip1", &MainWindow::loadTextFileIntoClip},
+        {"ExportCliptoFile1", &MainWindow::exportClipToFile},
+        {"SaveCliptoTextFile1", &MainWindow::exportClipToFile},
+        {"btnExportClip", &MainWindow::exportClipToFile},
+        {"BackupClipLists1", &MainWindow::backupClipLists},
+        {"RestoreClipLists1", &MainWindow::restoreClipLists},
+        {"CheckforNewVersion1", &MainWindow::checkForNewVersionNow},
+        {"Options1", &MainWindow::showOptions},
+        {"btnOptions", &MainWindow::showOptions},
+        {"btnZoom", &MainWindow::toggleZoom},
+        {"Expand1", &MainWindow::toggleZoom},
+        {"Contract1", &MainWindow::toggleZoom},
+        {"ZoomIn1", &MainWindow::toggleZoom},
+        {"ChangeColor1", &MainWindow::changeClipColor},
+        {"Find1", &MainWindow::find},
+        {"FindandReplace1", &MainWindow::findAndReplace},
     };
     return map;
 }
@@ -198,7 +198,7 @@ const MenuItem toolButtons[] = {
 
 } // namespace
 
-void TSHMainForm::CreateMenus()
+void MainWindow::createMenus()
 {
     auto makeAction = [this](const MenuItem &item, QWidget *owner) {
         auto *action = new QAction(QString::fromUtf8(item.caption), owner);
@@ -246,7 +246,7 @@ void TSHMainForm::CreateMenus()
     QMenu *lists = bar->addMenu(QStringLiteral("&Lists"));
     lists->setObjectName(QStringLiteral("Lists1"));
     // Lists saved, deleted or moved outside the program show the next time it opens.
-    connect(lists, &QMenu::aboutToShow, this, &TSHMainForm::RefreshLists);
+    connect(lists, &QMenu::aboutToShow, this, &MainWindow::refreshLists);
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
     fill(view, viewMenu);
@@ -254,33 +254,33 @@ void TSHMainForm::CreateMenus()
     help->setObjectName(QStringLiteral("Help1"));
     fill(help, helpMenu);
 
-    popupClipList = new QMenu(this);
-    popupClipList->setObjectName(QStringLiteral("popupClipList"));
-    fill(popupClipList, clipListPopup);
+    clipListMenu = new QMenu(this);
+    clipListMenu->setObjectName(QStringLiteral("popupClipList"));
+    fill(clipListMenu, clipListPopup);
 
-    popupTray = new QMenu(this);
-    popupTray->setObjectName(QStringLiteral("popupTray"));
-    fill(popupTray, trayPopup);
+    trayMenu = new QMenu(this);
+    trayMenu->setObjectName(QStringLiteral("popupTray"));
+    fill(trayMenu, trayPopup);
     action(QStringLiteral("StayOnTop1"))->setCheckable(true);
-    popupTray->setDefaultAction(action(QStringLiteral("Restore2")));
+    trayMenu->setDefaultAction(action(QStringLiteral("Restore2")));
 
-    ToolBar1 = addToolBar(QStringLiteral("Toolbar"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setIconSize(QSize(16, 16));
+    toolBar = addToolBar(QStringLiteral("Toolbar"));
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setMovable(false);
+    toolBar->setIconSize(QSize(16, 16));
     for (const MenuItem &item : toolButtons) {
         if (QLatin1String(item.name) == QLatin1String("-")) {
-            ToolBar1->addSeparator();
+            toolBar->addSeparator();
             continue;
         }
-        QAction *button = makeAction(item, ToolBar1);
+        QAction *button = makeAction(item, toolBar);
         button->setToolTip(button->text());
         button->setIcon(ToolbarImage(item.image));
-        ToolBar1->addAction(button);
+        toolBar->addAction(button);
     }
 }
 
-QAction *TSHMainForm::action(const QString &name) const
+QAction *MainWindow::action(const QString &name) const
 {
     return m_actions.value(name);
 }

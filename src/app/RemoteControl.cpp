@@ -1,33 +1,33 @@
 // The command-line remote control: each request does what its hotkey or
 // command does in the running copy.
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/RemoteRequest.h"
 #include "paste/PasteLogic.h"
 #include "settings/Config.h"
 #include "app/AppGlobals.h"
 
-QString TSHMainForm::RunRemoteRequest(const RemoteRequest &request)
+QString MainWindow::runRemoteRequest(const RemoteRequest &request)
 {
     switch (request.kind) {
     case RemoteRequest::Kind::Show:
-        RestoreRequested();
+        restoreRequested();
         return {};
     case RemoteRequest::Kind::Restore:
-        return RunHotkeyAction(RestoreHotkey);
+        return runHotkeyAction(RestoreHotkey);
     case RemoteRequest::Kind::PasteRow:
         // Digit N is the row-paste hotkey of the key N.
-        return RunHotkeyAction(FirstRowPasteHotkey + request.number);
+        return runHotkeyAction(FirstRowPasteHotkey + request.number);
     case RemoteRequest::Kind::SeriesPaste:
-        return RunHotkeyAction(SeriesPasteHotkey);
+        return runHotkeyAction(SeriesPasteHotkey);
     case RemoteRequest::Kind::PasteMenu:
-        return RunHotkeyAction(PasteMenuHotkey);
+        return runHotkeyAction(PasteMenuHotkey);
     case RemoteRequest::Kind::Suspend:
     case RemoteRequest::Kind::Resume:
         if (AppConfig->SuspendArchiving != (request.kind == RemoteRequest::Kind::Suspend))
-            SuspendClipArchiving1Click();
+            toggleSuspendArchiving();
         return {};
     case RemoteRequest::Kind::CopyRow:
-        return CopyClipOfRow(request.number);
+        return copyClipOfRow(request.number);
     }
     return {};
 }

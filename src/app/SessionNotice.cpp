@@ -1,6 +1,6 @@
 #include "app/SessionNotice.h"
 
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/HelpWindow.h"
 #include "i18n/Localizer.h"
@@ -29,9 +29,9 @@ bool FirstTimeNoticed(const QString &notice)
     return true;
 }
 
-void ShowSessionNotice(TSHMainForm &form, const QString &notice)
+void ShowSessionNotice(MainWindow &form, const QString &notice)
 {
-    form.ShowStatus(notice);
+    form.showStatus(notice);
     if (!FirstTimeNoticed(notice))
         return;
     auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Snaphold"), notice, QMessageBox::Ok, &form);

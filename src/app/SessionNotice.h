@@ -3,7 +3,7 @@
 #include <QString>
 
 class QWidget;
-class TSHMainForm;
+class MainWindow;
 
 // The help topic on Wayland sessions and desktops without a tray.
 constexpr int WaylandHelpTopic = 10030;
@@ -16,4 +16,4 @@ bool FirstTimeNoticed(const QString &notice);
 // Shows the session's notice (already translated) in the status panel at
 // every start; the first time, also whole in a box that is not modal, with a
 // Help button that opens the help page on Wayland sessions.
-void ShowSessionNotice(TSHMainForm &form, const QString &notice);
+void ShowSessionNotice(MainWindow &form, const QString &notice);

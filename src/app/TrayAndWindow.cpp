@@ -1,7 +1,7 @@
 // How the main window hides into the tray, comes back, minimizes and stays
 // on top.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "settings/Config.h"
 
 #include <QAction>
@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-void TSHMainForm::MinimizeToTray()
+void MainWindow::minimizeToTray()
 {
-    TrayIcon1->setVisible(true);
-    bMinimized = true;
+    trayIcon->setVisible(true);
+    minimizedToTray = true;
     // With a tray or without one, the window is hidden, never minimised: a
     // desktop without a tray often has no taskbar either (sway), and a
     // minimised window there cannot be brought back. Without a tray the
@@ -22,50 +22,50 @@ void TSHMainForm::MinimizeToTray()
     hide();
 }
 
-void TSHMainForm::MinimizeToTaskbar()
+void MainWindow::minimizeToTaskbar()
 {
     showMinimized();
-    TrayIcon1->setVisible(false);
+    trayIcon->setVisible(false);
 }
 
-void TSHMainForm::RestoreFromTray()
+void MainWindow::restoreFromTray()
 {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
-    bMinimized = false;
+    minimizedToTray = false;
 }
 
-void TSHMainForm::RestoreRequested()
+void MainWindow::restoreRequested()
 {
     // Hidden in the tray or not, the window comes back the same way.
-    RestoreFromTray();
+    restoreFromTray();
 }
 
-void TSHMainForm::TrayIcon1Click()
+void MainWindow::trayIconClicked()
 {
     if (isVisible() && !isMinimized())
-        MinimizeToTray();
+        minimizeToTray();
     else
-        RestoreFromTray();
+        restoreFromTray();
 }
 
-void TSHMainForm::Restore1Click()
+void MainWindow::restoreWindow()
 {
-    RestoreFromTray();
+    restoreFromTray();
 }
 
-void TSHMainForm::Minimize1Click()
+void MainWindow::minimizeWindow()
 {
-    if (AppConfig->MinimizeToTray)
-        MinimizeToTray();
+    if (AppConfig->minimizeToTray)
+        minimizeToTray();
     else
-        MinimizeToTaskbar();
+        minimizeToTaskbar();
 }
 
-void TSHMainForm::SetStaysOnTop(bool onTop)
+void MainWindow::setStaysOnTop(bool onTop)
 {
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop)
         return;
@@ -75,29 +75,29 @@ void TSHMainForm::SetStaysOnTop(bool onTop)
         show();  // changing the flag hides a visible window
 }
 
-void TSHMainForm::ApplyStayOnTop()
+void MainWindow::applyStayOnTop()
 {
-    SetStaysOnTop(AppConfig->AlwaysOnTop);
+    setStaysOnTop(AppConfig->AlwaysOnTop);
 }
 
-void TSHMainForm::StayOnTop1Click()
+void MainWindow::toggleStayOnTop()
 {
     // The action's tick has already flipped.
     AppConfig->AlwaysOnTop = action(QStringLiteral("StayOnTop1"))->isChecked();
-    ApplyStayOnTop();
+    applyStayOnTop();
 }
 
-void TSHMainForm::FormDeactivate()
+void MainWindow::windowDeactivated()
 {
     if (!AppConfig->MinimizeOnLoseFocus || !isVisible())
         return;
-    if (AppConfig->MinimizeToTray)
-        MinimizeToTray();
+    if (AppConfig->minimizeToTray)
+        minimizeToTray();
     else
         showMinimized();
 }
 
-void TSHMainForm::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
@@ -107,16 +107,16 @@ void TSHMainForm::changeEvent(QEvent *event)
     if (nowMinimized) {
         // The window manager's minimize command: into the tray when the
         // tray option is on (after this event, not inside it).
-        if (AppConfig->MinimizeToTray)
+        if (AppConfig->minimizeToTray)
             QTimer::singleShot(0, this, [this] {
                 if (isMinimized())
-                    MinimizeToTray();
+                    minimizeToTray();
             });
         else
-            TrayIcon1->setVisible(false);
+            trayIcon->setVisible(false);
     } else if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) {
-        bMinimized = false;
-        FirstShown();  // the first restore after a minimized start
+        minimizedToTray = false;
+        firstShown();  // the first restore after a minimized start
     }
 }
 

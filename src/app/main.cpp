@@ -2,7 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Icons.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/SessionNotice.h"
 #include "app/SingleInstance.h"
 #include "app/Version.h"
@@ -77,7 +77,7 @@ int runWithoutWindow(int argc, char *argv[], const CommandLine &commandLine)
 // the lists. The names of earlier versions' leftovers are names users give
 // too, so they are only looked for in the state folder, where the program
 // alone writes.
-void removeSaveLeftovers(const TConfig &config, const QDateTime &started)
+void removeSaveLeftovers(const Config &config, const QDateTime &started)
 {
     const QString stateFolder = QDir::cleanPath(GetTempFolder());
     // The Backup folder: a restore keeps the lists it replaces in an archive
@@ -146,7 +146,7 @@ int main(int argc, char *argv[])
 
         const QString firstArgument = commandLine.firstArgument;
         AppFolder = QApplication::applicationDirPath() + QLatin1Char('/');
-        auto config = std::make_unique<TConfig>();
+        auto config = std::make_unique<Config>();
         AppConfig = config.get();
         std::unique_ptr<TfrmSplash> splash;
         try {
@@ -169,29 +169,29 @@ int main(int argc, char *argv[])
             const auto early = QObject::connect(&termination, &TerminationSignals::terminationRequested,
                                                 [&terminationPending] { terminationPending = true; });
             splash = ShowSplashIfWanted();
-            TSHMainForm mainForm;
+            MainWindow mainForm;
             QObject::disconnect(early);
             QObject::connect(&termination, &TerminationSignals::terminationRequested, &mainForm,
-                             &TSHMainForm::EndWithoutQuestions);
+                             &MainWindow::endWithoutQuestions);
             if (terminationPending)
-                QTimer::singleShot(0, &mainForm, &TSHMainForm::EndWithoutQuestions);
-            QObject::connect(&instance, &SingleInstance::restoreRequested, &mainForm, &TSHMainForm::RestoreRequested);
-            instance.setRequestHandler([&mainForm](const RemoteRequest &request) { return mainForm.RunRemoteRequest(request); });
-            QObject::connect(&mainForm, &TSHMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+                QTimer::singleShot(0, &mainForm, &MainWindow::endWithoutQuestions);
+            QObject::connect(&instance, &SingleInstance::restoreRequested, &mainForm, &MainWindow::restoreRequested);
+            instance.setRequestHandler([&mainForm](const RemoteRequest &request) { return mainForm.runRemoteRequest(request); });
+            QObject::connect(&mainForm, &MainWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);
             if (const QString notice = SessionType::Notice(); !notice.isEmpty())
                 ShowSessionNotice(mainForm, LocalizeText(notice));
             if (const auto replaced = StateFolderReplaced()) {
                 const QString notice = LocalizeText(QStringLiteral("The state folder %1 is not yours alone; lists not saved yet are kept in %2"))
                                            .arg(replaced->first, replaced->second);
                 std::fprintf(stderr, "snaphold: %s\n", qPrintable(notice));
-                mainForm.ShowStatus(notice);
+                mainForm.showStatus(notice);
             }
             // A list named on the command line (not a settings file) opens now.
             if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
-                mainForm.AutoOpenFile(firstArgument);
+                mainForm.autoOpenFile(firstArgument);
             splash.reset();  // the list is open: the splash has done its part
-            mainForm.StartRecoveryJournal();
-            if (!mainForm.StartsHidden())
+            mainForm.startRecoveryJournal();
+            if (!mainForm.startsHidden())
                 mainForm.show();
             result = QApplication::exec();
         } catch (const SnapholdError &e) {

@@ -1,10 +1,10 @@
 // Turning new clipboard text into clips, and the commands that steer it.
 #include "app/AppGlobals.h"
 #include "app/Icons.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "capture/CapturePlacement.h"
 #include "capture/ClipboardWatcher.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "i18n/Localizer.h"
 #include "platform/EventSound.h"
 #include "platform/SystemClipboard.h"
@@ -23,25 +23,25 @@ QString bytesHint(qsizetype length)
 
 } // namespace
 
-void TSHMainForm::ArchiveClipboardText(const QString &text)
+void MainWindow::archiveClipboardText(const QString &text)
 {
-    TConfig &config = *AppConfig;
+    Config &config = *AppConfig;
     if (text.isEmpty())
         return;  // the owner went away before we could read: nothing to keep
     if (config.IgnoreDuplicates && text == config.LastText)
         return;
     config.LastText = text;
-    SetTrayHint(bytesHint(text.size()));
+    setTrayHint(bytesHint(text.size()));
 
-    const CaptureMode mode{action(QStringLiteral("AppendMode1"))->isChecked(), config.CopyFromBottom, intR};
-    const CaptureOutcome outcome = PlaceCapturedText(*StringGrid1->gridModel(), text, mode);
+    const CaptureMode mode{action(QStringLiteral("AppendMode1"))->isChecked(), config.CopyFromBottom, currentRow};
+    const CaptureOutcome outcome = PlaceCapturedText(*clipGrid->gridModel(), text, mode);
     if (!outcome.message.isEmpty())
-        ShowStatus(LocalizeText(outcome.message));
+        showStatus(LocalizeText(outcome.message));
     if (!mode.append || outcome.row != mode.currentRow) {
         // The new clip's row is selected (row 1 also when filling from the
         // bottom); the current row stays.
-        PZGridModel &model = *StringGrid1->gridModel();
-        StringGrid1->selectionModel()->select(
+        ClipGridModel &model = *clipGrid->gridModel();
+        clipGrid->selectionModel()->select(
             QItemSelection(model.viewIndex(0, 1), model.viewIndex(1, 1)), QItemSelectionModel::ClearAndSelect);
     }
 
@@ -53,33 +53,33 @@ void TSHMainForm::ArchiveClipboardText(const QString &text)
     }
     // A capture is journaled at once, not with the next batch of edits: a
     // copy made just before the display or the machine goes away is kept.
-    if (JournalTimer.isActive()) {
-        JournalTimer.stop();
-        FlushJournal();
+    if (journalTimer.isActive()) {
+        journalTimer.stop();
+        flushJournal();
     }
 }
 
-void TSHMainForm::ClipboardTextTooLarge()
+void MainWindow::clipboardTextTooLarge()
 {
     // The clipboard and the list stay as they are; the user learns why no
     // clip came.
-    ShowStatus(LocalizeText(QStringLiteral("The clipboard text is larger than %1 MB and was not captured."))
+    showStatus(LocalizeText(QStringLiteral("The clipboard text is larger than %1 MB and was not captured."))
                    .arg(MaxClipTextBytes >> 20));
 }
 
-void TSHMainForm::ClipboardTextNotSent()
+void MainWindow::clipboardTextNotSent()
 {
-    ShowStatus(LocalizeText(QStringLiteral("The program holding the clipboard did not send its text; nothing was captured.")));
+    showStatus(LocalizeText(QStringLiteral("The program holding the clipboard did not send its text; nothing was captured.")));
 }
 
-void TSHMainForm::SuspendClipArchiving1Click()
+void MainWindow::toggleSuspendArchiving()
 {
     AppConfig->SuspendArchiving = !AppConfig->SuspendArchiving;
-    TrayIcon1->setIcon(AppConfig->SuspendArchiving ? m_iconSuspended : m_iconNormal);
-    ShowArchivingState();
+    trayIcon->setIcon(AppConfig->SuspendArchiving ? m_iconSuspended : m_iconNormal);
+    showArchivingState();
 }
 
-void TSHMainForm::ShowArchivingState()
+void MainWindow::showArchivingState()
 {
     const bool suspended = AppConfig->SuspendArchiving;
     QAction *button = action(QStringLiteral("btnSuspendArchiving"));
@@ -100,7 +100,7 @@ void TSHMainForm::ShowArchivingState()
     action(QStringLiteral("AppendMode1"))->setEnabled(!suspended);
 }
 
-void TSHMainForm::AppendMode1Click()
+void MainWindow::toggleAppendMode()
 {
     // The menu item's tick is the mode; the toolbar button and the menu item
     // both come here, so the tick is set from the mode, not the other way.
@@ -109,13 +109,13 @@ void TSHMainForm::AppendMode1Click()
     action(QStringLiteral("AppendMode1"))->setChecked(on);
     action(QStringLiteral("btnAppendMode"))->setIcon(ToolbarImage(on ? 10 : 11));
     if (on)
-        TrayIcon1->setIcon(m_iconAppend);
+        trayIcon->setIcon(m_iconAppend);
     else
-        TrayIcon1->setIcon(AppConfig->SuspendArchiving ? m_iconSuspended : m_iconNormal);
+        trayIcon->setIcon(AppConfig->SuspendArchiving ? m_iconSuspended : m_iconNormal);
 }
 
-void TSHMainForm::ClearClipboard1Click()
+void MainWindow::clearClipboard()
 {
     m_clipboard->clear();
-    SetTrayHint(bytesHint(0));
+    setTrayHint(bytesHint(0));
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class PZGridModel;
+class ClipGridModel;
 
 // Where a captured text goes, and what the status panel says about it.
 struct CaptureOutcome {
@@ -13,7 +13,7 @@ struct CaptureOutcome {
 struct CaptureMode {
     bool append = false;      // add to the current clip
     bool fromBottom = false;  // fill the list from the top down
-    int currentRow = 1;       // intR: the clip append mode adds to
+    int currentRow = 1;       // currentRow: the clip append mode adds to
 };
 
 // Stores a captured text in the clip list: appended to the current clip, in
@@ -22,7 +22,7 @@ struct CaptureMode {
 // row that receives text has one. Append mode without a current clip row
 // captures as a new clip instead, so that the text is never lost or written
 // into the title row.
-CaptureOutcome PlaceCapturedText(PZGridModel &grid, const QString &text, const CaptureMode &mode);
+CaptureOutcome PlaceCapturedText(ClipGridModel &grid, const QString &text, const CaptureMode &mode);
 
 inline const char *const msgLastRowUsed = "You have used up the last available row.";
 inline const char *const msgLastRowOverwritten = "Last row overwritten.";

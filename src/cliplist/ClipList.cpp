@@ -1,6 +1,6 @@
 #include "cliplist/ClipList.h"
 
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 
 #include <QHeaderView>
 #include <QSet>
@@ -10,14 +10,14 @@ int SaneClipRows(qint64 rows)
     return int(std::clamp<qint64>(rows, MinClipRows, MaxClipRows));
 }
 
-void ConfigureClipGrid(TPZStringGrid &grid)
+void ConfigureClipGrid(ClipGrid &grid)
 {
     grid.setObjectName(QStringLiteral("StringGrid1"));
-    grid.SetColCount(2);
-    grid.NewRowOnKeyDown = TPZStringGrid::kdNever;
-    grid.SortOnTitleClick = TPZStringGrid::tcBoth;
-    grid.SetEOLToSpace(false);
-    grid.SetModified(false);
+    grid.setGridColumnCount(2);
+    grid.newRowOnKeyDown = ClipGrid::kdNever;
+    grid.sortOnTitleClick = ClipGrid::tcBoth;
+    grid.setEolToSpace(false);
+    grid.setModified(false);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -25,57 +25,57 @@ void ConfigureClipGrid(TPZStringGrid &grid)
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 }
 
-void SetUpClipRows(PZGridModel &grid, int clipRows)
+void SetUpClipRows(ClipGridModel &grid, int clipRows)
 {
-    grid.SetRowCount(SaneClipRows(clipRows));
-    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
-        grid.SetRecord(row, NewClipRecord());
-    grid.Modified = false;  // an empty new list: nothing to save
+    grid.setGridRowCount(SaneClipRows(clipRows));
+    for (int row = grid.fixedRows(); row < grid.gridRowCount(); ++row)
+        grid.setRecord(row, newClipRecord());
+    grid.modified = false;  // an empty new list: nothing to save
 }
 
-const TClipRecord &EnsureClipRecord(PZGridModel &grid, int row)
+const ClipRecord &EnsureClipRecord(ClipGridModel &grid, int row)
 {
-    if (!grid.Record(row))
-        grid.SetRecord(row, NewClipRecord());
-    return *grid.Record(row);
+    if (!grid.record(row))
+        grid.setRecord(row, newClipRecord());
+    return *grid.record(row);
 }
 
-void ClearClipRows(PZGridModel &grid)
+void ClearClipRows(ClipGridModel &grid)
 {
     grid.beginBulkUpdate();
-    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
-        grid.SetCell(0, row, QString());
-        grid.SetCell(1, row, QString());
-        grid.SetClipType(row, 1);
-        grid.SetClipColor(row, clWindow);
+    for (int row = grid.fixedRows(); row < grid.gridRowCount(); ++row) {
+        grid.setCell(0, row, QString());
+        grid.setCell(1, row, QString());
+        grid.setClipType(row, 1);
+        grid.setClipColor(row, clWindow);
     }
     grid.endBulkUpdate();
 }
 
-void ApplyClipRows(PZGridModel &grid, int clipRows)
+void ApplyClipRows(ClipGridModel &grid, int clipRows)
 {
-    const int old = grid.RowCount();
+    const int old = grid.gridRowCount();
     clipRows = SaneClipRows(clipRows);
     int lastUsed = old - 1;
-    while (lastUsed >= grid.FixedRows() && grid.Cell(0, lastUsed).isEmpty() && grid.Cell(1, lastUsed).isEmpty())
+    while (lastUsed >= grid.fixedRows() && grid.cell(0, lastUsed).isEmpty() && grid.cell(1, lastUsed).isEmpty())
         --lastUsed;
     clipRows = std::max(clipRows, lastUsed + 1);
     if (clipRows == old)
         return;
-    grid.SetRowCount(clipRows);
+    grid.setGridRowCount(clipRows);
     for (int row = old; row < clipRows; ++row)
-        grid.SetRecord(row, NewClipRecord());
+        grid.setRecord(row, newClipRecord());
 }
 
-std::vector<int> DuplicateClipRows(const PZGridModel &grid)
+std::vector<int> DuplicateClipRows(const ClipGridModel &grid)
 {
     // One pass with a set of the texts seen: the same result as comparing
     // every row with every row above it, in near-linear time.
     QSet<QString> seen;
-    seen.reserve(grid.RowCount());
+    seen.reserve(grid.gridRowCount());
     std::vector<int> duplicates;
-    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
-        const QString &text = grid.Cell(1, row);
+    for (int row = grid.fixedRows(); row < grid.gridRowCount(); ++row) {
+        const QString &text = grid.cell(1, row);
         if (text.isEmpty())
             continue;
         const qsizetype before = seen.size();

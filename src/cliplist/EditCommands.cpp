@@ -1,9 +1,9 @@
 // Changing the clip list row by row: insert, delete, remove duplicates, move,
 // sort and clear, and the grid events that feed the list's changed flag.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 #include "shell/MessageBoxes.h"
@@ -12,88 +12,88 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-void TSHMainForm::InsertClip1Click()
+void MainWindow::insertClip()
 {
-    TPZStringGrid &grid = *StringGrid1;
-    if (intR < grid.FixedRows() || intR >= grid.RowCount())
+    ClipGrid &grid = *clipGrid;
+    if (currentRow < grid.fixedRows() || currentRow >= grid.gridRowCount())
         return;
-    grid.InsertRow(intR);
-    grid.gridModel()->SetRecord(intR, NewClipRecord());
+    grid.insertGridRow(currentRow);
+    grid.gridModel()->setRecord(currentRow, newClipRecord());
     // The new empty row is the current clip, and highlighted as such.
-    grid.SetCurrent(std::max(grid.Col(), 1), intR);
-    grid.selectRow(intR - grid.FixedRows());
+    grid.setCurrentCell(std::max(grid.currentGridColumn(), 1), currentRow);
+    grid.selectRow(currentRow - grid.fixedRows());
 }
 
-void TSHMainForm::Delete1Click()
+void MainWindow::deleteClips()
 {
-    if (intR < 0)
+    if (currentRow < 0)
         return;
     // Every row with a selected cell goes (its record with it); the list
     // keeps its length.
     std::vector<int> rows;
-    for (const QModelIndex &index : StringGrid1->selectionModel()->selectedIndexes())
-        rows.push_back(StringGrid1->gridModel()->gridRow(index));
-    StringGrid1->gridModel()->RemoveRowsKeepingCount(rows);
+    for (const QModelIndex &index : clipGrid->selectionModel()->selectedIndexes())
+        rows.push_back(clipGrid->gridModel()->gridRow(index));
+    clipGrid->gridModel()->removeRowsKeepingCount(rows);
 }
 
-void TSHMainForm::RemoveDuplicates1Click()
+void MainWindow::removeDuplicates()
 {
-    PZGridModel &grid = *StringGrid1->gridModel();
-    grid.RemoveRowsKeepingCount(DuplicateClipRows(grid));
+    ClipGridModel &grid = *clipGrid->gridModel();
+    grid.removeRowsKeepingCount(DuplicateClipRows(grid));
 }
 
-void TSHMainForm::MoveDown1Click()
+void MainWindow::moveClipDown()
 {
-    TPZStringGrid &grid = *StringGrid1;
-    if (intR >= grid.FixedRows() && intR < grid.RowCount() - 1) {
-        grid.ExchangeRows(intR, intR + 1);
-        ++intR;
+    ClipGrid &grid = *clipGrid;
+    if (currentRow >= grid.fixedRows() && currentRow < grid.gridRowCount() - 1) {
+        grid.exchangeRows(currentRow, currentRow + 1);
+        ++currentRow;
     }
 }
 
-void TSHMainForm::MoveUp1Click()
+void MainWindow::moveClipUp()
 {
-    TPZStringGrid &grid = *StringGrid1;
-    if (intR > grid.FixedRows() && intR < grid.RowCount()) {
-        grid.ExchangeRows(intR, intR - 1);
-        --intR;
+    ClipGrid &grid = *clipGrid;
+    if (currentRow > grid.fixedRows() && currentRow < grid.gridRowCount()) {
+        grid.exchangeRows(currentRow, currentRow - 1);
+        --currentRow;
     }
 }
 
-void TSHMainForm::SortClips1Click()
+void MainWindow::sortAscending()
 {
-    StringGrid1->Sort(1, true);
+    clipGrid->sortRows(1, true);
 }
 
-void TSHMainForm::SortDescending1Click()
+void MainWindow::sortDescending()
 {
-    StringGrid1->Sort(1, false);
+    clipGrid->sortRows(1, false);
 }
 
-void TSHMainForm::ClearClipList1Click()
+void MainWindow::clearClipList()
 {
     if (!ConfirmBox(LocalizeText(QStringLiteral("Are you sure you want to clear the clip list?")), this))
         return;
-    ClearClipRows(*StringGrid1->gridModel());
-    MarkListSaved();  // the empty list has nothing to save
+    ClearClipRows(*clipGrid->gridModel());
+    markListSaved();  // the empty list has nothing to save
     AppConfig->LastUsedClipFile.clear();
-    ShowStatus(QString());
+    showStatus(QString());
 }
 
-void TSHMainForm::StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers)
+void MainWindow::clipGridKeyPressed(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::ControlModifier)
         return;  // Control+Insert and Control+Delete are the menu's shortcuts
     if (key == Qt::Key_Insert)
-        InsertClip1Click();
+        insertClip();
     else if (key == Qt::Key_Delete)
-        Delete1Click();
+        deleteClips();
 }
 
-void TSHMainForm::StringGrid1ColWidthsChanged()
+void MainWindow::clipGridColumnWidthsChanged()
 {
-    const int title = StringGrid1->columnWidth(0);
+    const int title = clipGrid->columnWidth(0);
     if (AppConfig && title > 0)
         AppConfig->ClipTitleLength = quint16(title);
-    FitClipColumn();
+    fitClipColumn();
 }

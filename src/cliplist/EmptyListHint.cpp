@@ -1,7 +1,7 @@
 #include "cliplist/EmptyListHint.h"
 
-#include "cliplist/PZGridModel.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGridModel.h"
+#include "cliplist/ClipGrid.h"
 #include "i18n/Localizer.h"
 
 #include <QEvent>
@@ -11,11 +11,11 @@ namespace {
 
 constexpr int Indent = 4;
 
-bool hasClip(const PZGridModel &model)
+bool hasClip(const ClipGridModel &model)
 {
-    for (int row = model.FixedRows(); row < model.RowCount(); ++row) {
-        for (int col = 0; col < model.ColCount(); ++col) {
-            if (!model.Cell(col, row).isEmpty())
+    for (int row = model.fixedRows(); row < model.gridRowCount(); ++row) {
+        for (int col = 0; col < model.gridColumnCount(); ++col) {
+            if (!model.cell(col, row).isEmpty())
                 return true;
         }
     }
@@ -24,7 +24,7 @@ bool hasClip(const PZGridModel &model)
 
 } // namespace
 
-EmptyListHint::EmptyListHint(TPZStringGrid *grid) : QWidget(grid->viewport()), m_grid(grid)
+EmptyListHint::EmptyListHint(ClipGrid *grid) : QWidget(grid->viewport()), m_grid(grid)
 {
     setObjectName(QStringLiteral("EmptyListHint"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -32,7 +32,7 @@ EmptyListHint::EmptyListHint(TPZStringGrid *grid) : QWidget(grid->viewport()), m
     m_refresh.setInterval(0);
     connect(&m_refresh, &QTimer::timeout, this, &EmptyListHint::refresh);
     const auto later = [this] { m_refresh.start(); };
-    PZGridModel *model = grid->gridModel();
+    ClipGridModel *model = grid->gridModel();
     connect(model, &QAbstractItemModel::modelReset, this, later);
     connect(model, &QAbstractItemModel::layoutChanged, this, later);
     connect(model, &QAbstractItemModel::dataChanged, this, later);
@@ -56,13 +56,13 @@ bool EmptyListHint::eventFilter(QObject *watched, QEvent *event)
 
 void EmptyListHint::refresh()
 {
-    const PZGridModel &model = *m_grid->gridModel();
-    if (model.RowCount() <= model.FixedRows() || hasClip(model)) {
+    const ClipGridModel &model = *m_grid->gridModel();
+    if (model.gridRowCount() <= model.fixedRows() || hasClip(model)) {
         hide();
         return;
     }
     // Over the first clip row, across the visible width of the list.
-    const QRect firstRow = m_grid->visualRect(model.viewIndex(0, model.FixedRows()));
+    const QRect firstRow = m_grid->visualRect(model.viewIndex(0, model.fixedRows()));
     setGeometry(Indent, firstRow.top(), std::max(0, m_grid->viewport()->width() - 2 * Indent),
                 std::max(firstRow.height(), fontMetrics().height()));
     show();

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class TPZStringGrid;
+class ClipGrid;
 
 // A grey line in the first clip row of an empty clip list that tells a new
 // user what the list is for; it goes with the first clip and comes back when
@@ -12,7 +12,7 @@ class EmptyListHint final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit EmptyListHint(TPZStringGrid *grid);
+    explicit EmptyListHint(ClipGrid *grid);
 
     QString Text() const;
 
@@ -23,6 +23,6 @@ protected:
 private:
     void refresh();
 
-    TPZStringGrid *m_grid;
+    ClipGrid *m_grid;
     QTimer m_refresh;  // one look at the list per turn of the event loop, however many cells changed
 };

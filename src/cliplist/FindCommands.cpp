@@ -1,8 +1,8 @@
 // Find and replace down the current column of the clip list, through the
 // modeless find and replace dialogs.
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/FindReplace.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "dialogs/FindReplaceDialog.h"
 #include "i18n/Localizer.h"
 
@@ -15,16 +15,16 @@ QString notFoundMessage(const QString &find)
 
 } // namespace
 
-TFindReplaceDialog *TSHMainForm::FindReplaceDialog(bool replacing)
+FindReplaceDialog *MainWindow::findReplaceDialog(bool replacing)
 {
-    TFindReplaceDialog *&dialog = replacing ? ReplaceDialog1 : FindDialog1;
+    FindReplaceDialog *&dialog = replacing ? replaceDialog : findDialog;
     if (!dialog) {
-        dialog = new TFindReplaceDialog(replacing ? TFindReplaceDialog::Replace : TFindReplaceDialog::Find, this);
-        TFindReplaceDialog *raiser = dialog;
-        connect(dialog, &TFindReplaceDialog::find, this, [this, raiser] { FindDialog1Find(raiser); });
-        connect(dialog, &TFindReplaceDialog::replace, this, &TSHMainForm::ReplaceDialog1Replace);
+        dialog = new FindReplaceDialog(replacing ? FindReplaceDialog::Replace : FindReplaceDialog::Find, this);
+        FindReplaceDialog *raiser = dialog;
+        connect(dialog, &FindReplaceDialog::find, this, [this, raiser] { findNext(raiser); });
+        connect(dialog, &FindReplaceDialog::replace, this, &MainWindow::replace);
         // Find and Replace share the text searched last, whichever of them searched.
-        if (TFindReplaceDialog *other = replacing ? FindDialog1 : ReplaceDialog1) {
+        if (FindReplaceDialog *other = replacing ? findDialog : replaceDialog) {
             dialog->TakeSearchFrom(*other);
             ShareSearch(*dialog, *other);
         }
@@ -32,44 +32,44 @@ TFindReplaceDialog *TSHMainForm::FindReplaceDialog(bool replacing)
     return dialog;
 }
 
-void TSHMainForm::Find1Click()
+void MainWindow::find()
 {
-    ShowFindReplaceDialog(FindReplaceDialog(false), this);
+    ShowFindReplaceDialog(findReplaceDialog(false), this);
 }
 
-void TSHMainForm::FindandReplace1Click()
+void MainWindow::findAndReplace()
 {
-    ShowFindReplaceDialog(FindReplaceDialog(true), this);
+    ShowFindReplaceDialog(findReplaceDialog(true), this);
 }
 
-void TSHMainForm::FindDialog1Find(TFindReplaceDialog *dialog)
+void MainWindow::findNext(FindReplaceDialog *dialog)
 {
-    TPZStringGrid &grid = *StringGrid1;
+    ClipGrid &grid = *clipGrid;
     // Below the current row; never in the title row.
-    const int from = std::max(intR + 1, grid.FixedRows());
-    const int row = FindClipRow(*grid.gridModel(), intC, from, dialog->FindText(), dialog->MatchCase());
+    const int from = std::max(currentRow + 1, grid.fixedRows());
+    const int row = FindClipRow(*grid.gridModel(), currentColumn, from, dialog->FindText(), dialog->MatchCase());
     if (row < 0) {
-        ShowStatus(notFoundMessage(dialog->FindText()));
+        showStatus(notFoundMessage(dialog->FindText()));
         return;
     }
-    grid.SetCurrent(grid.Col(), row);
-    intR = row;
+    grid.setCurrentCell(grid.currentGridColumn(), row);
+    currentRow = row;
 }
 
-void TSHMainForm::ReplaceDialog1Replace(bool replaceAll)
+void MainWindow::replace(bool replaceAll)
 {
-    TPZStringGrid &grid = *StringGrid1;
-    const TFindReplaceDialog &dialog = *ReplaceDialog1;
+    ClipGrid &grid = *clipGrid;
+    const FindReplaceDialog &dialog = *replaceDialog;
     // From the current row itself; never in the title row.
-    const int from = std::max(intR, grid.FixedRows());
-    const ReplaceOutcome outcome = ReplaceInClipColumn(*grid.gridModel(), intC, from, dialog.FindText(),
+    const int from = std::max(currentRow, grid.fixedRows());
+    const ReplaceOutcome outcome = ReplaceInClipColumn(*grid.gridModel(), currentColumn, from, dialog.FindText(),
                                                        dialog.ReplaceText(), dialog.MatchCase(), replaceAll);
     if (outcome.count == 0) {
-        ShowStatus(notFoundMessage(dialog.FindText()));
+        showStatus(notFoundMessage(dialog.FindText()));
         return;
     }
     if (!replaceAll) {
-        intR = outcome.row;
-        grid.SetCurrent(grid.Col(), outcome.row);
+        currentRow = outcome.row;
+        grid.setCurrentCell(grid.currentGridColumn(), outcome.row);
     }
 }

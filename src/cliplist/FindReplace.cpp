@@ -1,6 +1,6 @@
 #include "cliplist/FindReplace.h"
 
-#include "cliplist/PZGridModel.h"
+#include "cliplist/ClipGridModel.h"
 
 namespace {
 
@@ -33,10 +33,10 @@ qsizetype FindClipText(QStringView text, QStringView find, qsizetype from, bool 
     return -1;
 }
 
-int FindClipRow(const PZGridModel &grid, int col, int fromRow, const QString &find, bool matchCase)
+int FindClipRow(const ClipGridModel &grid, int col, int fromRow, const QString &find, bool matchCase)
 {
-    for (int row = std::max(fromRow, 0); row < grid.RowCount(); ++row) {
-        if (FindClipText(grid.Cell(col, row), find, 0, matchCase) >= 0)
+    for (int row = std::max(fromRow, 0); row < grid.gridRowCount(); ++row) {
+        if (FindClipText(grid.cell(col, row), find, 0, matchCase) >= 0)
             return row;
     }
     return -1;
@@ -65,17 +65,17 @@ QString ReplaceClipText(const QString &text, const QString &find, const QString 
     return result;
 }
 
-ReplaceOutcome ReplaceInClipColumn(PZGridModel &grid, int col, int fromRow, const QString &find,
+ReplaceOutcome ReplaceInClipColumn(ClipGridModel &grid, int col, int fromRow, const QString &find,
                                    const QString &replace, bool matchCase, bool all)
 {
     ReplaceOutcome outcome;
     grid.beginBulkUpdate();
-    for (int row = std::max(fromRow, 0); row < grid.RowCount(); ++row) {
-        const QString &cell = grid.Cell(col, row);
+    for (int row = std::max(fromRow, 0); row < grid.gridRowCount(); ++row) {
+        const QString &cell = grid.cell(col, row);
         if (FindClipText(cell, find, 0, matchCase) < 0)
             continue;
         int count = 0;
-        grid.SetCell(col, row, ReplaceClipText(cell, find, replace, matchCase, all, &count));
+        grid.setCell(col, row, ReplaceClipText(cell, find, replace, matchCase, all, &count));
         outcome.row = row;
         outcome.count += count;
         if (!all)

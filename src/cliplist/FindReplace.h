@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-class PZGridModel;
+class ClipGridModel;
 
 // Searching and replacing down one column of the clip list, without a window.
 //
@@ -17,7 +17,7 @@ qsizetype FindClipText(QStringView text, QStringView find, qsizetype from, bool 
 
 // The first row from `fromRow` down to the last row whose cell in column
 // `col` contains the find text; -1 when none does. No wrap to the top.
-int FindClipRow(const PZGridModel &grid, int col, int fromRow, const QString &find, bool matchCase);
+int FindClipRow(const ClipGridModel &grid, int col, int fromRow, const QString &find, bool matchCase);
 
 // The text with its matches from `from` on replaced, left to right (at most
 // one when !all); the inserted text is never searched again. `count` gets
@@ -33,5 +33,5 @@ struct ReplaceOutcome {
 // Replaces in column `col` from row `fromRow` (itself included) down to the
 // last row: the first match only, or with `all` every match. Each changed
 // cell updates its row's record.
-ReplaceOutcome ReplaceInClipColumn(PZGridModel &grid, int col, int fromRow, const QString &find,
+ReplaceOutcome ReplaceInClipColumn(ClipGridModel &grid, int col, int fromRow, const QString &find,
                                    const QString &replace, bool matchCase, bool all);

@@ -10,7 +10,7 @@
 // The hint lies over the grid: clicks, moves and the wheel must reach the
 // cells under it, which on X11 takes the window flag and an empty input
 // region, not only the widget attribute.
-TGridHintWindow::TGridHintWindow(QWidget *owner)
+GridHintWindow::GridHintWindow(QWidget *owner)
     : QWidget(owner, Qt::ToolTip | Qt::BypassGraphicsProxyWidget | Qt::WindowTransparentForInput)
 {
     setObjectName(QStringLiteral("GridHintWnd"));
@@ -22,7 +22,7 @@ TGridHintWindow::TGridHintWindow(QWidget *owner)
     setAutoFillBackground(true);
 }
 
-QRect TGridHintWindow::CalcHintRect(int maxWidth, int maxHeight, const QString &text) const
+QRect GridHintWindow::CalcHintRect(int maxWidth, int maxHeight, const QString &text) const
 {
     const QRect bounds(0, 0, std::max(1, maxWidth - 2 * Margin), std::max(1, maxHeight - 2 * Margin));
     QRect r = fontMetrics().boundingRect(bounds, TextFlags, text);
@@ -30,7 +30,7 @@ QRect TGridHintWindow::CalcHintRect(int maxWidth, int maxHeight, const QString &
     return QRect(0, 0, r.width() + 2 * Margin, r.height() + 2 * Margin);
 }
 
-void TGridHintWindow::ActivateHint(const QRect &rect, const QString &text)
+void GridHintWindow::ActivateHint(const QRect &rect, const QString &text)
 {
     m_text = text;
     setGeometry(rect);
@@ -39,7 +39,7 @@ void TGridHintWindow::ActivateHint(const QRect &rect, const QString &text)
     update();
 }
 
-QString TGridHintWindow::BoundedText(const QString &text, int maxLines, qsizetype maxLength, bool *cut)
+QString GridHintWindow::BoundedText(const QString &text, int maxLines, qsizetype maxLength, bool *cut)
 {
     QString bounded;
     qsizetype start = 0;
@@ -67,7 +67,7 @@ QString TGridHintWindow::BoundedText(const QString &text, int maxLines, qsizetyp
     return bounded;
 }
 
-QString TGridHintWindow::PreviewText(const QFontMetrics &metrics, const QString &text, int maxWidth, int maxHeight)
+QString GridHintWindow::PreviewText(const QFontMetrics &metrics, const QString &text, int maxWidth, int maxHeight)
 {
     const int width = std::max(1, maxWidth - 2 * Margin);
     const int height = std::max(1, maxHeight - 2 * Margin);
@@ -101,7 +101,7 @@ QString TGridHintWindow::PreviewText(const QFontMetrics &metrics, const QString 
     return preview + ellipsis;
 }
 
-QRect TGridHintWindow::PlaceOverCell(const QSize &size, const QPoint &cellTopLeft, const QRect &screen)
+QRect GridHintWindow::PlaceOverCell(const QSize &size, const QPoint &cellTopLeft, const QRect &screen)
 {
     QRect placed(cellTopLeft, size.boundedTo(screen.size()));
     if (placed.right() > screen.right())
@@ -113,7 +113,7 @@ QRect TGridHintWindow::PlaceOverCell(const QSize &size, const QPoint &cellTopLef
     return placed;
 }
 
-void TGridHintWindow::paintEvent(QPaintEvent *)
+void GridHintWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::ToolTipText));

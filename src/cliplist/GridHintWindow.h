@@ -6,11 +6,11 @@
 // with the hint colours showing a preview of the text, wrapped at about half
 // the screen's width, a few lines long and ending in "…" when cut. The text
 // kept and shown is bounded, so a huge clip costs no more than a short one.
-class TGridHintWindow final : public QWidget
+class GridHintWindow final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TGridHintWindow(QWidget *owner);
+    explicit GridHintWindow(QWidget *owner);
 
     // The rectangle (at the origin) that shows `text` wrapped at maxWidth,
     // no taller than maxHeight.

@@ -2,10 +2,10 @@
 // dragging a clip out, dropping text in, and moving a clip by pressing on it
 // and releasing over another row.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/GridHintWindow.h"
 #include "cliplist/GridText.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 #include "shell/MessageBoxes.h"
@@ -40,46 +40,46 @@ QString dragResultMessage(Qt::DropAction result)
 
 } // namespace
 
-void TSHMainForm::SetUpClipGridMouse()
+void MainWindow::setUpClipGridMouse()
 {
-    QWidget *viewport = StringGrid1->viewport();
+    QWidget *viewport = clipGrid->viewport();
     viewport->setMouseTracking(true);
     viewport->setAcceptDrops(true);
-    Memo1->installEventFilter(this);
-    connect(&HintTimer, &QTimer::timeout, this, &TSHMainForm::HintTimerTimer);
-    connect(StringGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+    listTextEditor->installEventFilter(this);
+    connect(&hintTimer, &QTimer::timeout, this, &MainWindow::showPendingHint);
+    connect(clipGrid, &QAbstractItemView::doubleClicked, this, [this] {
         // Where a double-click edits the cell in place, it does not zoom.
-        if (!(StringGrid1->editTriggers() & QAbstractItemView::DoubleClicked))
-            btnZoomClick();
+        if (!(clipGrid->editTriggers() & QAbstractItemView::DoubleClicked))
+            toggleZoom();
     });
     action(QStringLiteral("Contract1"))->setEnabled(false);
 }
 
-bool TSHMainForm::ClipGridViewportEvent(QEvent *event)
+bool MainWindow::clipGridViewportEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         int col, row;
-        StringGrid1->MouseToCell(mouse->position().toPoint(), &col, &row);
+        clipGrid->cellAt(mouse->position().toPoint(), &col, &row);
         const bool plain = !(mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
-        if (plain && row >= StringGrid1->FixedRows())
-            DragPoint = mouse->position().toPoint();
+        if (plain && row >= clipGrid->fixedRows())
+            dragPoint = mouse->position().toPoint();
         m_dragStarted = false;
         return false;
     }
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        StringGrid1MouseMove(mouse->buttons(), mouse->modifiers(), mouse->position().toPoint());
+        clipGridMouseMoved(mouse->buttons(), mouse->modifiers(), mouse->position().toPoint());
         return false;
     }
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        StringGrid1MouseUp(mouse->button(), mouse->modifiers(), mouse->position().toPoint());
+        clipGridMouseReleased(mouse->button(), mouse->modifiers(), mouse->position().toPoint());
         // The pop-up menu comes with the release, so that a right press can
         // start a drag instead.
         if (mouse->button() == Qt::RightButton && !m_dragStarted)
-            popupClipList->popup(mouse->globalPosition().toPoint());
+            clipListMenu->popup(mouse->globalPosition().toPoint());
         return false;
     }
     case QEvent::ContextMenu:
@@ -87,16 +87,16 @@ bool TSHMainForm::ClipGridViewportEvent(QEvent *event)
         return static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-        AcceptTextDrop(static_cast<QDropEvent *>(event));
+        acceptTextDrop(static_cast<QDropEvent *>(event));
         return true;
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        if (!AcceptTextDrop(drop))
+        if (!acceptTextDrop(drop))
             return true;
         const QString text = drop->mimeData()->text();
         // The question comes after the drop has ended, so that the other
         // program is not kept waiting for the answer.
-        QTimer::singleShot(0, this, [this, text] { DropTextTarget1Drop(text); });
+        QTimer::singleShot(0, this, [this, text] { dropText(text); });
         return true;
     }
     default:
@@ -104,7 +104,7 @@ bool TSHMainForm::ClipGridViewportEvent(QEvent *event)
     }
 }
 
-bool TSHMainForm::AcceptTextDrop(QDropEvent *drop)
+bool MainWindow::acceptTextDrop(QDropEvent *drop)
 {
     // Copy, move or link until the first drag out of the grid; copy only after it.
     const Qt::DropActions allowed = m_dropCopyOnly ? Qt::DropActions(Qt::CopyAction)
@@ -125,29 +125,29 @@ bool TSHMainForm::AcceptTextDrop(QDropEvent *drop)
     return true;
 }
 
-void TSHMainForm::StringGrid1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint &pos)
+void MainWindow::clipGridMouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint &pos)
 {
     if (AppConfig->ShowGridHints)
-        ShowGridHintAt(pos);
+        showGridHintAt(pos);
 
     // Dragging a clip out: the right button alone, 10 pixels away from the press.
-    if (std::abs(pos.x() - DragPoint.x()) < 10 && std::abs(pos.y() - DragPoint.y()) < 10)
+    if (std::abs(pos.x() - dragPoint.x()) < 10 && std::abs(pos.y() - dragPoint.y()) < 10)
         return;
-    TPZStringGrid &grid = *StringGrid1;
+    ClipGrid &grid = *clipGrid;
     int col, row;
-    grid.MouseToCell(pos, &col, &row);
-    if (row < 0 || row >= grid.RowCount())
+    grid.cellAt(pos, &col, &row);
+    if (row < 0 || row >= grid.gridRowCount())
         return;
     // One drag for each press: moves that arrive after a drag ended, with the
     // button not yet seen released, start no second one.
     if (m_dragStarted || buttons != Qt::RightButton
         || (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
         return;
-    const QString text = grid.Cell(1, row);
+    const QString text = grid.cell(1, row);
     if (text.isEmpty())
         return;
     m_dragStarted = true;
-    HideGridHint();
+    hideGridHint();
     // The grid takes no drops while its own clip is dragged.
     grid.viewport()->setAcceptDrops(false);
     auto *data = new QMimeData;
@@ -157,59 +157,59 @@ void TSHMainForm::StringGrid1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardMod
     const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
     m_dropCopyOnly = true;
     grid.viewport()->setAcceptDrops(true);
-    ShowStatus(dragResultMessage(result));
+    showStatus(dragResultMessage(result));
 }
 
-void TSHMainForm::StringGrid1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifiers, const QPoint &pos)
+void MainWindow::clipGridMouseReleased(Qt::MouseButton, Qt::KeyboardModifiers modifiers, const QPoint &pos)
 {
     if (pos.x() < 0 || pos.y() < 0 || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)
         || (modifiers & Qt::ControlModifier))
         return;
-    TPZStringGrid &grid = *StringGrid1;
+    ClipGrid &grid = *clipGrid;
     int col, row;
-    grid.MouseToCell(pos, &col, &row);
-    if (row < grid.FixedRows() || row >= grid.RowCount())
+    grid.cellAt(pos, &col, &row);
+    if (row < grid.fixedRows() || row >= grid.gridRowCount())
         return;
-    if (intR < grid.FixedRows() || intR >= grid.RowCount() || intR == row)
+    if (currentRow < grid.fixedRows() || currentRow >= grid.gridRowCount() || currentRow == row)
         return;
     // The clip moves with its record; the rows between shift by one.
-    grid.ExchangeRows(intR, row);
-    intR = row;
-    grid.SetCurrent(grid.Col(), row);
-    grid.selectRow(row - grid.FixedRows());
+    grid.exchangeRows(currentRow, row);
+    currentRow = row;
+    grid.setCurrentCell(grid.currentGridColumn(), row);
+    grid.selectRow(row - grid.fixedRows());
 }
 
-void TSHMainForm::DropTextTarget1Drop(const QString &text)
+void MainWindow::dropText(const QString &text)
 {
-    TPZStringGrid &grid = *StringGrid1;
-    const bool current = intR >= grid.FixedRows() && intR < grid.RowCount();
+    ClipGrid &grid = *clipGrid;
+    const bool current = currentRow >= grid.fixedRows() && currentRow < grid.gridRowCount();
     if (current
-        && (grid.Cell(1, intR).isEmpty()
+        && (grid.cell(1, currentRow).isEmpty()
             || ConfirmBox(LocalizeText(QStringLiteral("Replace selected cell contents?")), this))) {
-        grid.SetCell(1, intR, text);
+        grid.setCell(1, currentRow, text);
         return;
     }
     // A new clip at the top; every clip moves down one row with its record.
-    grid.InsertRow(grid.FixedRows());
-    grid.SetCell(1, grid.FixedRows(), text);
+    grid.insertGridRow(grid.fixedRows());
+    grid.setCell(1, grid.fixedRows(), text);
 }
 
-void TSHMainForm::ShowGridHintAt(const QPoint &pos)
+void MainWindow::showGridHintAt(const QPoint &pos)
 {
-    TPZStringGrid &grid = *StringGrid1;
+    ClipGrid &grid = *clipGrid;
     int col, row;
-    grid.MouseToCell(pos, &col, &row);
+    grid.cellAt(pos, &col, &row);
     if (col < 0 || row < 0) {
-        HideGridHint();
+        hideGridHint();
         return;
     }
-    const QString &text = grid.Cell(col, row);
+    const QString &text = grid.cell(col, row);
     const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(col, row));
     const QString shown = DisplayGridText(text.left(FitMeasureLength));
     const bool wide = grid.fontMetrics().horizontalAdvance(shown) + 2 > grid.columnWidth(col);
-    if (!wide || grid.EditorMode()
+    if (!wide || grid.isEditingCell()
         || QGuiApplication::applicationState() != Qt::ApplicationActive) {
-        HideGridHint();
+        hideGridHint();
         return;
     }
 
@@ -220,32 +220,32 @@ void TSHMainForm::ShowGridHintAt(const QPoint &pos)
     // A preview wrapped at about half the screen (at least the cell's width),
     // a few lines long.
     const int maxWidth = std::min(area.width(), std::max(area.width() / 2, grid.columnWidth(col) + 2));
-    const int maxHeight = std::min(area.height(), TGridHintWindow::PreviewHeight(metrics));
-    const QString hint = TGridHintWindow::PreviewText(metrics, text, maxWidth, maxHeight);
-    if (!GridHintWnd) {
-        GridHintWnd = new TGridHintWindow(this);
-        HintTimer.start();
+    const int maxHeight = std::min(area.height(), GridHintWindow::PreviewHeight(metrics));
+    const QString hint = GridHintWindow::PreviewText(metrics, text, maxWidth, maxHeight);
+    if (!gridHint) {
+        gridHint = new GridHintWindow(this);
+        hintTimer.start();
     }
-    GridHintWnd->setFont(grid.font());
-    const QRect rect = TGridHintWindow::PlaceOverCell(GridHintWnd->CalcHintRect(maxWidth, maxHeight, hint).size(),
+    gridHint->setFont(grid.font());
+    const QRect rect = GridHintWindow::PlaceOverCell(gridHint->CalcHintRect(maxWidth, maxHeight, hint).size(),
                                                       cellTopLeft, area);
-    if (!GridHintWnd->isVisible() || GridHintWnd->geometry() != rect || GridHintWnd->HintText() != hint)
-        GridHintWnd->ActivateHint(rect, hint);
+    if (!gridHint->isVisible() || gridHint->geometry() != rect || gridHint->HintText() != hint)
+        gridHint->ActivateHint(rect, hint);
 }
 
-void TSHMainForm::HideGridHint()
+void MainWindow::hideGridHint()
 {
-    if (!GridHintWnd)
+    if (!gridHint)
         return;
-    delete GridHintWnd;
-    GridHintWnd = nullptr;
-    HintTimer.stop();
+    delete gridHint;
+    gridHint = nullptr;
+    hintTimer.stop();
 }
 
-void TSHMainForm::HintTimerTimer()
+void MainWindow::showPendingHint()
 {
     const QPoint mouse = mapFromGlobal(QCursor::pos());
-    const QRect gridBounds(StringGrid1->mapTo(this, QPoint(0, 0)), StringGrid1->size());
+    const QRect gridBounds(clipGrid->mapTo(this, QPoint(0, 0)), clipGrid->size());
     if (!gridBounds.contains(mouse))
-        HideGridHint();
+        hideGridHint();
 }

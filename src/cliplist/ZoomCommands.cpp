@@ -1,10 +1,10 @@
-// The zoom editor: one clip's title or text in full in Memo1, in the grid's
+// The zoom editor: one clip's title or text in full in listTextEditor, in the grid's
 // place; and the row colour command.
 #include "app/AppGlobals.h"
 #include "app/Icons.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "cliplist/ZoomText.h"
 #include "i18n/Localizer.h"
 #include "shell/Error.h"
@@ -22,12 +22,12 @@ constexpr int ZoomOutImage = 4;
 
 } // namespace
 
-bool TSHMainForm::IsZoomed() const
+bool MainWindow::isZoomed() const
 {
     return m_zoomImage == ZoomOutImage;
 }
 
-void TSHMainForm::SetZoomImage(int image)
+void MainWindow::setZoomImage(int image)
 {
     m_zoomImage = image;
     QAction *button = action(QStringLiteral("btnZoom"));
@@ -38,15 +38,15 @@ void TSHMainForm::SetZoomImage(int image)
     button->setToolTip(hint);
 }
 
-void TSHMainForm::btnZoomClick()
+void MainWindow::toggleZoom()
 {
-    TPZStringGrid &grid = *StringGrid1;
+    ClipGrid &grid = *clipGrid;
     // A list file open as text in the memo is closed by the toggle too, so
     // that its unsaved text is never replaced by a clip's.
-    const bool leaving = IsZoomed() || bEditingList;
-    if (!leaving && (intR < grid.FixedRows() || intR >= grid.RowCount()))
+    const bool leaving = isZoomed() || editingListText;
+    if (!leaving && (currentRow < grid.fixedRows() || currentRow >= grid.gridRowCount()))
         return;
-    if (leaving && intR < 0)
+    if (leaving && currentRow < 0)
         return;
 
     action(QStringLiteral("Expand1"))->setEnabled(leaving);
@@ -54,8 +54,8 @@ void TSHMainForm::btnZoomClick()
     action(QStringLiteral("Contract1"))->setEnabled(!leaving);
     // The view shown takes the focus first: a grid that lost its focus by
     // being hidden would move its current cell on to the next one.
-    QWidget *shown = leaving ? static_cast<QWidget *>(&grid) : Memo1;
-    QWidget *hidden = leaving ? static_cast<QWidget *>(Memo1) : &grid;
+    QWidget *shown = leaving ? static_cast<QWidget *>(&grid) : listTextEditor;
+    QWidget *hidden = leaving ? static_cast<QWidget *>(listTextEditor) : &grid;
     shown->setVisible(true);
     shown->setFocus();
     hidden->setVisible(false);
@@ -65,74 +65,74 @@ void TSHMainForm::btnZoomClick()
         edit->menuAction()->setEnabled(leaving);
 
     if (!leaving) {
-        SetZoomImage(ZoomOutImage);
-        Memo1->clear();
-        const int col = std::clamp(intC, 0, grid.ColCount() - 1);
-        const TClipRecord *record = grid.gridModel()->Record(intR);
-        const QString text = record ? (col == 0 ? record->ClipName : record->ClipText) : grid.Cell(col, intR);
-        Memo1->setPlainText(text);
-        m_zoom.open(*grid.gridModel(), col, intR, text, Memo1->document()->toRawText());
-        Memo1->document()->setModified(false);
+        setZoomImage(ZoomOutImage);
+        listTextEditor->clear();
+        const int col = std::clamp(currentColumn, 0, grid.gridColumnCount() - 1);
+        const ClipRecord *record = grid.gridModel()->record(currentRow);
+        const QString text = record ? (col == 0 ? record->title : record->text) : grid.cell(col, currentRow);
+        listTextEditor->setPlainText(text);
+        m_zoom.open(*grid.gridModel(), col, currentRow, text, listTextEditor->document()->toRawText());
+        listTextEditor->document()->setModified(false);
         return;
     }
 
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    const bool modified = Memo1->document()->isModified();
-    const QString text = bEditingList ? PlainMemoText(Memo1->document()->toRawText()) : ZoomText();
-    if (modified && bEditingList) {
+    listTextEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const bool modified = listTextEditor->document()->isModified();
+    const QString text = editingListText ? PlainMemoText(listTextEditor->document()->toRawText()) : zoomText();
+    if (modified && editingListText) {
         if (ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), this))
-            SaveEditedListText(m_editedListFile);  // reports its own failure
+            saveEditedListText(m_editedListFile);  // reports its own failure
     } else if (m_zoom.isOpen()) {
-        StoreZoomEdit();
+        storeZoomEdit();
     }
-    SetZoomImage(ZoomInImage);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    bEditingList = false;
+    setZoomImage(ZoomInImage);
+    listTextEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    editingListText = false;
     m_zoom.close();
     try {
-        PutTextOnClipboard(text);
+        putTextOnClipboard(text);
     } catch (const SnapholdError &e) {
-        ShowStatus(e.message());
+        showStatus(e.message());
     }
 }
 
-QString TSHMainForm::ZoomText() const
+QString MainWindow::zoomText() const
 {
-    return m_zoom.text(Memo1->document()->toRawText(), Memo1->document()->isModified());
+    return m_zoom.text(listTextEditor->document()->toRawText(), listTextEditor->document()->isModified());
 }
 
-void TSHMainForm::StoreZoomEdit()
+void MainWindow::storeZoomEdit()
 {
-    const int row = m_zoom.takeIn(*StringGrid1->gridModel(), Memo1->document()->toRawText(),
-                                  Memo1->document()->isModified());
+    const int row = m_zoom.takeIn(*clipGrid->gridModel(), listTextEditor->document()->toRawText(),
+                                  listTextEditor->document()->isModified());
     if (row >= 0)
-        intR = row;
+        currentRow = row;
 }
 
-void TSHMainForm::TakeInOpenEditors()
+void MainWindow::takeInOpenEditors()
 {
-    if (IsZoomed() && m_zoom.isOpen() && !bEditingList)
-        StoreZoomEdit();
+    if (isZoomed() && m_zoom.isOpen() && !editingListText)
+        storeZoomEdit();
 }
 
-bool TSHMainForm::Memo1KeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool MainWindow::listTextEditorKeyPressed(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_A && (modifiers & Qt::ControlModifier)) {
-        Memo1->selectAll();
+        listTextEditor->selectAll();
         return true;
     }
     return false;
 }
 
-void TSHMainForm::ChangeColor1Click()
+void MainWindow::changeClipColor()
 {
-    TPZStringGrid &grid = *StringGrid1;
-    if (intR < grid.FixedRows() || intR >= grid.RowCount())
+    ClipGrid &grid = *clipGrid;
+    if (currentRow < grid.fixedRows() || currentRow >= grid.gridRowCount())
         return;
-    if (!ColorDialog1.Execute(this))
+    if (!colorDialog.Execute(this))
         return;
-    const QColor chosen = ColorDialog1.Color;
+    const QColor chosen = colorDialog.Color;
     // Stored as the list files keep it: 0x00BBGGRR.
-    EnsureClipRecord(*grid.gridModel(), intR);
-    grid.gridModel()->SetClipColor(intR, qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
+    EnsureClipRecord(*grid.gridModel(), currentRow);
+    grid.gridModel()->setClipColor(currentRow, qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
 }

@@ -1,10 +1,10 @@
 #include "cliplist/ZoomEdit.h"
 
 #include "cliplist/ClipList.h"
-#include "cliplist/PZGridModel.h"
+#include "cliplist/ClipGridModel.h"
 #include "cliplist/ZoomText.h"
 
-void ZoomEdit::open(PZGridModel &model, int col, int row, const QString &text, const QString &shownText)
+void ZoomEdit::open(ClipGridModel &model, int col, int row, const QString &text, const QString &shownText)
 {
     m_open = true;
     m_model = &model;
@@ -37,7 +37,7 @@ int ZoomEdit::row() const
     return m_open && m_cell.isValid() && m_model ? m_model->gridRow(m_cell) : -1;
 }
 
-int ZoomEdit::takeIn(PZGridModel &model, const QString &shownNow, bool documentModified)
+int ZoomEdit::takeIn(ClipGridModel &model, const QString &shownNow, bool documentModified)
 {
     if (!m_open)
         return -1;
@@ -52,13 +52,13 @@ int ZoomEdit::takeIn(PZGridModel &model, const QString &shownNow, bool documentM
     if (target < 0) {
         // The clip went while it was open: the edit is kept as a new clip
         // at the top, every other clip moving down one row.
-        target = model.FixedRows();
-        model.InsertRow(target);
+        target = model.fixedRows();
+        model.insertGridRow(target);
         m_cell = QPersistentModelIndex(model.viewIndex(m_column, target));
     }
     const QString merged = text(shownNow, documentModified);
     EnsureClipRecord(model, target);
-    model.SetCell(m_column, target, merged);  // the record follows the cell
+    model.setCell(m_column, target, merged);  // the record follows the cell
     m_original = merged;
     m_shown = shownNow;
     return target;

@@ -3,7 +3,7 @@
 #include <QPersistentModelIndex>
 #include <QString>
 
-class PZGridModel;
+class ClipGridModel;
 
 // The clip open in the zoom editor. It belongs to the cell it was opened on
 // and follows that clip wherever its row moves (a capture above it, an
@@ -14,7 +14,7 @@ class ZoomEdit
 public:
     // Opens the cell (grid coordinates) with the text the editor shows and
     // the editor's raw document text for it.
-    void open(PZGridModel &model, int col, int row, const QString &text, const QString &shownText);
+    void open(ClipGridModel &model, int col, int row, const QString &text, const QString &shownText);
     void close();
     bool isOpen() const { return m_open; }
 
@@ -29,7 +29,7 @@ public:
     // text becomes the new starting point, so a later take-in or the end of
     // the editor writes nothing twice. Returns the clip's grid row, -1 when
     // nothing was stored and the clip is gone.
-    int takeIn(PZGridModel &model, const QString &shownNow, bool documentModified);
+    int takeIn(ClipGridModel &model, const QString &shownNow, bool documentModified);
 
     // The grid row of the clip now; -1 when it was deleted.
     int row() const;
@@ -42,5 +42,5 @@ private:
     QString m_original;  // the clip's text at the last take-in (or opening)
     QString m_shown;     // the editor's raw document text at that moment
     QString m_opened;    // the editor's raw document text when it was opened
-    const PZGridModel *m_model = nullptr;
+    const ClipGridModel *m_model = nullptr;
 };

@@ -42,7 +42,7 @@ QLabel *boldLabel(const QString &text, int pixelSize, QWidget *parent)
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
+AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About Snaphold"));
@@ -115,14 +115,14 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     CentreOverWindow(this, parent);
 }
 
-void TAboutBox::showEvent(QShowEvent *event)
+void AboutBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     raise();
     activateWindow();
 }
 
-bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Label1 && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
@@ -136,13 +136,13 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TAboutBox::Image2Click()
+void AboutBox::Image2Click()
 {
     if (AppConfig)
         OpenWebPage(AppConfig->HomePageUrl, true);
 }
 
-void TAboutBox::ProgramIconDblClick()
+void AboutBox::ProgramIconDblClick()
 {
     lblResFree->setText(LocalizeText(QStringLiteral("Written by the Snaphold team at Tarnwell.")));
     lblResFree->setVisible(true);

@@ -13,11 +13,11 @@ QString AboutBuildText(const QLocale &locale);
 
 // The about box: the program's name, version and build, the maker's notice
 // and web address.
-class TAboutBox final : public QDialog
+class AboutBox final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget *parent = nullptr);
+    explicit AboutBox(QWidget *parent = nullptr);
 
     QLabel *Image1 = nullptr;
     QLabel *ProductName = nullptr;

@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TBackupChooser::TBackupChooser(const std::vector<BackupArchive> &archives, QWidget *parent)
+BackupChooser::BackupChooser(const std::vector<BackupArchive> &archives, QWidget *parent)
     : QDialog(parent), m_archives(archives)
 {
     setObjectName(QStringLiteral("frmBackupChooser"));
@@ -49,7 +49,7 @@ TBackupChooser::TBackupChooser(const std::vector<BackupArchive> &archives, QWidg
     resize(520, 320);
 }
 
-QString TBackupChooser::chosenArchive() const
+QString BackupChooser::chosenArchive() const
 {
     const int row = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
     if (m_otherFile || row < 0 || row >= int(m_archives.size()))
@@ -57,7 +57,7 @@ QString TBackupChooser::chosenArchive() const
     return m_archives[size_t(row)].path;
 }
 
-QString TBackupChooser::KindText(BackupArchive::Kind kind)
+QString BackupChooser::KindText(BackupArchive::Kind kind)
 {
     switch (kind) {
     case BackupArchive::Kind::Automatic:
@@ -80,7 +80,7 @@ QString ChooseBackupArchive(QWidget *parent, const QString &title, const QString
     const std::vector<BackupArchive> archives = ListBackupArchives(backupFolder);
     if (archives.empty() || FileDialogSeam::hasAnswer())
         return openDialog();
-    TBackupChooser chooser(archives, parent);
+    BackupChooser chooser(archives, parent);
     chooser.setWindowTitle(title);
     UseDialogFrame(&chooser);
     CentreOverWindow(&chooser, parent);

@@ -11,11 +11,11 @@ class QTreeWidget;
 // The archive to restore from: the archives of the backup folder with their
 // dates and kinds (automatic, manual, kept by a restore), newest first, and a
 // button for an archive elsewhere.
-class TBackupChooser final : public QDialog
+class BackupChooser final : public QDialog
 {
     Q_OBJECT
 public:
-    TBackupChooser(const std::vector<BackupArchive> &archives, QWidget *parent = nullptr);
+    BackupChooser(const std::vector<BackupArchive> &archives, QWidget *parent = nullptr);
 
     // The archive picked; empty when the user wants another file.
     QString chosenArchive() const;

@@ -1,16 +1,16 @@
 // The main window's commands that open the tip of the day and the about box.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/AboutBox.h"
-#include "dialogs/TipOfTheDayDlg.h"
+#include "dialogs/TipOfTheDayDialog.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 
-void TSHMainForm::TipoftheDay1Click()
+void MainWindow::showTipOfTheDay()
 {
-    TTipOfTheDayDlg &tips = *TipOfTheDayDlg1;
+    TipOfTheDayDialog &tips = *tipOfTheDay;
     const bool english = AppConfig->Language == QLatin1String("English");
-    tips.Tips = TTipOfTheDayDlg::TipsOfLanguage(english ? QString() : LanguageFilePath(AppFolder, AppConfig->Language));
+    tips.Tips = TipOfTheDayDialog::TipsOfLanguage(english ? QString() : LanguageFilePath(AppFolder, AppConfig->Language));
     tips.ShowOnStart = AppConfig->ShowTips;
     tips.StartingTip = AppConfig->StartingTip;
     tips.Execute(this);
@@ -22,11 +22,11 @@ void TSHMainForm::TipoftheDay1Click()
     AppConfig->StartingTip = tips.StartingTip;
     QString error;
     if (!AppConfig->SaveOptions(&error))
-        ShowStatus(error);
+        showStatus(error);
 }
 
-void TSHMainForm::About1Click()
+void MainWindow::showAbout()
 {
-    TAboutBox box(this);
+    AboutBox box(this);
     box.exec();
 }

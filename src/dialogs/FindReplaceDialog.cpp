@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFindReplaceDialog::TFindReplaceDialog(Kind kind, QWidget *parent) : QDialog(parent), m_kind(kind)
+FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget *parent) : QDialog(parent), m_kind(kind)
 {
     const bool replacing = kind == Replace;
     setObjectName(replacing ? QStringLiteral("ReplaceDialog1") : QStringLiteral("FindDialog1"));
@@ -70,12 +70,12 @@ TFindReplaceDialog::TFindReplaceDialog(Kind kind, QWidget *parent) : QDialog(par
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addLayout(buttons);
-    connect(m_find, &QLineEdit::textChanged, this, &TFindReplaceDialog::updateButtons);
+    connect(m_find, &QLineEdit::textChanged, this, &FindReplaceDialog::updateButtons);
     updateButtons();
     showTexts();
 }
 
-void TFindReplaceDialog::showTexts()
+void FindReplaceDialog::showTexts()
 {
     const bool replacing = m_kind == Replace;
     setWindowTitle(LocalizeText(replacing ? QStringLiteral("Replace") : QStringLiteral("Find")));
@@ -90,59 +90,59 @@ void TFindReplaceDialog::showTexts()
     m_close->setText(LocalizeText(QStringLiteral("Close")));
 }
 
-void TFindReplaceDialog::changeEvent(QEvent *event)
+void FindReplaceDialog::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         showTexts();
     QDialog::changeEvent(event);
 }
 
-QString TFindReplaceDialog::FindText() const
+QString FindReplaceDialog::FindText() const
 {
     return m_find->text();
 }
 
-QString TFindReplaceDialog::ReplaceText() const
+QString FindReplaceDialog::ReplaceText() const
 {
     return m_replace ? m_replace->text() : QString();
 }
 
-bool TFindReplaceDialog::MatchCase() const
+bool FindReplaceDialog::MatchCase() const
 {
     return m_matchCase->isChecked();
 }
 
-void TFindReplaceDialog::SetFindText(const QString &text)
+void FindReplaceDialog::SetFindText(const QString &text)
 {
     m_find->setText(text);
 }
 
-void TFindReplaceDialog::SetReplaceText(const QString &text)
+void FindReplaceDialog::SetReplaceText(const QString &text)
 {
     if (m_replace)
         m_replace->setText(text);
 }
 
-void TFindReplaceDialog::SetMatchCase(bool on)
+void FindReplaceDialog::SetMatchCase(bool on)
 {
     m_matchCase->setChecked(on);
 }
 
-void TFindReplaceDialog::TakeSearchFrom(const TFindReplaceDialog &other)
+void FindReplaceDialog::TakeSearchFrom(const FindReplaceDialog &other)
 {
     SetFindText(other.FindText());
     SetMatchCase(other.MatchCase());
 }
 
-void ShareSearch(TFindReplaceDialog &first, TFindReplaceDialog &second)
+void ShareSearch(FindReplaceDialog &first, FindReplaceDialog &second)
 {
-    TFindReplaceDialog *a = &first;
-    TFindReplaceDialog *b = &second;
-    QObject::connect(a, &TFindReplaceDialog::searched, b, [a, b] { b->TakeSearchFrom(*a); });
-    QObject::connect(b, &TFindReplaceDialog::searched, a, [a, b] { a->TakeSearchFrom(*b); });
+    FindReplaceDialog *a = &first;
+    FindReplaceDialog *b = &second;
+    QObject::connect(a, &FindReplaceDialog::searched, b, [a, b] { b->TakeSearchFrom(*a); });
+    QObject::connect(b, &FindReplaceDialog::searched, a, [a, b] { a->TakeSearchFrom(*b); });
 }
 
-void ShowFindReplaceDialog(TFindReplaceDialog *dialog, QWidget *owner)
+void ShowFindReplaceDialog(FindReplaceDialog *dialog, QWidget *owner)
 {
     if (!dialog->isVisible())
         CentreOverWindow(dialog, owner);
@@ -151,7 +151,7 @@ void ShowFindReplaceDialog(TFindReplaceDialog *dialog, QWidget *owner)
     dialog->activateWindow();
 }
 
-void TFindReplaceDialog::updateButtons()
+void FindReplaceDialog::updateButtons()
 {
     // As with the desktop's own find dialogs: nothing to search for, nothing to press.
     const bool any = !m_find->text().isEmpty();

@@ -11,12 +11,12 @@ class QPushButton;
 // list: find text, match case, Find Next and Close; the replace dialog adds
 // the replace text, Replace and Replace All. The dialog only reports the
 // buttons; the window that owns it does the searching.
-class TFindReplaceDialog final : public QDialog
+class FindReplaceDialog final : public QDialog
 {
     Q_OBJECT
 public:
     enum Kind { Find, Replace };
-    explicit TFindReplaceDialog(Kind kind, QWidget *parent = nullptr);
+    explicit FindReplaceDialog(Kind kind, QWidget *parent = nullptr);
 
     Kind kind() const { return m_kind; }
     QString FindText() const;
@@ -26,7 +26,7 @@ public:
     void SetReplaceText(const QString &text);
     void SetMatchCase(bool on);
     // The find text and match case of `other`.
-    void TakeSearchFrom(const TFindReplaceDialog &other);
+    void TakeSearchFrom(const FindReplaceDialog &other);
 
 signals:
     void find();                  // Find Next
@@ -54,8 +54,8 @@ private:
 };
 
 // A search in either dialog becomes the other's find text.
-void ShareSearch(TFindReplaceDialog &first, TFindReplaceDialog &second);
+void ShareSearch(FindReplaceDialog &first, FindReplaceDialog &second);
 
 // Shows the dialog in front; one that was closed opens centred over the
 // owner's window (one still open stays where the user put it).
-void ShowFindReplaceDialog(TFindReplaceDialog *dialog, QWidget *owner);
+void ShowFindReplaceDialog(FindReplaceDialog *dialog, QWidget *owner);

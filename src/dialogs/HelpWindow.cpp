@@ -25,19 +25,19 @@
 
 #include <utility>
 
-THelpBrowser::THelpBrowser(const SnapholdHelp &help, QWidget *parent) : QTextBrowser(parent), m_help(help)
+HelpBrowser::HelpBrowser(const SnapholdHelp &help, QWidget *parent) : QTextBrowser(parent), m_help(help)
 {
     setObjectName(QStringLiteral("Browser1"));
 }
 
-QVariant THelpBrowser::loadResource(int type, const QUrl &name)
+QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 {
     if (name.scheme() == QLatin1String("qthelp"))
         return m_help.FileData(name);
     return QTextBrowser::loadResource(type, name);
 }
 
-THelpWindow::THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
+HelpWindow::HelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
     : QMainWindow(parent), m_owned(std::move(help)), m_help(*m_owned)
 {
     setObjectName(QStringLiteral("frmHelp"));
@@ -55,7 +55,7 @@ THelpWindow::THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
     QHelpContentWidget *contents = engine->contentWidget();
     contents->setObjectName(QStringLiteral("tvContents"));
     tabNavigation->addTab(contents, QString());
-    connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::OpenLink);
+    connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::OpenLink);
     // The contents are built in the background; the tree opens when they are there.
     connect(engine->contentModel(), &QHelpContentModel::contentsCreated, contents, [contents] { contents->expandToDepth(0); });
 
@@ -89,13 +89,13 @@ THelpWindow::THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
     searchLayout->addWidget(results, 1);
     tabNavigation->addTab(searchPage, QString());
     connect(query, &QHelpSearchQueryWidget::search, search, [search, query] { search->search(query->searchInput()); });
-    connect(results, &QHelpSearchResultWidget::requestShowLink, this, &THelpWindow::OpenLink);
+    connect(results, &QHelpSearchResultWidget::requestShowLink, this, &HelpWindow::OpenLink);
     // The index of the words is built once per run, in the background.
     search->reindexDocumentation();
 
-    Browser1 = new THelpBrowser(m_help, splitter);
+    Browser1 = new HelpBrowser(m_help, splitter);
     Browser1->setOpenLinks(false);
-    connect(Browser1, &QTextBrowser::anchorClicked, this, &THelpWindow::OpenLink);
+    connect(Browser1, &QTextBrowser::anchorClicked, this, &HelpWindow::OpenLink);
     splitter->addWidget(tabNavigation);
     splitter->addWidget(Browser1);
     splitter->setStretchFactor(1, 3);
@@ -103,7 +103,7 @@ THelpWindow::THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent)
     ShowTexts();
 }
 
-void THelpWindow::ShowTexts()
+void HelpWindow::ShowTexts()
 {
     setWindowTitle(LocalizeText(QStringLiteral("Snaphold Help")));
     tabNavigation->setTabText(0, LocalizeText(QStringLiteral("Contents")));
@@ -112,16 +112,16 @@ void THelpWindow::ShowTexts()
     edtIndexFilter->setPlaceholderText(LocalizeText(QStringLiteral("Look for")));
 }
 
-void THelpWindow::changeEvent(QEvent *event)
+void HelpWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         ShowTexts();
     QMainWindow::changeEvent(event);
 }
 
-THelpWindow::~THelpWindow() = default;
+HelpWindow::~HelpWindow() = default;
 
-void THelpWindow::OpenLink(const QUrl &url)
+void HelpWindow::OpenLink(const QUrl &url)
 {
     // Pages of the help open here; anything else (a web page, a mail
     // address) opens with the desktop's handler.
@@ -131,13 +131,13 @@ void THelpWindow::OpenLink(const QUrl &url)
         ShellOpen(url.toString());
 }
 
-void THelpWindow::ShowPage(const QUrl &url)
+void HelpWindow::ShowPage(const QUrl &url)
 {
     Browser1->setSource(url);
     BringUp();
 }
 
-void THelpWindow::BringUp()
+void HelpWindow::BringUp()
 {
     show();
     if (isMinimized())
@@ -146,13 +146,13 @@ void THelpWindow::BringUp()
     activateWindow();
 }
 
-void THelpWindow::ShowContents()
+void HelpWindow::ShowContents()
 {
     tabNavigation->setCurrentIndex(0);
     ShowPage(m_help.ContentsUrl());
 }
 
-void THelpWindow::ShowSearch()
+void HelpWindow::ShowSearch()
 {
     tabNavigation->setCurrentIndex(2);
     QHelpSearchQueryWidget *query = m_help.engine()->searchEngine()->queryWidget();
@@ -163,7 +163,7 @@ void THelpWindow::ShowSearch()
     query->setFocus();
 }
 
-void THelpWindow::ShowTopic(int topic)
+void HelpWindow::ShowTopic(int topic)
 {
     const QUrl url = m_help.TopicUrl(topic);
     if (url.isEmpty())
@@ -174,9 +174,9 @@ void THelpWindow::ShowTopic(int topic)
 
 namespace {
 
-QPointer<THelpWindow> g_window;
+QPointer<HelpWindow> g_window;
 
-THelpWindow *helpWindow()
+HelpWindow *helpWindow()
 {
     if (g_window)
         return g_window;
@@ -185,7 +185,7 @@ THelpWindow *helpWindow()
         AppMessageBox(help->error(), QMessageBox::Warning);
         return nullptr;
     }
-    g_window = new THelpWindow(std::move(help));
+    g_window = new HelpWindow(std::move(help));
     // The window lives until the program ends; it is only hidden when closed.
     // It goes before the application does, so that the help's search indexer
     // thread is stopped while the database driver it uses still exists.
@@ -200,7 +200,7 @@ THelpWindow *helpWindow()
 
 bool ShowHelpContents()
 {
-    THelpWindow *window = helpWindow();
+    HelpWindow *window = helpWindow();
     if (window)
         window->ShowContents();
     return window;
@@ -208,7 +208,7 @@ bool ShowHelpContents()
 
 bool ShowHelpSearch()
 {
-    THelpWindow *window = helpWindow();
+    HelpWindow *window = helpWindow();
     if (window)
         window->ShowSearch();
     return window;
@@ -216,13 +216,13 @@ bool ShowHelpSearch()
 
 bool ShowHelpTopic(int topic)
 {
-    THelpWindow *window = helpWindow();
+    HelpWindow *window = helpWindow();
     if (window)
         window->ShowTopic(topic);
     return window;
 }
 
-THelpWindow *HelpWindowIfOpen()
+HelpWindow *HelpWindowIfOpen()
 {
     return g_window;
 }

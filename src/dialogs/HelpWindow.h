@@ -11,11 +11,11 @@ class SnapholdHelp;
 
 // Shows the pages of the help and loads their style sheets and pictures
 // from the compiled help file.
-class THelpBrowser final : public QTextBrowser
+class HelpBrowser final : public QTextBrowser
 {
     Q_OBJECT
 public:
-    THelpBrowser(const SnapholdHelp &help, QWidget *parent);
+    HelpBrowser(const SnapholdHelp &help, QWidget *parent);
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
@@ -23,12 +23,12 @@ private:
 };
 
 // The help window: contents, index and full-text search beside the page.
-class THelpWindow final : public QMainWindow
+class HelpWindow final : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit THelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent = nullptr);
-    ~THelpWindow() override;
+    explicit HelpWindow(std::unique_ptr<SnapholdHelp> help, QWidget *parent = nullptr);
+    ~HelpWindow() override;
 
     void ShowContents();
     // Brings the search page up with an empty query, ready for typing.
@@ -37,7 +37,7 @@ public:
     void ShowTopic(int topic);
     void ShowPage(const QUrl &url);
 
-    THelpBrowser *Browser1 = nullptr;
+    HelpBrowser *Browser1 = nullptr;
     QTabWidget *tabNavigation = nullptr;
     QLineEdit *edtIndexFilter = nullptr;
 
@@ -61,4 +61,4 @@ bool ShowHelpContents();
 bool ShowHelpSearch();
 bool ShowHelpTopic(int topic);
 // The window when it was made, for tests; null before.
-THelpWindow *HelpWindowIfOpen();
+HelpWindow *HelpWindowIfOpen();

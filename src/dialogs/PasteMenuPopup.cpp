@@ -1,6 +1,6 @@
 #include "dialogs/PasteMenuPopup.h"
 
-#include "cliplist/PZGridModel.h"
+#include "cliplist/ClipGridModel.h"
 #include "dialogs/DialogPlacement.h"
 #include "i18n/Localizer.h"
 
@@ -27,7 +27,7 @@ bool popupsNeedParent()
 
 } // namespace
 
-PasteMenuPopup::PasteMenuPopup(const PZGridModel &grid, QWidget *parent)
+PasteMenuPopup::PasteMenuPopup(const ClipGridModel &grid, QWidget *parent)
     : QFrame(parent, (popupsNeedParent() ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Popup) | Qt::FramelessWindowHint),
       m_grid(grid)
 {
@@ -60,7 +60,7 @@ PasteMenuPopup::PasteMenuPopup(const PZGridModel &grid, QWidget *parent)
             [this](QListWidgetItem *item) { choose(m_lines->row(item)); });
     // A clip captured or edited while the menu is open shows at once, so
     // that a number always names the clip beside it.
-    connect(&m_grid, &PZGridModel::contentChanged, this, [this] {
+    connect(&m_grid, &ClipGridModel::contentChanged, this, [this] {
         m_clipFilter.listChanged();
         refilter();
     });
@@ -76,11 +76,11 @@ void PasteMenuPopup::refilter()
     m_lines->clear();
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const int row = m_rows[i];
-        const QString &title = m_grid.ShownCell(0, row);
+        const QString &title = m_grid.shownCell(0, row);
         QString line = QString::number((i + 1) % 10) + QStringLiteral("  ");
         if (!title.isEmpty())
             line += QLatin1Char('[') + title + QStringLiteral("]  ");
-        m_lines->addItem(line + m_grid.ShownCell(1, row));
+        m_lines->addItem(line + m_grid.shownCell(1, row));
     }
     if (m_rows.empty()) {
         auto *none = new QListWidgetItem(LocalizeText(QStringLiteral("No clip matches the filter.")), m_lines);

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-class PZGridModel;
+class ClipGridModel;
 class QLineEdit;
 class QListWidget;
 
@@ -24,7 +24,7 @@ class PasteMenuPopup final : public QFrame
 public:
     static constexpr int Lines = 10;
 
-    explicit PasteMenuPopup(const PZGridModel &grid, QWidget *parent = nullptr);
+    explicit PasteMenuPopup(const ClipGridModel &grid, QWidget *parent = nullptr);
 
     // Shows the popup at the pointer, inside the work area of its screen.
     void popUpAtPointer();
@@ -50,7 +50,7 @@ private:
     void refilter();
     void choose(int line);
 
-    const PZGridModel &m_grid;
+    const ClipGridModel &m_grid;
     ClipFilter m_clipFilter;
     std::vector<int> m_rows;
     QLineEdit *m_filter = nullptr;

@@ -5,18 +5,18 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
-TRadioGroup::TRadioGroup(const QString &caption, QWidget *parent)
+RadioGroup::RadioGroup(const QString &caption, QWidget *parent)
     : QGroupBox(caption, parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this))
 {
 }
 
-void TRadioGroup::setColumns(int columns)
+void RadioGroup::setColumns(int columns)
 {
     m_columns = std::max(1, columns);
     layOut();
 }
 
-void TRadioGroup::setItems(const QStringList &items)
+void RadioGroup::setItems(const QStringList &items)
 {
     for (QAbstractButton *button : m_group->buttons()) {
         m_group->removeButton(button);
@@ -29,7 +29,7 @@ void TRadioGroup::setItems(const QStringList &items)
     layOut();
 }
 
-QStringList TRadioGroup::items() const
+QStringList RadioGroup::items() const
 {
     QStringList result;
     for (QAbstractButton *button : m_group->buttons())
@@ -37,12 +37,12 @@ QStringList TRadioGroup::items() const
     return result;
 }
 
-int TRadioGroup::itemIndex() const
+int RadioGroup::itemIndex() const
 {
     return m_group->checkedId();
 }
 
-void TRadioGroup::setItemIndex(int index)
+void RadioGroup::setItemIndex(int index)
 {
     if (QAbstractButton *button = m_group->button(index)) {
         button->setChecked(true);
@@ -55,7 +55,7 @@ void TRadioGroup::setItemIndex(int index)
     }
 }
 
-void TRadioGroup::layOut()
+void RadioGroup::layOut()
 {
     const QList<QAbstractButton *> buttons = m_group->buttons();
     const int rows = int((buttons.size() + m_columns - 1) / m_columns);

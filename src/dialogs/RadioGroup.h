@@ -8,11 +8,11 @@ class QGridLayout;
 
 // A framed group of radio buttons built from an item list, laid out in
 // columns; the chosen item is an index (-1 for none).
-class TRadioGroup final : public QGroupBox
+class RadioGroup final : public QGroupBox
 {
     Q_OBJECT
 public:
-    explicit TRadioGroup(const QString &caption, QWidget *parent = nullptr);
+    explicit RadioGroup(const QString &caption, QWidget *parent = nullptr);
 
     void setColumns(int columns);
     // Replaces every item; the choice is cleared.

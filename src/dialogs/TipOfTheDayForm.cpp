@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TTipOfTheDayForm::TTipOfTheDayForm(QWidget *parent)
+TipOfTheDayForm::TipOfTheDayForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TipOfTheDayForm"));
@@ -61,44 +61,44 @@ TTipOfTheDayForm::TTipOfTheDayForm(QWidget *parent)
     layout->addLayout(buttons);
 
     TranslateOwnForm(this);
-    connect(OKBtn, &QPushButton::clicked, this, &TTipOfTheDayForm::OKBtnClick);
-    connect(NextBtn, &QPushButton::clicked, this, &TTipOfTheDayForm::NextBtnClick);
-    connect(PrevBtn, &QPushButton::clicked, this, &TTipOfTheDayForm::PrevBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TipOfTheDayForm::OKBtnClick);
+    connect(NextBtn, &QPushButton::clicked, this, &TipOfTheDayForm::NextBtnClick);
+    connect(PrevBtn, &QPushButton::clicked, this, &TipOfTheDayForm::PrevBtnClick);
     setFixedSize(sizeHint());  // a dialog frame: the tip area holds the longest tip
     CentreOverWindow(this, parent);
 }
 
-void TTipOfTheDayForm::ShowCurrentTip()
+void TipOfTheDayForm::ShowCurrentTip()
 {
     if (CurrentTip > 0 && CurrentTip < Tips.size())
         Tip->setText(Tips.at(CurrentTip));
 }
 
-void TTipOfTheDayForm::showEvent(QShowEvent *event)
+void TipOfTheDayForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     ShowCurrentTip();
 }
 
-void TTipOfTheDayForm::NextBtnClick()
+void TipOfTheDayForm::NextBtnClick()
 {
     CurrentTip = NextTip(CurrentTip, int(Tips.size()));
     ShowCurrentTip();
 }
 
-void TTipOfTheDayForm::PrevBtnClick()
+void TipOfTheDayForm::PrevBtnClick()
 {
     CurrentTip = PreviousTip(CurrentTip, int(Tips.size()));
     ShowCurrentTip();
 }
 
-void TTipOfTheDayForm::OKBtnClick()
+void TipOfTheDayForm::OKBtnClick()
 {
     CurrentTip = NextTip(CurrentTip, int(Tips.size()));
     accept();
 }
 
-void TTipOfTheDayForm::reject()
+void TipOfTheDayForm::reject()
 {
     OKBtnClick();
 }

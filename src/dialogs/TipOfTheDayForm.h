@@ -9,11 +9,11 @@ class QPushButton;
 
 // The tip-of-the-day window: one tip at a time, with buttons to browse them
 // and the box that decides whether the tips show at start-up.
-class TTipOfTheDayForm final : public QDialog
+class TipOfTheDayForm final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TTipOfTheDayForm(QWidget *parent = nullptr);
+    explicit TipOfTheDayForm(QWidget *parent = nullptr);
 
     QStringList Tips;         // line 0 is not a tip
     quint16 CurrentTip = 0;   // index into Tips

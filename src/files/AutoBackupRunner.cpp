@@ -22,7 +22,7 @@ struct AutoBackupRunner::Shared {
     QString clipFolder;
 };
 
-AutoBackupRunner::AutoBackupRunner(const TConfig &config, QObject *parent, Clock clock)
+AutoBackupRunner::AutoBackupRunner(const Config &config, QObject *parent, Clock clock)
     : QObject(parent), m_config(config), m_clock(clock ? std::move(clock) : Clock(&QDateTime::currentDateTime)),
       m_shared(std::make_shared<Shared>())
 {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class TConfig;
+class Config;
 
 // Runs the automatic backup (AutoBackup) after each save of a list, on a
 // thread of its own so that the window never waits for it, one run at a
@@ -20,7 +20,7 @@ public:
     using Clock = std::function<QDateTime()>;
 
     // Reads the clip folder and the backup settings from `config` at each run.
-    explicit AutoBackupRunner(const TConfig &config, QObject *parent = nullptr, Clock clock = {});
+    explicit AutoBackupRunner(const Config &config, QObject *parent = nullptr, Clock clock = {});
     ~AutoBackupRunner() override;
 
     // A list was saved: starts a run unless the backups are off or one runs.
@@ -37,7 +37,7 @@ private:
     struct Shared;
     void runEnded(const QString &archive, const QString &error);
 
-    const TConfig &m_config;
+    const Config &m_config;
     Clock m_clock;
     std::shared_ptr<Shared> m_shared;
     bool m_running = false;

@@ -1,6 +1,6 @@
 // Saving a changed list every five minutes and when the program closes.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 #include "shell/FileUtils.h"
@@ -10,47 +10,47 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-void TSHMainForm::AutoSaveTimerTimer()
+void MainWindow::autoSaveList()
 {
-    TConfig &config = *AppConfig;
-    TakeInOpenEditors();  // what the zoom editor holds is saved too
-    if (bEditingList && Memo1->document()->isModified()) {
+    Config &config = *AppConfig;
+    takeInOpenEditors();  // what the zoom editor holds is saved too
+    if (editingListText && listTextEditor->document()->isModified()) {
         // Only the text is written: the grid list's changes stay pending
         // until the grid list itself is written.
-        SaveEditedListText(m_editedListFile);
-    } else if (ListChanged()) {
+        saveEditedListText(m_editedListFile);
+    } else if (listChanged()) {
         if (config.LastUsedClipFile.isEmpty())
             config.LastUsedClipFile = TempFileName(QStringLiteral("_TC"), 1);
         // A failed write leaves the list changed, so the next tick tries again.
-        if (WriteClipListFile(config.LastUsedClipFile))
-            MarkListSaved();
+        if (writeClipListFile(config.LastUsedClipFile))
+            markListSaved();
     }
 }
 
-QString TSHMainForm::NewTempClipFileName()
+QString MainWindow::newTempClipFileName()
 {
     for (int n = 1; n <= 9999; ++n) {
         const QString name = AppConfig->ClipFolderLocation + QStringLiteral("snph%1.Clp").arg(n, 4, 10, QLatin1Char('0'));
         if (!QFileInfo::exists(name))
             return name;
     }
-    ShowStatus(LocalizeText(QStringLiteral("File Not Saved: too many temp clip lists.")));
+    showStatus(LocalizeText(QStringLiteral("File Not Saved: too many temp clip lists.")));
     return {};
 }
 
-bool TSHMainForm::SaveListOnClose(const std::function<bool()> &mayAsk)
+bool MainWindow::saveListOnClose(const std::function<bool()> &mayAsk)
 {
-    const TConfig &config = *AppConfig;
-    TakeInOpenEditors();  // what the zoom editor holds counts
-    if (!ListChanged())
+    const Config &config = *AppConfig;
+    takeInOpenEditors();  // what the zoom editor holds counts
+    if (!listChanged())
         return false;
     if (config.AutoSaveOnClose) {
-        const QString target = config.LastUsedClipFile.isEmpty() ? NewTempClipFileName() : config.LastUsedClipFile;
+        const QString target = config.LastUsedClipFile.isEmpty() ? newTempClipFileName() : config.LastUsedClipFile;
         // The program may go on after this (a session checkpoint): a list
         // written counts as saved, so the next time writes no second file.
-        if (!target.isEmpty() && WriteClipListFile(target))
-            MarkListSaved();
-        return ListChanged();
+        if (!target.isEmpty() && writeClipListFile(target))
+            markListSaved();
+        return listChanged();
     }
     if (config.PromptToSaveChangesOnClose) {
         if (mayAsk && !mayAsk())
@@ -59,28 +59,28 @@ bool TSHMainForm::SaveListOnClose(const std::function<bool()> &mayAsk)
             return false;
         // Save while a list file is open as text writes the text and ends
         // that mode; the grid list's changes then need a save of their own.
-        const bool editingText = bEditingList;
-        SaveClipList1Click();
-        if (editingText && !bEditingList && ListChanged())
-            SaveClipList1Click();
-        return ListChanged();
+        const bool editingText = editingListText;
+        saveClipList();
+        if (editingText && !editingListText && listChanged())
+            saveClipList();
+        return listChanged();
     }
     return false;
 }
 
-bool TSHMainForm::SaveAsAfterFailedSave()
+bool MainWindow::saveAsAfterFailedSave()
 {
     // The reason of the failed save is in the status line.
-    while (ListChanged()) {
+    while (listChanged()) {
         const QString text = LocalizeText(QStringLiteral("The clip list could not be saved:")) + QLatin1Char('\n')
-                           + pnlStatus->text() + QStringLiteral("\n\n")
+                           + statusPanel->text() + QStringLiteral("\n\n")
                            + LocalizeText(QStringLiteral("Save it under another name, or Cancel to keep Snaphold running? "
                                                          "Until the list is saved, its clips stay in the recovery journal."));
         // A question cut short by a termination signal ends the run with the
         // list in the journal.
         if (AppMessageBox(text, QMessageBox::Warning, QMessageBox::Save | QMessageBox::Cancel, this) != QMessageBox::Save)
             return m_endingWithoutQuestions;
-        SaveAs1Click();
+        saveListAs();
     }
     return true;
 }

@@ -1,7 +1,7 @@
 // Backing up every clip list of the clip folder into a zip archive, and
 // restoring lists from such an archive.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/BackupChooser.h"
 #include "dialogs/ProgressRun.h"
 #include "files/ListArchive.h"
@@ -46,7 +46,7 @@ QString restoreMessage(const RestoreReport &report)
 
 } // namespace
 
-void TSHMainForm::BackupClipLists1Click()
+void MainWindow::backupClipLists()
 {
     try {
         const QString zip = BackupClipLists(AppConfig->ClipFolderLocation, backupFolder(), QDateTime::currentDateTime());
@@ -63,14 +63,14 @@ void TSHMainForm::BackupClipLists1Click()
     }
 }
 
-void TSHMainForm::RestoreClipLists1Click()
+void MainWindow::restoreClipLists()
 {
     const QString zip = ChooseBackupArchive(this, CommandTitle(this, QStringLiteral("RestoreClipLists1")),
                                             backupFolder(), AppConfig->BackupFolderLocation);
     if (zip.isEmpty())
         return;
     const QString folder = IncludeTrailingSeparator(AppConfig->ClipFolderLocation);
-    const QString openList = AppConfig->LastUsedClipFile.isEmpty()
+    const QString openListPath = AppConfig->LastUsedClipFile.isEmpty()
                                  ? QString()
                                  : QFileInfo(AppConfig->LastUsedClipFile).absoluteFilePath();
     try {
@@ -82,29 +82,29 @@ void TSHMainForm::RestoreClipLists1Click()
                         [&] { plan = PlanRestore(zip, folder, &reading); });
         bool replacesOpenList = false;
         for (const ArchiveItem &item : plan) {
-            if (item.refusal.isEmpty() && !openList.isEmpty())
-                replacesOpenList |= QFileInfo(folder + item.name).absoluteFilePath() == openList;
+            if (item.refusal.isEmpty() && !openListPath.isEmpty())
+                replacesOpenList |= QFileInfo(folder + item.name).absoluteFilePath() == openListPath;
         }
         // Changes to the open list are saved (or given up) before its file
         // is replaced, so that the safety copy holds them.
         if (replacesOpenList)
-            PromptToSaveChanges();
+            promptToSaveChanges();
         WorkProgress writing;
         RestoreReport report;
         const QDateTime now = QDateTime::currentDateTime();
         RunWithProgress(this, LocalizeText(QStringLiteral("Restoring the clip lists...")), writing,
                         [&] { report = ApplyRestore(plan, folder, backupFolder(), now, &writing); });
-        if (replacesOpenList && report.restored.contains(QFileInfo(openList).fileName()))
-            OpenList(AppConfig->LastUsedClipFile, false);
-        RefreshLists();
-        ShowStatus(LocalizeText(QStringLiteral("Clip lists restored:")) + QLatin1Char(' ')
+        if (replacesOpenList && report.restored.contains(QFileInfo(openListPath).fileName()))
+            openList(AppConfig->LastUsedClipFile, false);
+        refreshLists();
+        showStatus(LocalizeText(QStringLiteral("Clip lists restored:")) + QLatin1Char(' ')
                    + QString::number(report.restored.size()) + QStringLiteral(", ")
                    + LocalizeText(QStringLiteral("refused:")) + QLatin1Char(' ') + QString::number(report.refused.size()));
         AppMessageBox(restoreMessage(report),
                       report.refused.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, QMessageBox::Ok, this);
     } catch (const WorkCancelled &e) {
         // The user's own Cancel is no failure: the status panel says it.
-        ShowStatus(e.message());
+        showStatus(e.message());
     } catch (const SnapholdError &e) {
         AppMessageBox(LocalizeText(QStringLiteral("The restore failed; no clip list was changed:")) + QLatin1Char(' ')
                           + e.message(),

@@ -3,7 +3,7 @@
 #include "i18n/Localizer.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/GridText.h"
-#include "cliplist/PZGridModel.h"
+#include "cliplist/ClipGridModel.h"
 #include "shell/Error.h"
 #include "shell/TextUtils.h"
 
@@ -63,12 +63,12 @@ std::optional<QString> quotedTitle(QStringView fields)
     return std::nullopt;
 }
 
-TClipRecord parseMetadata(QStringView line)
+ClipRecord parseMetadata(QStringView line)
 {
     const QString rest = line.mid(1).toString();
-    TClipRecord meta;
+    ClipRecord meta;
     const std::optional<QString> quoted = quotedTitle(rest);
-    meta.ClipName = quoted ? *quoted : GetDelimitedField(rest, QLatin1Char('\t'), 0);
+    meta.title = quoted ? *quoted : GetDelimitedField(rest, QLatin1Char('\t'), 0);
     QString type = GetDelimitedField(rest, QLatin1Char('\t'), 1);
     if (!IsAllDigits(type))
         type = QStringLiteral("0");
@@ -76,9 +76,9 @@ TClipRecord parseMetadata(QStringView line)
     const int typeValue = type.toInt(&ok);
     if (!ok)
         throw SnapholdError(LocalizeText(QStringLiteral("'%1' is not a valid clip type")).arg(type));
-    meta.ClipType = quint16(typeValue);
+    meta.type = quint16(typeValue);
     const QString color = GetDelimitedField(rest, QLatin1Char('\t'), 2);
-    meta.ClipColor = IsCanonicalInteger(color) ? qint32(ExtractFirstInteger(color)) : clWindow;
+    meta.color = IsCanonicalInteger(color) ? qint32(ExtractFirstInteger(color)) : clWindow;
     return meta;
 }
 
@@ -197,7 +197,7 @@ QByteArray encodeRows(int count, RowAt rowAt)
     qsizetype worst = 0;
     for (int i = 0; i < count; ++i) {
         const auto [text, record] = rowAt(i);
-        worst += encoder.requiredSpace(text.size() + (record ? 2 * record->ClipName.size() + 42 : 0) + 5);
+        worst += encoder.requiredSpace(text.size() + (record ? 2 * record->title.size() + 42 : 0) + 5);
     }
     QByteArray out;
     out.resize(worst);
@@ -210,10 +210,10 @@ QByteArray encodeRows(int count, RowAt rowAt)
         if (record) {
             meta.clear();
             meta.append(metaMark);
-            appendTitle(meta, record->ClipName);
+            appendTitle(meta, record->title);
             meta.append(QLatin1Char('\t'));
-            meta.append(QString::number(record->ClipType)).append(QLatin1Char('\t'));
-            meta.append(QString::number(record->ClipColor)).append(QLatin1String("\t\r\n"));
+            meta.append(QString::number(record->type)).append(QLatin1Char('\t'));
+            meta.append(QString::number(record->color)).append(QLatin1String("\t\r\n"));
             end = encoder.appendToBuffer(end, meta);
         }
         end = encoder.appendToBuffer(end, text);
@@ -226,21 +226,21 @@ QByteArray encodeRows(int count, RowAt rowAt)
 
 } // namespace
 
-QByteArray EncodeClipList(const PZGridModel &grid)
+QByteArray EncodeClipList(const ClipGridModel &grid)
 {
-    return encodeRows(grid.RowCount() - grid.FixedRows(), [&grid](int i) {
-        const int row = grid.FixedRows() + i;
-        return std::pair<const QString &, const TClipRecord *>(grid.Cell(1, row), grid.Record(row));
+    return encodeRows(grid.gridRowCount() - grid.fixedRows(), [&grid](int i) {
+        const int row = grid.fixedRows() + i;
+        return std::pair<const QString &, const ClipRecord *>(grid.cell(1, row), grid.record(row));
     });
 }
 
-std::vector<ClipRowCopy> CopyClipRows(const PZGridModel &grid)
+std::vector<ClipRowCopy> CopyClipRows(const ClipGridModel &grid)
 {
     std::vector<ClipRowCopy> rows;
-    rows.reserve(size_t(std::max(0, grid.RowCount() - grid.FixedRows())));
-    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
-        ClipRowCopy copy{grid.Cell(1, row), std::nullopt};
-        if (const TClipRecord *record = grid.Record(row))
+    rows.reserve(size_t(std::max(0, grid.gridRowCount() - grid.fixedRows())));
+    for (int row = grid.fixedRows(); row < grid.gridRowCount(); ++row) {
+        ClipRowCopy copy{grid.cell(1, row), std::nullopt};
+        if (const ClipRecord *record = grid.record(row))
             copy.meta = *record;
         rows.push_back(std::move(copy));
     }
@@ -251,7 +251,7 @@ QByteArray EncodeClipList(const std::vector<ClipRowCopy> &rows)
 {
     return encodeRows(int(rows.size()), [&rows](int i) {
         const ClipRowCopy &row = rows[size_t(i)];
-        return std::pair<const QString &, const TClipRecord *>(row.text, row.meta ? &*row.meta : nullptr);
+        return std::pair<const QString &, const ClipRecord *>(row.text, row.meta ? &*row.meta : nullptr);
     });
 }
 
@@ -262,7 +262,7 @@ namespace {
 // or a lone LF). Lines that follow each other in the file are decoded as one
 // piece. A clip whose lines began in an earlier piece of the file keeps
 // those lines in its own memory.
-class ClipText
+class text
 {
 public:
     void addLine(QByteArrayView line, bool endsWithCr)
@@ -412,7 +412,7 @@ private:
     QStringDecoder m_decoder;
     const int m_maxClips;
     std::vector<ParsedClip> m_clips;
-    ClipText m_current;
+    text m_current;
     std::optional<QByteArrayView> m_pending;
     QByteArray m_pendingCopy;
     std::deque<QByteArray> m_mended;  // lines that had to be changed; spans point here
@@ -493,35 +493,35 @@ std::vector<ParsedClip> DecodeClipList(QIODevice &in, int maxClips)
     return parser.finish();
 }
 
-void ApplyParsedClips(PZGridModel &grid, int firstRow, const std::vector<ParsedClip> &clips)
+void ApplyParsedClips(ClipGridModel &grid, int firstRow, const std::vector<ParsedClip> &clips)
 {
     grid.beginBulkUpdate();
     for (size_t k = 0; k < clips.size(); ++k) {
         const int row = firstRow + int(k);
-        if (row >= grid.RowCount())
+        if (row >= grid.gridRowCount())
             break;
         const ParsedClip &clip = clips[k];
         if (!clip.touched)
             continue;
         EnsureClipRecord(grid, row);
         if (clip.meta) {
-            grid.SetClipType(row, clip.meta->ClipType);
-            grid.SetClipColor(row, clip.meta->ClipColor);
-            grid.SetCell(0, row, clip.meta->ClipName);
+            grid.setClipType(row, clip.meta->type);
+            grid.setClipColor(row, clip.meta->color);
+            grid.setCell(0, row, clip.meta->title);
         }
         if (!clip.text.isEmpty()) {
-            const QString &old = grid.Cell(1, row);
-            grid.SetCell(1, row, old.isEmpty() ? clip.text : old + QLatin1String("\r\n") + clip.text);
+            const QString &old = grid.cell(1, row);
+            grid.setCell(1, row, old.isEmpty() ? clip.text : old + QLatin1String("\r\n") + clip.text);
         }
     }
     grid.endBulkUpdate();
 }
 
-int AppendStartRow(const PZGridModel &grid)
+int AppendStartRow(const ClipGridModel &grid)
 {
-    for (int row = grid.RowCount() - 1; row >= grid.FixedRows(); --row) {
-        if (!grid.Cell(1, row).isEmpty())
+    for (int row = grid.gridRowCount() - 1; row >= grid.fixedRows(); --row) {
+        if (!grid.cell(1, row).isEmpty())
             return row + 1;
     }
-    return grid.FixedRows();
+    return grid.fixedRows();
 }

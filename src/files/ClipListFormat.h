@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-class PZGridModel;
+class ClipGridModel;
 class QIODevice;
 
 // The .clp clip list file: for each clip with text, a metadata line (byte 1,
@@ -20,21 +20,21 @@ class QIODevice;
 // byte-order mark.
 
 // The file's bytes for every clip row of the grid whose text is not blank.
-QByteArray EncodeClipList(const PZGridModel &grid);
+QByteArray EncodeClipList(const ClipGridModel &grid);
 
 // A clip row taken out of the grid. The text is shared with the grid, not
 // copied, so taking every row costs the same whatever the clips hold; the
 // copy can be encoded on another thread while the grid goes on changing.
 struct ClipRowCopy {
     QString text;
-    std::optional<TClipRecord> meta;
+    std::optional<ClipRecord> meta;
 };
-std::vector<ClipRowCopy> CopyClipRows(const PZGridModel &grid);
+std::vector<ClipRowCopy> CopyClipRows(const ClipGridModel &grid);
 QByteArray EncodeClipList(const std::vector<ClipRowCopy> &rows);
 
 // One clip as read from a file, before it goes into the grid.
 struct ParsedClip {
-    std::optional<TClipRecord> meta;  // title, type and colour, when a metadata line was seen
+    std::optional<ClipRecord> meta;  // title, type and colour, when a metadata line was seen
     QString text;
     bool touched = false;             // any line at all was read for it
 };
@@ -54,11 +54,11 @@ std::vector<ParsedClip> DecodeClipList(QIODevice &in, int maxClips);
 // Puts parsed clips into the grid from row `firstRow` on: a row keeps its
 // record (or gets a new one), a metadata line replaces its title, type and
 // colour, and the text is added to what the row holds.
-void ApplyParsedClips(PZGridModel &grid, int firstRow, const std::vector<ParsedClip> &clips);
+void ApplyParsedClips(ClipGridModel &grid, int firstRow, const std::vector<ParsedClip> &clips);
 
 // The row after the last clip row whose text is not empty (spaces count as
 // text), or the first clip row when every clip row is empty.
-int AppendStartRow(const PZGridModel &grid);
+int AppendStartRow(const ClipGridModel &grid);
 
 // Field `index` of the text, split at `delimiter` outside double quotes; a
 // doubled quote is one literal quote; enclosing quotes and surrounding

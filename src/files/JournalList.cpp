@@ -1,7 +1,7 @@
 #include "files/JournalList.h"
 
 #include "cliplist/ClipList.h"
-#include "cliplist/PZGridModel.h"
+#include "cliplist/ClipGridModel.h"
 #include "files/JournalBytes.h"
 
 #include <algorithm>
@@ -16,19 +16,19 @@ enum RowFlag : quint8 { HasRecord = 1, HasTitle = 2, HasText = 4 };
 
 } // namespace
 
-JournalList JournalList::fromGrid(const PZGridModel &grid)
+JournalList JournalList::fromGrid(const ClipGridModel &grid)
 {
     JournalList list;
-    list.m_rows.reserve(size_t(std::max(0, grid.RowCount() - grid.FixedRows())));
-    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
-        auto row = std::make_unique<Row>(Row{grid.Cell(0, r), grid.Cell(1, r)});
-        if (const TClipRecord *record = grid.Record(r)) {
+    list.m_rows.reserve(size_t(std::max(0, grid.gridRowCount() - grid.fixedRows())));
+    for (int r = grid.fixedRows(); r < grid.gridRowCount(); ++r) {
+        auto row = std::make_unique<Row>(Row{grid.cell(0, r), grid.cell(1, r)});
+        if (const ClipRecord *record = grid.record(r)) {
             // A save writes the record's title, which a change of the
             // columns can leave apart from the first cell.
-            row->title = record->ClipName;
+            row->title = record->title;
             row->hasRecord = true;
-            row->type = record->ClipType;
-            row->color = record->ClipColor;
+            row->type = record->type;
+            row->color = record->color;
         }
         list.m_rows.push_back(std::move(row));
     }
@@ -42,10 +42,10 @@ JournalList JournalList::fromRows(const std::vector<ClipRowCopy> &rows)
     for (const ClipRowCopy &copy : rows) {
         auto row = std::make_unique<Row>(Row{QString(), copy.text});
         if (copy.meta) {
-            row->title = copy.meta->ClipName;
+            row->title = copy.meta->title;
             row->hasRecord = true;
-            row->type = copy.meta->ClipType;
-            row->color = copy.meta->ClipColor;
+            row->type = copy.meta->type;
+            row->color = copy.meta->color;
         }
         list.m_rows.push_back(std::move(row));
     }
@@ -151,7 +151,7 @@ std::vector<ClipRowCopy> JournalList::clipRows() const
     for (const auto &row : m_rows) {
         ClipRowCopy copy{row->text, std::nullopt};
         if (row->hasRecord)
-            copy.meta = TClipRecord{row->title, row->text, row->type, row->color};
+            copy.meta = ClipRecord{row->title, row->text, row->type, row->color};
         rows.push_back(std::move(copy));
     }
     return rows;
@@ -168,7 +168,7 @@ std::vector<ParsedClip> JournalList::clips() const
         clip.text = row->text;
         clip.touched = true;
         if (row->hasRecord)
-            clip.meta = TClipRecord{row->title, QString(), row->type, row->color};
+            clip.meta = ClipRecord{row->title, QString(), row->type, row->color};
         clips.push_back(std::move(clip));
     }
     return clips;

@@ -29,7 +29,7 @@ public:
     JournalList(JournalList &&) = default;
     JournalList &operator=(JournalList &&) = default;
 
-    static JournalList fromGrid(const PZGridModel &grid);
+    static JournalList fromGrid(const ClipGridModel &grid);
     static JournalList fromRows(const std::vector<ClipRowCopy> &rows);
 
     int size() const { return int(m_rows.size()); }

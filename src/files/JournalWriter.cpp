@@ -1,6 +1,6 @@
 #include "files/JournalWriter.h"
 
-#include "cliplist/PZGridModel.h"
+#include "cliplist/ClipGridModel.h"
 #include "files/RecoveryJournal.h"
 #include "i18n/Localizer.h"
 
@@ -20,7 +20,7 @@ JournalWriter::~JournalWriter()
     m_thread.waitForDone();
 }
 
-void JournalWriter::follow(PZGridModel &grid)
+void JournalWriter::follow(ClipGridModel &grid)
 {
     if (m_grid)
         m_grid->setEditLog(nullptr);

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-class PZGridModel;
+class ClipGridModel;
 class RecoveryJournal;
 
 // Writes the recovery journal on a thread of its own: encoding what changed,
@@ -35,7 +35,7 @@ public:
 
     // From now on every change of the grid's list is heard; the first
     // record holds the whole list.
-    void follow(PZGridModel &grid);
+    void follow(ClipGridModel &grid);
     // A record of the list's changes since the last record, for its file.
     void record(const QString &listFile);
     void clear();   // the list is in its file
@@ -62,7 +62,7 @@ private:
 
     std::unique_ptr<RecoveryJournal> m_journal;  // used by the journal's thread only
     QThreadPool m_thread;
-    QPointer<PZGridModel> m_grid;
+    QPointer<ClipGridModel> m_grid;
     ListEditLog m_log;  // the changes not yet asked to be written
     QString m_listFile;
     // The journal's thread lost the list it follows: the next record holds it whole.

@@ -1,10 +1,10 @@
 // The commands on whole clip lists: new, open, save, save as, edit as text,
 // append, the Lists menu and a list named on the command line.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/EditorText.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "files/ClipListFormat.h"
 #include "files/ListsMenu.h"
 #include "i18n/Localizer.h"
@@ -46,28 +46,28 @@ void removeTemporaryList(const QString &temporaryFile, const QString &savedFile)
 
 } // namespace
 
-bool TSHMainForm::WriteClipListFile(const QString &fileName)
+bool MainWindow::writeClipListFile(const QString &fileName)
 {
     QString error;
-    if (WriteFileAtomically(fileName, EncodeClipList(*StringGrid1->gridModel()), &error)) {
-        ListWrittenToFile();
+    if (WriteFileAtomically(fileName, EncodeClipList(*clipGrid->gridModel()), &error)) {
+        listWrittenToFile();
         emit listFileWritten();
         return true;
     }
     std::fprintf(stderr, "snaphold: %s\n", qPrintable(error));
-    ShowStatus(error);
+    showStatus(error);
     return false;
 }
 
-void TSHMainForm::ReadClipListFile(const QString &fileName, bool append)
+void MainWindow::readClipListFile(const QString &fileName, bool append)
 {
-    ShowStatus(fileName);
-    PZGridModel &grid = *StringGrid1->gridModel();
+    showStatus(fileName);
+    ClipGridModel &grid = *clipGrid->gridModel();
     // Everything is read and checked before the list changes, so a file that
     // cannot be read leaves the list as it was.
     QFile file(fileName);
     OpenFileForReading(file);
-    const int start = append ? AppendStartRow(grid) : grid.FixedRows();
+    const int start = append ? AppendStartRow(grid) : grid.fixedRows();
     // Every clip of the file is kept: the list grows for clips beyond its
     // rows (as Insert lengthens it), up to the most rows a list can have.
     const int room = MaxClipRows - start;
@@ -85,105 +85,105 @@ void TSHMainForm::ReadClipListFile(const QString &fileName, bool append)
     }
     if (!append)
         ClearClipRows(grid);
-    if (rows > grid.RowCount())
+    if (rows > grid.gridRowCount())
         ApplyClipRows(grid, rows);
     ApplyParsedClips(grid, start, clips);
     if (cut)
-        ShowStatus(fileName + QStringLiteral(": ")
+        showStatus(fileName + QStringLiteral(": ")
                    + LocalizeText(QStringLiteral("The list holds more clips than fit; the rest were not read.")));
-    StringGrid1->SetModified(false);
-    StringGrid1->viewport()->update();
+    clipGrid->setModified(false);
+    clipGrid->viewport()->update();
 }
 
-bool TSHMainForm::OpenList(const QString &fileName, bool append)
+bool MainWindow::openList(const QString &fileName, bool append)
 {
     try {
-        ReadClipListFile(fileName, append);
+        readClipListFile(fileName, append);
         return true;
     } catch (const SnapholdError &e) {
-        ShowStatus(e.message());
+        showStatus(e.message());
         return false;
     }
 }
 
-bool TSHMainForm::IsTemporaryList() const
+bool MainWindow::isTemporaryList() const
 {
     return AppConfig->LastUsedClipFile.contains(GetTempFolder());
 }
 
-void TSHMainForm::PromptToSaveChanges()
+void MainWindow::promptToSaveChanges()
 {
-    TakeInOpenEditors();  // the question covers what the zoom editor holds
-    if (ListChanged() && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), this))
-        SaveClipList1Click();
+    takeInOpenEditors();  // the question covers what the zoom editor holds
+    if (listChanged() && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), this))
+        saveClipList();
 }
 
-bool TSHMainForm::SaveEditedListText(const QString &fileName)
+bool MainWindow::saveEditedListText(const QString &fileName)
 {
-    const QString text = EditorText(*Memo1, u"\r\n");
+    const QString text = EditorText(*listTextEditor, u"\r\n");
     QStringEncoder encoder(QStringConverter::System);
     QString error;
     if (WriteFileAtomically(fileName, encoder.encode(text), &error)) {
         emit listFileWritten();
         return true;
     }
-    ShowStatus(error);
+    showStatus(error);
     return false;
 }
 
-void TSHMainForm::EndListEditing()
+void MainWindow::endListEditing()
 {
-    Memo1->hide();
-    bEditingList = false;
+    listTextEditor->hide();
+    editingListText = false;
 }
 
-void TSHMainForm::MarkListSaved()
+void MainWindow::markListSaved()
 {
-    StringGrid1->SetModified(false);
+    clipGrid->setModified(false);
 }
 
-bool TSHMainForm::ListChanged() const
+bool MainWindow::listChanged() const
 {
-    return StringGrid1->Modified();
+    return clipGrid->modified();
 }
 
-void TSHMainForm::SetListChanged(bool changed)
+void MainWindow::setListChanged(bool changed)
 {
-    StringGrid1->SetModified(changed);
+    clipGrid->setModified(changed);
 }
 
-void TSHMainForm::NewClipList1Click()
+void MainWindow::newClipList()
 {
-    PromptToSaveChanges();
-    ClearClipRows(*StringGrid1->gridModel());
-    MarkListSaved();  // the empty list has nothing to save
-    StringGrid1->ResetSortIndicator();
+    promptToSaveChanges();
+    ClearClipRows(*clipGrid->gridModel());
+    markListSaved();  // the empty list has nothing to save
+    clipGrid->resetSortIndicator();
     AppConfig->LastUsedClipFile.clear();
-    ShowStatus(QString());
+    showStatus(QString());
 }
 
-void TSHMainForm::OpenClipList1Click()
+void MainWindow::openClipList()
 {
-    PromptToSaveChanges();
+    promptToSaveChanges();
     const QString file =
         OpenFileDialog(this, CommandTitle(this, QStringLiteral("OpenClipList1")), m_openFolder, clipListFilter());
     if (file.isEmpty())
         return;
-    if (!OpenList(file, false))
+    if (!openList(file, false))
         return;  // the list and its file stay as they were
     AppConfig->LastUsedClipFile = file;
     m_openFolder = AppConfig->LastUsedFolder = folderOf(file);
-    SaveSettings();
-    Memo1->document()->setModified(false);
-    StringGrid1->SetModified(false);
+    saveSettings();
+    listTextEditor->document()->setModified(false);
+    clipGrid->setModified(false);
 }
 
-void TSHMainForm::SaveClipList1Click()
+void MainWindow::saveClipList()
 {
-    TConfig &config = *AppConfig;
-    const bool temporary = IsTemporaryList();
+    Config &config = *AppConfig;
+    const bool temporary = isTemporaryList();
     QString temporaryFile;
-    if (!bEditingList && (!QFileInfo::exists(config.LastUsedClipFile) || temporary)
+    if (!editingListText && (!QFileInfo::exists(config.LastUsedClipFile) || temporary)
         && (config.LastUsedClipFile.isEmpty() || temporary)) {
         const QString file =
             SaveFileDialog(this, CommandTitle(this, QStringLiteral("SaveClipList1")),
@@ -194,35 +194,35 @@ void TSHMainForm::SaveClipList1Click()
             temporaryFile = config.LastUsedClipFile;
         config.LastUsedClipFile = file;
         config.LastUsedFolder = folderOf(file);
-        SaveSettings();
+        saveSettings();
     }
 
-    if (bEditingList) {
-        if (!SaveEditedListText(m_editedListFile))
+    if (editingListText) {
+        if (!saveEditedListText(m_editedListFile))
             return;
         // Clips captured meanwhile are the grid list's changes: they stay
         // pending, and auto-saved, until the grid list is written.
-        if (!ListChanged())
-            AutoSaveTimer.stop();
-        EndListEditing();
-        ShowStatus(config.LastUsedClipFile);
+        if (!listChanged())
+            autoSaveTimer.stop();
+        endListEditing();
+        showStatus(config.LastUsedClipFile);
         return;
     }
-    TakeInOpenEditors();  // the clip open in the zoom editor is saved as shown there
-    if (!WriteClipListFile(config.LastUsedClipFile))
+    takeInOpenEditors();  // the clip open in the zoom editor is saved as shown there
+    if (!writeClipListFile(config.LastUsedClipFile))
         return;  // the reason is in the status panel; the list stays changed
     // The temporary file goes only once the list is safe under its new name.
     removeTemporaryList(temporaryFile, config.LastUsedClipFile);
-    MarkListSaved();
-    AutoSaveTimer.stop();
-    ShowStatus(config.LastUsedClipFile);
-    RefreshLists();
+    markListSaved();
+    autoSaveTimer.stop();
+    showStatus(config.LastUsedClipFile);
+    refreshLists();
 }
 
-void TSHMainForm::SaveAs1Click()
+void MainWindow::saveListAs()
 {
-    TConfig &config = *AppConfig;
-    const bool temporary = IsTemporaryList();
+    Config &config = *AppConfig;
+    const bool temporary = isTemporaryList();
     const QString proposed = !config.LastUsedClipFile.isEmpty() && !temporary
                                  ? QFileInfo(config.LastUsedClipFile).fileName()
                                  : QString();
@@ -232,67 +232,67 @@ void TSHMainForm::SaveAs1Click()
     if (file.isEmpty())
         return;
     m_saveFolder = config.LastUsedFolder = folderOf(file);
-    SaveSettings();
-    if (bEditingList) {
+    saveSettings();
+    if (editingListText) {
         // The edited text goes under the new name; the grid list keeps its
         // own file (and its temporary file), or its clips would be lost or
         // written over the text.
-        if (!SaveEditedListText(file))
+        if (!saveEditedListText(file))
             return;
-        EndListEditing();
-        ShowStatus(file);
-        RefreshLists();
+        endListEditing();
+        showStatus(file);
+        refreshLists();
         return;
     }
     const QString temporaryFile = temporary ? config.LastUsedClipFile : QString();
     config.LastUsedClipFile = file;
-    if (!WriteClipListFile(file))
+    if (!writeClipListFile(file))
         return;
-    MarkListSaved();
+    markListSaved();
     removeTemporaryList(temporaryFile, file);
-    ShowStatus(config.LastUsedClipFile);
-    RefreshLists();
+    showStatus(config.LastUsedClipFile);
+    refreshLists();
 }
 
-void TSHMainForm::EditClipList1Click()
+void MainWindow::editClipListAsText()
 {
-    SetStaysOnTop(false);  // the dialog must not hide behind the window
+    setStaysOnTop(false);  // the dialog must not hide behind the window
     const QString file =
         OpenFileDialog(this, CommandTitle(this, QStringLiteral("EditClipList1")), m_openFolder, clipListFilter());
-    ApplyStayOnTop();
+    applyStayOnTop();
     if (file.isEmpty())
         return;
-    SetEditorText(*Memo1, QString());
-    Memo1->show();
+    SetEditorText(*listTextEditor, QString());
+    listTextEditor->show();
     try {
         // CR LF, CR and LF all become CR LF line breaks; every other character
         // stays as it is.
         QString text = DecodeMarkedText(ReadWholeFile(file));
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        SetEditorText(*Memo1, text.replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+        SetEditorText(*listTextEditor, text.replace(QLatin1Char('\n'), QLatin1String("\r\n")));
     } catch (const SnapholdError &e) {
-        ShowStatus(e.message());
+        showStatus(e.message());
     }
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->document()->setModified(false);
+    listTextEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    listTextEditor->document()->setModified(false);
     m_editedListFile = file;
-    bEditingList = true;
+    editingListText = true;
 }
 
-void TSHMainForm::AppendClipList1Click()
+void MainWindow::appendClipList()
 {
     const QString file =
         OpenFileDialog(this, CommandTitle(this, QStringLiteral("AppendClipList1")), m_openFolder, clipListFilter());
     if (file.isEmpty())
         return;
-    if (!OpenList(file, true))
+    if (!openList(file, true))
         return;
     AppConfig->LastUsedClipFile = file;
-    Memo1->document()->setModified(false);
-    SetListChanged(true);
+    listTextEditor->document()->setModified(false);
+    setListChanged(true);
 }
 
-void TSHMainForm::RefreshLists()
+void MainWindow::refreshLists()
 {
     QMenu *lists = menuBar()->findChild<QMenu *>(QStringLiteral("Lists1"));
     // The folders' sub-menus belong to the Lists menu and go with its items.
@@ -308,7 +308,7 @@ void TSHMainForm::RefreshLists()
         QAction *item = menu->addAction(caption(entry.caption));
         item->setObjectName(entry.objectName);
         item->setData(entry.path);
-        connect(item, &QAction::triggered, this, [this, item] { OpenListFromMenu(item); });
+        connect(item, &QAction::triggered, this, [this, item] { openListFromMenu(item); });
     };
     for (const ListsMenuEntry &entry : CollectListsMenu(AppConfig->ClipFolderLocation)) {
         if (entry.children.isEmpty()) {
@@ -325,22 +325,22 @@ void TSHMainForm::RefreshLists()
         lists->addAction(LocalizeText(QStringLiteral("(no saved lists)")))->setEnabled(false);
 }
 
-void TSHMainForm::OpenListFromMenu(QAction *item)
+void MainWindow::openListFromMenu(QAction *item)
 {
-    PromptToSaveChanges();
+    promptToSaveChanges();
     const QString file = item->data().toString();
     if (!QFileInfo::exists(file))
         return;
-    StringGrid1->ResetSortIndicator();
-    if (!OpenList(file, false))
+    clipGrid->resetSortIndicator();
+    if (!openList(file, false))
         return;
     AppConfig->LastUsedClipFile = file;
-    Memo1->document()->setModified(false);
-    StringGrid1->SetModified(false);
-    StringGrid1->SetCurrent(StringGrid1->Col(), StringGrid1->FixedRows());
+    listTextEditor->document()->setModified(false);
+    clipGrid->setModified(false);
+    clipGrid->setCurrentCell(clipGrid->currentGridColumn(), clipGrid->fixedRows());
 }
 
-void TSHMainForm::AutoOpenFile(const QString &name)
+void MainWindow::autoOpenFile(const QString &name)
 {
     // The list is remembered by its full path: the next start may run in
     // another folder.
@@ -348,21 +348,21 @@ void TSHMainForm::AutoOpenFile(const QString &name)
     if (!QFileInfo::exists(fileName))
         return;
     try {
-        ReadClipListFile(fileName, false);
+        readClipListFile(fileName, false);
         AppConfig->LastUsedClipFile = fileName;
     } catch (const SnapholdError &e) {
         // The reason names the file: a folder, a device, a FIFO, too large.
-        ShowStatus(LocalizeText(QStringLiteral("Failed to open File")) + QStringLiteral(": ") + e.message());
+        showStatus(LocalizeText(QStringLiteral("Failed to open File")) + QStringLiteral(": ") + e.message());
     }
 }
 
-void TSHMainForm::SaveSettings()
+void MainWindow::saveSettings()
 {
     try {
         QString error;
         if (!AppConfig->SaveOptions(&error))
-            ShowStatus(error);
+            showStatus(error);
     } catch (const SnapholdError &e) {
-        ShowStatus(e.message());
+        showStatus(e.message());
     }
 }

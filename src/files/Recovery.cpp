@@ -2,9 +2,9 @@
 // the journal within a second; a run that did not end in order is offered
 // back at the next start.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "files/ClipListFormat.h"
 #include "files/JournalWriter.h"
 #include "files/RecoveryJournal.h"
@@ -21,17 +21,17 @@
 namespace {
 
 // The window whose list is journaled if the process exits from under it.
-QPointer<TSHMainForm> journalAtExit;
+QPointer<MainWindow> journalAtExit;
 
 void writeJournalAtExit()
 {
     if (journalAtExit)
-        journalAtExit->JournalBeforeExit();
+        journalAtExit->journalBeforeExit();
 }
 
 } // namespace
 
-void TSHMainForm::StartRecoveryJournal()
+void MainWindow::startRecoveryJournal()
 {
     auto journal = std::make_unique<RecoveryJournal>();
     if (!journal->acquire())
@@ -40,33 +40,33 @@ void TSHMainForm::StartRecoveryJournal()
     if (!left)
         journal->clear();
     m_journal = std::make_unique<JournalWriter>(std::move(journal));
-    m_journal->follow(*StringGrid1->gridModel());
+    m_journal->follow(*clipGrid->gridModel());
     static const bool registered = std::atexit(writeJournalAtExit) == 0;
     Q_UNUSED(registered);
     journalAtExit = this;
-    connect(m_journal.get(), &JournalWriter::appendFailed, this, &TSHMainForm::ShowStatus);
+    connect(m_journal.get(), &JournalWriter::appendFailed, this, &MainWindow::showStatus);
     if (left)
-        OfferRecovery(left->listFile, left->clips, left->damaged);
+        offerRecovery(left->listFile, left->clips, left->damaged);
 
     // A burst of changes costs one record and one sync.
-    JournalTimer.setObjectName(QStringLiteral("JournalTimer"));
-    JournalTimer.setSingleShot(true);
-    JournalTimer.setInterval(1000);
-    connect(&JournalTimer, &QTimer::timeout, this, &TSHMainForm::FlushJournal);
+    journalTimer.setObjectName(QStringLiteral("JournalTimer"));
+    journalTimer.setSingleShot(true);
+    journalTimer.setInterval(1000);
+    connect(&journalTimer, &QTimer::timeout, this, &MainWindow::flushJournal);
     // The model tells of every change of the list; the zoom editor's text
     // is taken in when the record is made.
     auto changed = [this] {
-        if (!JournalTimer.isActive())
-            JournalTimer.start();
+        if (!journalTimer.isActive())
+            journalTimer.start();
     };
-    connect(StringGrid1->gridModel(), &PZGridModel::contentChanged, this, changed);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this, changed] {
-        if (IsZoomed())
+    connect(clipGrid->gridModel(), &ClipGridModel::contentChanged, this, changed);
+    connect(listTextEditor, &QPlainTextEdit::textChanged, this, [this, changed] {
+        if (isZoomed())
             changed();
     });
 }
 
-void TSHMainForm::OfferRecovery(const QString &listFile, const std::vector<ParsedClip> &clips, bool damaged)
+void MainWindow::offerRecovery(const QString &listFile, const std::vector<ParsedClip> &clips, bool damaged)
 {
     const int count = int(clips.size());
     QString question = LocalizeText(QStringLiteral("Snaphold did not close properly. Recover %1 clips?")).arg(count);
@@ -82,25 +82,25 @@ void TSHMainForm::OfferRecovery(const QString &listFile, const std::vector<Parse
             m_journal->clear();
         return;
     }
-    PZGridModel &grid = *StringGrid1->gridModel();
-    while (grid.RowCount() - grid.FixedRows() < int(clips.size()))
-        grid.AddRow();
+    ClipGridModel &grid = *clipGrid->gridModel();
+    while (grid.gridRowCount() - grid.fixedRows() < int(clips.size()))
+        grid.addRow();
     ClearClipRows(grid);
-    ApplyParsedClips(grid, grid.FixedRows(), clips);
+    ApplyParsedClips(grid, grid.fixedRows(), clips);
     if (!listFile.isEmpty())
         AppConfig->LastUsedClipFile = listFile;
-    SetListChanged(true);
-    StringGrid1->viewport()->update();
-    ShowStatus(AppConfig->LastUsedClipFile);
+    setListChanged(true);
+    clipGrid->viewport()->update();
+    showStatus(AppConfig->LastUsedClipFile);
 }
 
-void TSHMainForm::FlushJournal()
+void MainWindow::flushJournal()
 {
     if (!m_journal)
         return;
-    TakeInOpenEditors();
-    JournalTimer.stop();  // what was just taken in is in this record
-    if (!ListChanged()) {
+    takeInOpenEditors();
+    journalTimer.stop();  // what was just taken in is in this record
+    if (!listChanged()) {
         m_journal->clear();  // the list is what its file holds
         return;
     }
@@ -109,41 +109,41 @@ void TSHMainForm::FlushJournal()
     m_journal->record(AppConfig->LastUsedClipFile);
 }
 
-void TSHMainForm::WaitForJournal()
+void MainWindow::waitForJournal()
 {
     if (m_journal)
         m_journal->waitForIdle();
 }
 
-void TSHMainForm::ListWrittenToFile()
+void MainWindow::listWrittenToFile()
 {
     if (!m_journal)
         return;
-    JournalTimer.stop();
+    journalTimer.stop();
     m_journal->clear();
 }
 
-void TSHMainForm::KeepRecoveryJournal()
+void MainWindow::keepRecoveryJournal()
 {
     if (!m_journal)
         return;
-    JournalTimer.stop();
-    FlushJournal();
+    journalTimer.stop();
+    flushJournal();
     m_journal->waitForIdle();
 }
 
-void TSHMainForm::JournalBeforeExit()
+void MainWindow::journalBeforeExit()
 {
     if (m_closed || !m_journal)
         return;
-    KeepRecoveryJournal();
+    keepRecoveryJournal();
 }
 
-void TSHMainForm::EndRecoveryJournal()
+void MainWindow::endRecoveryJournal()
 {
     if (!m_journal)
         return;
-    JournalTimer.stop();
+    journalTimer.stop();
     m_journal->remove();
     m_journal->waitForIdle();
 }

@@ -174,10 +174,10 @@ std::optional<RecoveryJournal::Snapshot> decodeOlderKind(const FoundRecord &foun
         ParsedClip clip;
         clip.touched = true;
         if (in.get<quint8>() & 1) {
-            TClipRecord meta;
-            meta.ClipName = in.text();
-            meta.ClipType = in.get<quint16>();
-            meta.ClipColor = in.get<qint32>();
+            ClipRecord meta;
+            meta.title = in.text();
+            meta.type = in.get<quint16>();
+            meta.color = in.get<qint32>();
             clip.meta = meta;
         }
         clip.text = in.text();

@@ -1,9 +1,9 @@
 // The commands that move clips between the list and ordinary text files:
 // import a text file as a list, load a text file into a clip, export a clip.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "files/SafeFiles.h"
 #include "files/TextTransfer.h"
 #include "i18n/Localizer.h"
@@ -24,15 +24,15 @@ QString textFileFilter()
 
 } // namespace
 
-void TSHMainForm::ImportTextFile1Click()
+void MainWindow::importTextFile()
 {
-    PromptToSaveChanges();
+    promptToSaveChanges();
     const QString file =
         OpenFileDialog(this, CommandTitle(this, QStringLiteral("ImportTextFile1")), m_openFolder, textFileFilter());
     if (file.isEmpty())
         return;
-    PZGridModel &grid = *StringGrid1->gridModel();
-    const int rows = grid.RowCount() - grid.FixedRows();
+    ClipGridModel &grid = *clipGrid->gridModel();
+    const int rows = grid.gridRowCount() - grid.fixedRows();
     QStringList lines;
     bool more = false;
     try {
@@ -45,30 +45,30 @@ void TSHMainForm::ImportTextFile1Click()
         if (cut && more && lines.size() < rows)  // not even the lines it needs fit within the limit
             throw SnapholdError(TooLargeMessage(file, MaxTextFileSize));
     } catch (const SnapholdError &e) {
-        ShowStatus(e.message());  // the list stays as it was
+        showStatus(e.message());  // the list stays as it was
         return;
     }
     ClearClipRows(grid);
     grid.beginBulkUpdate();
     for (int i = 0; i < lines.size(); ++i) {
-        const int row = grid.FixedRows() + i;
+        const int row = grid.fixedRows() + i;
         EnsureClipRecord(grid, row);
-        grid.SetCell(1, row, lines[i]);  // the record's ClipText follows the cell
+        grid.setCell(1, row, lines[i]);  // the record's text follows the cell
     }
     grid.endBulkUpdate();
-    StringGrid1->SetModified(false);
-    StringGrid1->viewport()->update();
+    clipGrid->setModified(false);
+    clipGrid->viewport()->update();
     // The text file itself is untouched; say that the list could not take all of it.
     if (more)
-        ShowStatus(LocalizeText(QStringLiteral("The list is full: the rest of the file was not imported.")));
+        showStatus(LocalizeText(QStringLiteral("The list is full: the rest of the file was not imported.")));
 }
 
-void TSHMainForm::ImportTextFileIntoCell1Click()
+void MainWindow::loadTextFileIntoClip()
 {
-    intR = StringGrid1->SelectionTop();
+    currentRow = clipGrid->selectionTop();
     // The title row holds no clip: a selection there counts as none.
-    if (intR < StringGrid1->FixedRows() || intR >= StringGrid1->RowCount()) {
-        ShowStatus(LocalizeText(QStringLiteral("You must select a cell first.")));
+    if (currentRow < clipGrid->fixedRows() || currentRow >= clipGrid->gridRowCount()) {
+        showStatus(LocalizeText(QStringLiteral("You must select a cell first.")));
         return;
     }
     const QString file =
@@ -78,19 +78,19 @@ void TSHMainForm::ImportTextFileIntoCell1Click()
         return;
     try {
         const QString text = ClipTextFromFile(ReadRegularFile(file, MaxTextFileSize));
-        PZGridModel &grid = *StringGrid1->gridModel();
-        EnsureClipRecord(grid, intR);
-        grid.SetCell(1, intR, text);
+        ClipGridModel &grid = *clipGrid->gridModel();
+        EnsureClipRecord(grid, currentRow);
+        grid.setCell(1, currentRow, text);
     } catch (const SnapholdError &e) {
-        ShowStatus(e.message());  // the clip keeps its text
+        showStatus(e.message());  // the clip keeps its text
     }
 }
 
-void TSHMainForm::ExportCliptoFile1Click()
+void MainWindow::exportClipToFile()
 {
-    if (intR < 0)
+    if (currentRow < 0)
         return;
-    TConfig &config = *AppConfig;
+    Config &config = *AppConfig;
     const QString folder = config.LastExportFolder.isEmpty() ? m_saveFolder : config.LastExportFolder;
     const QString proposed = config.LastUsedClipFile.isEmpty() ? QString() : FileNameWithoutExt(config.LastUsedClipFile);
     // "txt", not the list extension: an exported clip is a text file.
@@ -99,9 +99,9 @@ void TSHMainForm::ExportCliptoFile1Click()
                        folder, textFileFilter(), proposed, QStringLiteral("txt"));
     if (file.isEmpty())
         return;
-    const QString text = intR < StringGrid1->RowCount() ? StringGrid1->Cell(1, intR) : QString();
+    const QString text = currentRow < clipGrid->gridRowCount() ? clipGrid->cell(1, currentRow) : QString();
     QString error;
     if (!WriteFileAtomically(file, ExportedClipBytes(text), &error, NewFileAccess::Umask))
-        ShowStatus(error);
+        showStatus(error);
     config.LastExportFolder = IncludeTrailingSeparator(QFileInfo(file).absolutePath());
 }

@@ -2,7 +2,7 @@
 #include "i18n/LanguageMenu.h"
 
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "i18n/ToolkitTranslation.h"
 #include "settings/Config.h"
 #include "shell/TextUtils.h"
@@ -87,19 +87,19 @@ void LanguageMenu::CheckActive(const QString &name)
     }
 }
 
-void TSHMainForm::TranslateAtCreation()
+void MainWindow::translateAtCreation()
 {
     // Before the translation: the built-in texts are what English shows.
     (new LanguageMenu(this))->TranslateAtStart();
 }
 
-void TSHMainForm::CreateLanguageMenu()
+void MainWindow::createLanguageMenu()
 {
     findChild<LanguageMenu *>()->Fill(findChild<QMenu *>(QStringLiteral("Language2")),
-                                      [this](QAction *item) { LanguageItemClick(item); });
+                                      [this](QAction *item) { languageItemClicked(item); });
 }
 
-void TSHMainForm::LanguageItemClick(QAction *item)
+void MainWindow::languageItemClicked(QAction *item)
 {
     QString name = item->text();
     if (const qsizetype amp = name.indexOf(QLatin1Char('&')); amp >= 0)
@@ -111,9 +111,9 @@ void TSHMainForm::LanguageItemClick(QAction *item)
     QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     // The texts the window sets as it goes (the suspend command's caption,
     // the zoom button's hint) follow the new language at once.
-    ShowArchivingState();
-    SetZoomImage(m_zoomImage);
+    showArchivingState();
+    setZoomImage(m_zoomImage);
     QString error;
     if (!AppConfig->SaveOptions(&error))
-        ShowStatus(error);
+        showStatus(error);
 }

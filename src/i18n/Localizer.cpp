@@ -21,7 +21,7 @@
 
 #include <functional>
 
-TLocalizer *AppLocalizer = nullptr;
+Localizer *AppLocalizer = nullptr;
 
 namespace {
 
@@ -54,7 +54,7 @@ void setItems(QWidget *w, const QString &value)
     if (auto *combo = qobject_cast<QComboBox *>(w)) {
         combo->clear();
         combo->addItems(SplitItemList(value, false));
-    } else if (auto *radio = qobject_cast<TRadioGroup *>(w)) {
+    } else if (auto *radio = qobject_cast<RadioGroup *>(w)) {
         radio->setItems(SplitItemList(value, false));
     } else if (auto *list = qobject_cast<QListWidget *>(w)) {
         // A check list stays a check list: the new items can be ticked too.
@@ -198,10 +198,10 @@ void FormTexts::Apply(QWidget *form) const
     translator.componentWalk(form);
 }
 
-TLocalizer::TLocalizer() = default;
-TLocalizer::~TLocalizer() = default;
+Localizer::Localizer() = default;
+Localizer::~Localizer() = default;
 
-const IniFile *TLocalizer::languageFile()
+const IniFile *Localizer::languageFile()
 {
     const QFileInfo info(LanguageFile);
     if (LanguageFile.isEmpty() || !info.isFile()) {
@@ -226,7 +226,7 @@ const IniFile *TLocalizer::languageFile()
     return m_ini.get();
 }
 
-void TLocalizer::TranslateForm(QWidget *frm)
+void Localizer::TranslateForm(QWidget *frm)
 {
     QMutexLocker locker(&m_mutex);
     const IniFile *ini = languageFile();
@@ -237,7 +237,7 @@ void TLocalizer::TranslateForm(QWidget *frm)
     translator.componentWalk(frm);
 }
 
-QString TLocalizer::TranslateText(const QString &sText)
+QString Localizer::TranslateText(const QString &sText)
 {
     QMutexLocker locker(&m_mutex);
     const IniFile *ini = languageFile();
@@ -247,7 +247,7 @@ QString TLocalizer::TranslateText(const QString &sText)
     return value.isEmpty() ? sText : value;
 }
 
-QString TLocalizer::LanguageLocale()
+QString Localizer::LanguageLocale()
 {
     QMutexLocker locker(&m_mutex);
     const IniFile *ini = languageFile();

@@ -14,13 +14,13 @@ class QWidget;
 // Translates the program's forms and messages from a language file: INI text
 // with a section "Translations" (form name + "." + control name + ".Caption",
 // ".Hint" or ".Items") and a section "Messages" (English text = translation).
-class TLocalizer final
+class Localizer final
 {
 public:
-    TLocalizer();
-    ~TLocalizer();
-    TLocalizer(const TLocalizer &) = delete;
-    TLocalizer &operator=(const TLocalizer &) = delete;
+    Localizer();
+    ~Localizer();
+    Localizer(const Localizer &) = delete;
+    Localizer &operator=(const Localizer &) = delete;
 
     // Full path of the active language file; empty for a language name that
     // cannot be a file of the Languages folder.
@@ -63,7 +63,7 @@ private:
 };
 
 // The one localizer; it lives exactly as long as the settings object.
-extern TLocalizer *AppLocalizer;
+extern Localizer *AppLocalizer;
 
 // A message text in the active language; English when the language is
 // "English" or the text has no translation.

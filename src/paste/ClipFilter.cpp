@@ -1,6 +1,6 @@
 #include "paste/ClipFilter.h"
 
-#include "cliplist/PZGridModel.h"
+#include "cliplist/ClipGridModel.h"
 
 #include <QRegularExpression>
 
@@ -54,22 +54,22 @@ void ClipFilter::listChanged()
     m_foldedValid = false;
 }
 
-void ClipFilter::foldList(const PZGridModel &grid)
+void ClipFilter::foldList(const ClipGridModel &grid)
 {
     qsizetype length = 0;
-    for (int row = 0; row < grid.RowCount(); ++row)
-        length += grid.Cell(0, row).size() + grid.Cell(1, row).size() + 2;
+    for (int row = 0; row < grid.gridRowCount(); ++row)
+        length += grid.cell(0, row).size() + grid.cell(1, row).size() + 2;
     m_folded.clear();
     m_folded.reserve(length);
     m_rowStart.clear();
-    m_rowStart.reserve(size_t(grid.RowCount()) + 1);
-    for (int row = 0; row < grid.RowCount(); ++row) {
+    m_rowStart.reserve(size_t(grid.gridRowCount()) + 1);
+    for (int row = 0; row < grid.gridRowCount(); ++row) {
         m_rowStart.push_back(m_folded.size());
         // The line break keeps a word from matching across title and text,
         // the NUL across rows.
-        appendFolded(m_folded, grid.Cell(0, row));
+        appendFolded(m_folded, grid.cell(0, row));
         m_folded += QLatin1Char('\n');
-        appendFolded(m_folded, grid.Cell(1, row));
+        appendFolded(m_folded, grid.cell(1, row));
         m_folded += QChar(u'\0');
     }
     m_rowStart.push_back(m_folded.size());
@@ -141,9 +141,9 @@ qsizetype ClipFilter::findWord(const QString &word, qsizetype from) const
     return -1;
 }
 
-void ClipFilter::prepare(const PZGridModel &grid)
+void ClipFilter::prepare(const ClipGridModel &grid)
 {
-    if (!m_foldedValid || m_rowStart.size() != size_t(grid.RowCount()) + 1)
+    if (!m_foldedValid || m_rowStart.size() != size_t(grid.gridRowCount()) + 1)
         foldList(grid);
 }
 
@@ -152,12 +152,12 @@ int ClipFilter::rowAt(qsizetype position) const
     return int(std::upper_bound(m_rowStart.begin(), m_rowStart.end(), position) - m_rowStart.begin()) - 1;
 }
 
-std::vector<int> ClipFilter::firstMatches(const PZGridModel &grid, int limit)
+std::vector<int> ClipFilter::firstMatches(const ClipGridModel &grid, int limit)
 {
     std::vector<int> rows;
-    const auto isClip = [&grid](int row) { return !grid.Cell(1, row).isEmpty(); };  // an empty slot is no clip
+    const auto isClip = [&grid](int row) { return !grid.cell(1, row).isEmpty(); };  // an empty slot is no clip
     if (m_words.isEmpty()) {
-        for (int row = grid.FixedRows(); row < grid.RowCount() && int(rows.size()) < limit; ++row) {
+        for (int row = grid.fixedRows(); row < grid.gridRowCount() && int(rows.size()) < limit; ++row) {
             if (isClip(row))
                 rows.push_back(row);
         }
@@ -167,7 +167,7 @@ std::vector<int> ClipFilter::firstMatches(const PZGridModel &grid, int limit)
     // Each place of the longest word names a candidate row; the row matches
     // when it holds the other words too.
     const QString &word = m_words.first();
-    qsizetype from = m_rowStart[size_t(std::min(grid.FixedRows(), grid.RowCount()))];
+    qsizetype from = m_rowStart[size_t(std::min(grid.fixedRows(), grid.gridRowCount()))];
     while (int(rows.size()) < limit) {
         const qsizetype hit = findWord(word, from);
         if (hit < 0)

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-class PZGridModel;
+class ClipGridModel;
 
 // The filter of the paste menu: which clips of the list hold every word the
 // user typed, without regard to case, each word in the clip's text or in its
@@ -23,15 +23,15 @@ public:
 
     // The grid rows of the first `limit` non-empty clips that match, in list
     // order. Clips are searched as far down the list as it takes.
-    std::vector<int> firstMatches(const PZGridModel &grid, int limit);
+    std::vector<int> firstMatches(const ClipGridModel &grid, int limit);
 
     // The list changed: the folded copy is made again at the next search.
     void listChanged();
     // Makes the folded copy now, ahead of the first search.
-    void prepare(const PZGridModel &grid);
+    void prepare(const ClipGridModel &grid);
 
 private:
-    void foldList(const PZGridModel &grid);
+    void foldList(const ClipGridModel &grid);
     int rowAt(qsizetype position) const;
     // Where the (folded) word next occurs in the folded list from `from`; -1 when nowhere.
     qsizetype findWord(const QString &word, qsizetype from) const;

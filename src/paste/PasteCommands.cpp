@@ -1,9 +1,9 @@
 // Putting clips back on the clipboard, and pasting them into other programs
 // with the system-wide hotkeys.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "capture/ClipboardFilter.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "i18n/Localizer.h"
 #include "paste/PasteByHand.h"
 #include "paste/PasteLogic.h"
@@ -19,7 +19,7 @@
 #include <QSystemTrayIcon>
 #include <QThread>
 
-void TSHMainForm::PutTextOnClipboard(const QString &text)
+void MainWindow::putTextOnClipboard(const QString &text)
 {
     SystemClipboard *clipboard = m_clipboard.get();
     clipboard->clear();
@@ -29,7 +29,7 @@ void TSHMainForm::PutTextOnClipboard(const QString &text)
                 bool &flag;
                 explicit Flag(bool &f) : flag(f) { flag = true; }
                 ~Flag() { flag = false; }
-            } changing(bChangeClipboard);
+            } changing(writingClipboard);
             auto *data = new QMimeData;
             data->setText(text);
             data->setData(QLatin1String(OwnClipboardMark), QByteArray("1"));
@@ -43,136 +43,136 @@ void TSHMainForm::PutTextOnClipboard(const QString &text)
         throw SnapholdError(LocalizeText(QStringLiteral("Cannot set clipboard")));
 }
 
-void TSHMainForm::StringGrid1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int col, int row)
+void MainWindow::clipGridMousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int col, int row)
 {
     // Shift or Control presses belong to selecting several rows.
     if ((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) || (modifiers & Qt::ControlModifier))
         return;
-    intC = col;
-    intR = row;
-    const bool clipRow = row >= 1 && row < StringGrid1->RowCount();
+    currentColumn = col;
+    currentRow = row;
+    const bool clipRow = row >= 1 && row < clipGrid->gridRowCount();
     if (button == Qt::RightButton && clipRow)
-        StringGrid1->selectRow(row - StringGrid1->FixedRows());
+        clipGrid->selectRow(row - clipGrid->fixedRows());
     if (!clipRow)
         return;
     try {
-        PutTextOnClipboard(StringGrid1->Cell(1, row));
-        SetTrayHint(QStringLiteral("Snaphold - %1 ").arg(m_clipboard->text().size())
+        putTextOnClipboard(clipGrid->cell(1, row));
+        setTrayHint(QStringLiteral("Snaphold - %1 ").arg(m_clipboard->text().size())
                     + LocalizeText(QStringLiteral("bytes")));
     } catch (const SnapholdError &e) {
-        ReportError(e.message());
+        reportError(e.message());
     }
 }
 
-void TSHMainForm::StringGrid1Click()
+void MainWindow::clipGridClicked()
 {
     if (AppConfig->MinimizeOnCopy)
-        MinimizeToTray();
+        minimizeToTray();
 }
 
-void TSHMainForm::SelectClip1Click()
+void MainWindow::copyCurrentClip()
 {
-    const int top = StringGrid1->SelectionTop();
-    intR = top >= 0 ? top : StringGrid1->Row();
+    const int top = clipGrid->selectionTop();
+    currentRow = top >= 0 ? top : clipGrid->currentGridRow();
     try {
-        PutTextOnClipboard(StringGrid1->Cell(1, intR));
+        putTextOnClipboard(clipGrid->cell(1, currentRow));
     } catch (const SnapholdError &e) {
-        ReportError(e.message());
+        reportError(e.message());
         return;
     }
     if (AppConfig->MinimizeOnCopy)
-        MinimizeToTray();
+        minimizeToTray();
 }
 
-void TSHMainForm::SelectAll1Click()
+void MainWindow::copyAllClips()
 {
-    if (Memo1->isVisible())
+    if (listTextEditor->isVisible())
         return;
     try {
-        PutTextOnClipboard(AllClipsText(*StringGrid1->gridModel()));
+        putTextOnClipboard(AllClipsText(*clipGrid->gridModel()));
     } catch (const SnapholdError &e) {
-        ReportError(e.message());
+        reportError(e.message());
     }
 }
 
-void TSHMainForm::RegisterHotkeys()
+void MainWindow::registerHotkeys()
 {
     if (!m_hotkeys->available())
         return;
-    const TConfig &config = *AppConfig;
+    const Config &config = *AppConfig;
     if (const int modifiers = RowPasteModifiers(config.RowPasteKey1, config.RowPasteKey2)) {
         for (int id = FirstRowPasteHotkey; id <= LastRowPasteHotkey; ++id) {
             if (!m_hotkeys->registerHotkey(id, modifiers, QChar(u'0' + (id - 1))))
-                ShowStatus(LocalizeText(QStringLiteral("Unable to assign")) + QLatin1Char(' ') + QString::number(id)
+                showStatus(LocalizeText(QStringLiteral("Unable to assign")) + QLatin1Char(' ') + QString::number(id)
                            + QLatin1Char(' ') + LocalizeText(QStringLiteral("hotkey.")));
         }
     }
     const int controlShift = GlobalHotkeys::Control | GlobalHotkeys::Shift;
     if (!m_hotkeys->registerHotkey(RestoreHotkey, controlShift, config.cRestoreHotKey))
-        ShowStatus(LocalizeText(QStringLiteral("Unable to assign Restore hotkey.")));
+        showStatus(LocalizeText(QStringLiteral("Unable to assign Restore hotkey.")));
     if (!m_hotkeys->registerHotkey(SeriesPasteHotkey, controlShift, config.cSeriesPasteHotKey))
-        ShowStatus(LocalizeText(QStringLiteral("Unable to assign Series Paste hotkey.")));
+        showStatus(LocalizeText(QStringLiteral("Unable to assign Series Paste hotkey.")));
     const std::optional<HotkeyChord> menu = ParseHotkeyText(config.PasteMenuHotKey);
     if (!menu || !m_hotkeys->registerHotkey(PasteMenuHotkey, menu->modifiers, menu->key))
-        ShowStatus(LocalizeText(QStringLiteral("Unable to assign Paste Menu hotkey.")));
+        showStatus(LocalizeText(QStringLiteral("Unable to assign Paste Menu hotkey.")));
 }
 
-void TSHMainForm::UnregisterHotkeys()
+void MainWindow::unregisterHotkeys()
 {
     for (int id = FirstRowPasteHotkey; id <= PasteMenuHotkey; ++id)
         m_hotkeys->unregisterHotkey(id);
 }
 
-void TSHMainForm::HotkeyActivated(int id)
+void MainWindow::hotkeyActivated(int id)
 {
-    const QString failure = RunHotkeyAction(id);
+    const QString failure = runHotkeyAction(id);
     if (!failure.isEmpty() && failure != NothingToPaste)
-        ReportError(failure);
+        reportError(failure);
 }
 
-void TSHMainForm::SendPaste()
+void MainWindow::sendPaste()
 {
     // Where no keystroke can be sent (a Wayland desktop without a virtual
     // keyboard) the clip waits on the clipboard for the user's own paste.
     if (m_hotkeys->sendsPasteKeystrokes())
         m_hotkeys->sendPasteKeystrokes();
     else
-        AskForPasteByHand([this](const QString &ask) { ShowStatus(ask); });
+        AskForPasteByHand([this](const QString &ask) { showStatus(ask); });
 }
 
-QString TSHMainForm::PasteClipOfRow(int row)
+QString MainWindow::pasteClipOfRow(int row)
 {
     try {
-        PutTextOnClipboard(StringGrid1->Cell(1, row));
+        putTextOnClipboard(clipGrid->cell(1, row));
     } catch (const SnapholdError &e) {
         return e.message();
     }
-    SendPaste();
+    sendPaste();
     return {};
 }
 
-QString TSHMainForm::RunHotkeyAction(int id)
+QString MainWindow::runHotkeyAction(int id)
 {
     try {
         if (id >= FirstRowPasteHotkey && id <= LastRowPasteHotkey) {
-            const int row = RowPasteRow(id, AppConfig->RowPaste, intR, StringGrid1->RowCount());
+            const int row = RowPasteRow(id, AppConfig->RowPaste, currentRow, clipGrid->gridRowCount());
             if (row < 0)
                 return NothingToPaste;  // no current clip to count from
-            return PasteClipOfRow(row);
+            return pasteClipOfRow(row);
         } else if (id == PasteMenuHotkey) {
             if (auto *menu = findChild<PasteMenu *>())
                 menu->open();
         } else if (id == RestoreHotkey) {
-            if (bMinimized)
-                RestoreFromTray();
+            if (minimizedToTray)
+                restoreFromTray();
             else
-                MinimizeToTray();
+                minimizeToTray();
         } else if (id == SeriesPasteHotkey) {
-            if (intR < 0)
+            if (currentRow < 0)
                 return NothingToPaste;
-            PutTextOnClipboard(StringGrid1->Cell(1, intR));
-            SendPaste();
-            intR = SeriesPasteNext(intR, AppConfig->PowerPaste, StringGrid1->RowCount());
+            putTextOnClipboard(clipGrid->cell(1, currentRow));
+            sendPaste();
+            currentRow = SeriesPasteNext(currentRow, AppConfig->PowerPaste, clipGrid->gridRowCount());
         }
     } catch (const SnapholdError &e) {
         return e.message();
@@ -180,20 +180,20 @@ QString TSHMainForm::RunHotkeyAction(int id)
     return {};
 }
 
-QString TSHMainForm::CopyClipOfRow(int row)
+QString MainWindow::copyClipOfRow(int row)
 {
-    if (row < 1 || row >= StringGrid1->RowCount())
+    if (row < 1 || row >= clipGrid->gridRowCount())
         return LocalizeText(QStringLiteral("There is no clip in row")) + QLatin1Char(' ') + QString::number(row);
     // An empty row holds no clip: copying it would only empty the clipboard.
-    if (StringGrid1->Cell(1, row).isEmpty())
+    if (clipGrid->cell(1, row).isEmpty())
         return LocalizeText(QStringLiteral("Row %1 is empty")).arg(row);
-    intC = 1;
-    intR = row;
+    currentColumn = 1;
+    currentRow = row;
     try {
-        PutTextOnClipboard(StringGrid1->Cell(1, row));
+        putTextOnClipboard(clipGrid->cell(1, row));
     } catch (const SnapholdError &e) {
         return e.message();
     }
-    SetTrayHint(QStringLiteral("Snaphold - %1 ").arg(StringGrid1->Cell(1, row).size()) + LocalizeText(QStringLiteral("bytes")));
+    setTrayHint(QStringLiteral("Snaphold - %1 ").arg(clipGrid->cell(1, row).size()) + LocalizeText(QStringLiteral("bytes")));
     return {};
 }

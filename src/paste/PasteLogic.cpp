@@ -1,6 +1,6 @@
 #include "paste/PasteLogic.h"
 
-#include "cliplist/PZGridModel.h"
+#include "cliplist/ClipGridModel.h"
 #include "platform/GlobalHotkeys.h"
 
 #include <QRegularExpression>
@@ -28,31 +28,31 @@ int RowPasteModifiers(quint16 key1, quint16 key2)
     return modifierFor(key1) | modifierFor(key2);
 }
 
-int RowPasteRow(int hotkeyId, bool rowPaste, int intR, int rowCount)
+int RowPasteRow(int hotkeyId, bool rowPaste, int currentRow, int rowCount)
 {
-    if (rowPaste && intR < 0)
+    if (rowPaste && currentRow < 0)
         return -1;
-    int row = rowPaste ? hotkeyId + intR - 1 : hotkeyId - 1;
+    int row = rowPaste ? hotkeyId + currentRow - 1 : hotkeyId - 1;
     if (row > rowCount - 1)
         row = rowCount - 1;
     return row < 0 ? -1 : row;
 }
 
-int SeriesPasteNext(int intR, quint16 powerPaste, int rowCount)
+int SeriesPasteNext(int currentRow, quint16 powerPaste, int rowCount)
 {
-    if (powerPaste == 1 && intR < rowCount - 1)
-        return intR + 1;
-    if (powerPaste == 0 && intR > 1)
-        return intR - 1;
-    return intR;
+    if (powerPaste == 1 && currentRow < rowCount - 1)
+        return currentRow + 1;
+    if (powerPaste == 0 && currentRow > 1)
+        return currentRow - 1;
+    return currentRow;
 }
 
-QString AllClipsText(const PZGridModel &grid)
+QString AllClipsText(const ClipGridModel &grid)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QString all;
-    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
-        const QString &text = grid.Cell(1, row);
+    for (int row = grid.fixedRows(); row < grid.gridRowCount(); ++row) {
+        const QString &text = grid.cell(1, row);
         if (text.isEmpty())
             continue;
         QString clip = text;

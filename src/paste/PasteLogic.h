@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-class PZGridModel;
+class ClipGridModel;
 
 // Hotkey ids: 1 to 10 paste a row (digit id - 1), 11 restores or hides the
 // window, 12 pastes the series.
@@ -36,14 +36,14 @@ int RowPasteModifiers(quint16 key1, quint16 key2);
 
 // The row a row-paste hotkey pastes, clamped to the last row; -1 when there
 // is none (the current row designates no clip).
-int RowPasteRow(int hotkeyId, bool rowPaste, int intR, int rowCount);
+int RowPasteRow(int hotkeyId, bool rowPaste, int currentRow, int rowCount);
 
 // The current row after a series paste: one down (powerPaste 1) or up (0)
 // within the clip rows; any other value does not step.
-int SeriesPasteNext(int intR, quint16 powerPaste, int rowCount);
+int SeriesPasteNext(int currentRow, quint16 powerPaste, int rowCount);
 
 // Every non-empty clip followed by CR LF, every line break inside made CR LF.
-QString AllClipsText(const PZGridModel &grid);
+QString AllClipsText(const ClipGridModel &grid);
 
 // Runs `attempt` up to three times, pausing 100 ms after the first failure
 // and 200 ms after the second; true when an attempt succeeded.

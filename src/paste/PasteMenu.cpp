@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-PasteMenu::PasteMenu(const PZGridModel &list, std::function<QString(int row)> pasteRow,
+PasteMenu::PasteMenu(const ClipGridModel &list, std::function<QString(int row)> pasteRow,
                      std::function<void(const QString &)> report, QObject *parent)
     : QObject(parent), m_list(list), m_pasteRow(std::move(pasteRow)), m_report(std::move(report))
 {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class PZGridModel;
+class ClipGridModel;
 class PasteMenuPopup;
 
 // The paste menu at the pointer: opened by its hotkey or by another start
@@ -17,7 +17,7 @@ class PasteMenu final : public QObject
 public:
     // pasteRow pastes a grid row as a row-paste hotkey does and returns why
     // it failed, or nothing; report shows such a failure.
-    PasteMenu(const PZGridModel &list, std::function<QString(int row)> pasteRow,
+    PasteMenu(const ClipGridModel &list, std::function<QString(int row)> pasteRow,
               std::function<void(const QString &)> report, QObject *parent);
     ~PasteMenu() override;
 
@@ -27,7 +27,7 @@ public:
     PasteMenuPopup *popup() const;
 
 private:
-    const PZGridModel &m_list;
+    const ClipGridModel &m_list;
     std::function<QString(int)> m_pasteRow;
     std::function<void(const QString &)> m_report;
     QPointer<PasteMenuPopup> m_popup;

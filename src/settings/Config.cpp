@@ -27,59 +27,59 @@ const QString IniName = QStringLiteral("Snaphold.Ini");
 // One key of the settings file: how it is read into the fields and written
 // from them. The table below is in the order SaveOptions writes the keys.
 struct KeyDef {
-    std::function<void(TConfig &, const IniFile &)> read;
-    std::function<void(const TConfig &, IniFile &)> write;
+    std::function<void(Config &, const IniFile &)> read;
+    std::function<void(const Config &, IniFile &)> write;
 };
 
-KeyDef boolKey(const QString &section, const QString &key, bool TConfig::*field, bool def)
+KeyDef boolKey(const QString &section, const QString &key, bool Config::*field, bool def)
 {
-    return {[=](TConfig &c, const IniFile &ini) { c.*field = ini.readBool(section, key, def); },
-            [=](const TConfig &c, IniFile &ini) { ini.writeBool(section, key, c.*field); }};
+    return {[=](Config &c, const IniFile &ini) { c.*field = ini.readBool(section, key, def); },
+            [=](const Config &c, IniFile &ini) { ini.writeBool(section, key, c.*field); }};
 }
 
-KeyDef intKey(const QString &section, const QString &key, qint32 TConfig::*field, qint32 def)
+KeyDef intKey(const QString &section, const QString &key, qint32 Config::*field, qint32 def)
 {
-    return {[=](TConfig &c, const IniFile &ini) { c.*field = ini.readInteger(section, key, def); },
-            [=](const TConfig &c, IniFile &ini) { ini.writeInteger(section, key, c.*field); }};
+    return {[=](Config &c, const IniFile &ini) { c.*field = ini.readInteger(section, key, def); },
+            [=](const Config &c, IniFile &ini) { ini.writeInteger(section, key, c.*field); }};
 }
 
 // 16-bit fields keep the low 16 bits of the number read.
-KeyDef wordKey(const QString &section, const QString &key, quint16 TConfig::*field, qint32 def)
+KeyDef wordKey(const QString &section, const QString &key, quint16 Config::*field, qint32 def)
 {
-    return {[=](TConfig &c, const IniFile &ini) { c.*field = quint16(ini.readInteger(section, key, def)); },
-            [=](const TConfig &c, IniFile &ini) { ini.writeInteger(section, key, c.*field); }};
+    return {[=](Config &c, const IniFile &ini) { c.*field = quint16(ini.readInteger(section, key, def)); },
+            [=](const Config &c, IniFile &ini) { ini.writeInteger(section, key, c.*field); }};
 }
 
-KeyDef stringKey(const QString &section, const QString &key, QString TConfig::*field,
+KeyDef stringKey(const QString &section, const QString &key, QString Config::*field,
                  const QString &def = {})
 {
-    return {[=](TConfig &c, const IniFile &ini) { c.*field = ini.readString(section, key, def); },
-            [=](const TConfig &c, IniFile &ini) { ini.writeString(section, key, c.*field); }};
+    return {[=](Config &c, const IniFile &ini) { c.*field = ini.readString(section, key, def); },
+            [=](const Config &c, IniFile &ini) { ini.writeString(section, key, c.*field); }};
 }
 
-KeyDef readOnlyKey(const QString &section, const QString &key, QString TConfig::*field, const QString &def)
+KeyDef readOnlyKey(const QString &section, const QString &key, QString Config::*field, const QString &def)
 {
-    return {[=](TConfig &c, const IniFile &ini) { c.*field = ini.readString(section, key, def); },
-            [](const TConfig &, IniFile &) {}};
+    return {[=](Config &c, const IniFile &ini) { c.*field = ini.readString(section, key, def); },
+            [](const Config &, IniFile &) {}};
 }
 
 // An empty value has no first character; the key's default stands in for it.
-KeyDef charKey(const QString &section, const QString &key, QChar TConfig::*field, QChar def)
+KeyDef charKey(const QString &section, const QString &key, QChar Config::*field, QChar def)
 {
-    return {[=](TConfig &c, const IniFile &ini) {
+    return {[=](Config &c, const IniFile &ini) {
                 const QString v = ini.readString(section, key, QString(def));
                 c.*field = v.isEmpty() ? def : v.front();
             },
-            [=](const TConfig &c, IniFile &ini) { ini.writeString(section, key, QString(c.*field)); }};
+            [=](const Config &c, IniFile &ini) { ini.writeString(section, key, QString(c.*field)); }};
 }
 
 // A key written only when its value differs from the default or the file
 // already holds it: until the user changes the setting, the file stays as
 // it was.
 template <typename T>
-KeyDef keyWrittenWhenChanged(const QString &section, const QString &key, T TConfig::*field, T def)
+KeyDef keyWrittenWhenChanged(const QString &section, const QString &key, T Config::*field, T def)
 {
-    return {[=](TConfig &c, const IniFile &ini) {
+    return {[=](Config &c, const IniFile &ini) {
                 if constexpr (std::is_same_v<T, bool>)
                     c.*field = ini.readBool(section, key, def);
                 else if constexpr (std::is_same_v<T, qint32>)
@@ -87,7 +87,7 @@ KeyDef keyWrittenWhenChanged(const QString &section, const QString &key, T TConf
                 else
                     c.*field = ini.readString(section, key, def);
             },
-            [=](const TConfig &c, IniFile &ini) {
+            [=](const Config &c, IniFile &ini) {
                 if (c.*field == def && !ini.value(section, key))
                     return;
                 if constexpr (std::is_same_v<T, bool>)
@@ -101,7 +101,7 @@ KeyDef keyWrittenWhenChanged(const QString &section, const QString &key, T TConf
 
 } // namespace
 
-QFont TConfigFont::toQFont() const
+QFont ConfigFont::toQFont() const
 {
     QFont f(Name);
     if (Size > 0)
@@ -113,7 +113,7 @@ QFont TConfigFont::toQFont() const
     return f;
 }
 
-QFont TConfigFont::drawable() const
+QFont ConfigFont::drawable() const
 {
     QFont font = toQFont();
     // The desktop's default is often an alias ("Sans Serif"): the family
@@ -123,7 +123,7 @@ QFont TConfigFont::drawable() const
     return font;
 }
 
-void TConfigFont::assign(const QFont &font)
+void ConfigFont::assign(const QFont &font)
 {
     Name = font.family();
     if (font.pointSize() > 0)
@@ -145,18 +145,18 @@ std::array<bool, 11> DecodeToolBarMask(quint16 mask)
     return visible;
 }
 
-TConfig::TConfig() : m_localizer(std::make_unique<TLocalizer>())
+Config::Config() : m_localizer(std::make_unique<Localizer>())
 {
     AppLocalizer = m_localizer.get();
 }
 
-TConfig::~TConfig()
+Config::~Config()
 {
     if (AppLocalizer == m_localizer.get())
         AppLocalizer = nullptr;
 }
 
-void TConfig::Initialize(const QString &appFolder, const QString &firstArgument)
+void Config::Initialize(const QString &appFolder, const QString &firstArgument)
 {
     m_appFolder = IncludeTrailingSeparator(appFolder);
     m_firstArgument = firstArgument;
@@ -196,87 +196,87 @@ namespace {
 const std::vector<KeyDef> &keyTable()
 {
     static const std::vector<KeyDef> table = {
-        boolKey(Options, "ShowGridHints", &TConfig::ShowGridHints, true),
-        boolKey(Options, "ShowToolbar", &TConfig::ShowToolbar, true),
-        boolKey(Options, "ShowStatusbar", &TConfig::ShowStatusbar, true),
-        boolKey(Options, "ShowClipTitles", &TConfig::ShowClipTitles, false),
-        wordKey(Defaults, "ClipTitleLength", &TConfig::ClipTitleLength, 100),
-        boolKey(Options, "MinimizeOnLoseFocus", &TConfig::MinimizeOnLoseFocus, false),
-        boolKey(Defaults, "ShowTips", &TConfig::ShowTips, true),
-        wordKey(Defaults, "StartingTip", &TConfig::StartingTip, 1),
-        intKey(Defaults, "Height", &TConfig::FormHeight, 297),
-        intKey(Defaults, "Width", &TConfig::FormWidth, 331),
-        intKey(Defaults, "Left", &TConfig::FormLeft, 222),
-        intKey(Defaults, "Top", &TConfig::FormTop, 158),
-        boolKey(Options, "AutoUpdate", &TConfig::AutoUpdate, true),
-        intKey(Options, "Rows", &TConfig::ClipRows, 25),
-        boolKey(Options, "Tray", &TConfig::MinimizeToTray, true),
-        boolKey(Options, "StartUp", &TConfig::StartOnBoot, false),
-        boolKey(Options, "StartMin", &TConfig::StartMinimized, false),
-        boolKey(Options, "OnTop", &TConfig::AlwaysOnTop, false),
-        boolKey(Options, "PromptSave", &TConfig::PromptToSaveChangesOnClose, true),
+        boolKey(Options, "ShowGridHints", &Config::ShowGridHints, true),
+        boolKey(Options, "ShowToolbar", &Config::ShowToolbar, true),
+        boolKey(Options, "ShowStatusbar", &Config::ShowStatusbar, true),
+        boolKey(Options, "ShowClipTitles", &Config::ShowClipTitles, false),
+        wordKey(Defaults, "ClipTitleLength", &Config::ClipTitleLength, 100),
+        boolKey(Options, "MinimizeOnLoseFocus", &Config::MinimizeOnLoseFocus, false),
+        boolKey(Defaults, "ShowTips", &Config::ShowTips, true),
+        wordKey(Defaults, "StartingTip", &Config::StartingTip, 1),
+        intKey(Defaults, "Height", &Config::FormHeight, 297),
+        intKey(Defaults, "Width", &Config::FormWidth, 331),
+        intKey(Defaults, "Left", &Config::FormLeft, 222),
+        intKey(Defaults, "Top", &Config::FormTop, 158),
+        boolKey(Options, "AutoUpdate", &Config::AutoUpdate, true),
+        intKey(Options, "Rows", &Config::ClipRows, 25),
+        boolKey(Options, "Tray", &Config::minimizeToTray, true),
+        boolKey(Options, "StartUp", &Config::StartOnBoot, false),
+        boolKey(Options, "StartMin", &Config::StartMinimized, false),
+        boolKey(Options, "OnTop", &Config::AlwaysOnTop, false),
+        boolKey(Options, "PromptSave", &Config::PromptToSaveChangesOnClose, true),
         // "AutoSave" is the older name: only read, as the default, never written.
-        {[](TConfig &c, const IniFile &ini) {
+        {[](Config &c, const IniFile &ini) {
              c.AutoSaveOnClose = ini.readBool(Options, "AutoSaveOnExit", ini.readBool(Options, "AutoSave", false));
          },
-         [](const TConfig &c, IniFile &ini) { ini.writeBool(Options, "AutoSaveOnExit", c.AutoSaveOnClose); }},
-        boolKey(Options, "PeriodicAutoSave", &TConfig::PeriodicAutoSave, false),
-        boolKey(Options, "NoArc", &TConfig::SuspendArchiving, false),
-        boolKey(Options, "Splash", &TConfig::ShowSplashScreen, true),
-        boolKey(Options, "OpenLast", &TConfig::LoadLastClipOnStart, false),
-        boolKey(Options, "ClearFile", &TConfig::PromptToClearFile, true),
-        boolKey(Options, "GridEdit", &TConfig::GridEdits, false),
-        boolKey(Options, "Beep", &TConfig::BeepOnCopy, false),
-        stringKey(Options, "CopySound", &TConfig::CopySound),
-        boolKey(Options, "MinCopy", &TConfig::MinimizeOnCopy, false),
-        boolKey(Options, "IgnoreDuplicates", &TConfig::IgnoreDuplicates, true),
-        boolKey(Options, "CopyFromBottom", &TConfig::CopyFromBottom, false),
-        boolKey(Options, "Associate", &TConfig::AssociateClpFiles, false),
-        boolKey(Options, "RowPaste", &TConfig::RowPaste, false),
-        wordKey(Options, "RowPasteKey1", &TConfig::RowPasteKey1, 2),
-        wordKey(Options, "RowPasteKey2", &TConfig::RowPasteKey2, 3),
-        stringKey(Options, "DefaultFile", &TConfig::DefaultClipFile),
-        {[](TConfig &c, const IniFile &ini) {
+         [](const Config &c, IniFile &ini) { ini.writeBool(Options, "AutoSaveOnExit", c.AutoSaveOnClose); }},
+        boolKey(Options, "PeriodicAutoSave", &Config::PeriodicAutoSave, false),
+        boolKey(Options, "NoArc", &Config::SuspendArchiving, false),
+        boolKey(Options, "Splash", &Config::ShowSplashScreen, true),
+        boolKey(Options, "OpenLast", &Config::LoadLastClipOnStart, false),
+        boolKey(Options, "ClearFile", &Config::PromptToClearFile, true),
+        boolKey(Options, "GridEdit", &Config::GridEdits, false),
+        boolKey(Options, "Beep", &Config::BeepOnCopy, false),
+        stringKey(Options, "CopySound", &Config::CopySound),
+        boolKey(Options, "MinCopy", &Config::MinimizeOnCopy, false),
+        boolKey(Options, "IgnoreDuplicates", &Config::IgnoreDuplicates, true),
+        boolKey(Options, "CopyFromBottom", &Config::CopyFromBottom, false),
+        boolKey(Options, "Associate", &Config::AssociateClpFiles, false),
+        boolKey(Options, "RowPaste", &Config::RowPaste, false),
+        wordKey(Options, "RowPasteKey1", &Config::RowPasteKey1, 2),
+        wordKey(Options, "RowPasteKey2", &Config::RowPasteKey2, 3),
+        stringKey(Options, "DefaultFile", &Config::DefaultClipFile),
+        {[](Config &c, const IniFile &ini) {
              c.ClipFolderLocation = IncludeTrailingSeparator(
                  ini.readString(Options, "ClipFolderLocation", c.UserDataPath));
              c.BackupFolderLocation = c.ClipFolderLocation + QStringLiteral("Backup/");
          },
-         [](const TConfig &c, IniFile &ini) { ini.writeString(Options, "ClipFolderLocation", c.ClipFolderLocation); }},
-        stringKey(Options, "LastFile", &TConfig::LastUsedClipFile),
-        stringKey(Options, "LastExportFolder", &TConfig::LastExportFolder),
-        charKey(Options, "RestoreHK", &TConfig::cRestoreHotKey, QLatin1Char('R')),
-        charKey(Options, "SPasteHK", &TConfig::cSeriesPasteHotKey, QLatin1Char('P')),
-        {[](TConfig &c, const IniFile &ini) { c.Font.Color = ini.readInteger(Options, "FontColor", clWindowText); },
-         [](const TConfig &c, IniFile &ini) { ini.writeInteger(Options, "FontColor", c.Font.Color); }},
-        {[](TConfig &c, const IniFile &ini) { c.Font.Name = ini.readString(Options, "FontName", QStringLiteral("Segoe UI")); },
-         [](const TConfig &c, IniFile &ini) { ini.writeString(Options, "FontName", c.Font.Name); }},
-        {[](TConfig &c, const IniFile &ini) { c.Font.Size = ini.readInteger(Options, "FontSize", 8); },
-         [](const TConfig &c, IniFile &ini) { ini.writeInteger(Options, "FontSize", c.Font.Size); }},
-        {[](TConfig &c, const IniFile &ini) { c.Font.Style = ini.readInteger(Options, "FontStyle", 0) & 15; },
-         [](const TConfig &c, IniFile &ini) { ini.writeInteger(Options, "FontStyle", c.Font.Style & 15); }},
-        stringKey(Options, "Language", &TConfig::Language, QStringLiteral("English")),
-        wordKey(Options, "PowerPaste", &TConfig::PowerPaste, 1),
-        wordKey(Options, "VisibleToolBarButtons", &TConfig::VisibleToolBarButtons, 1006),
+         [](const Config &c, IniFile &ini) { ini.writeString(Options, "ClipFolderLocation", c.ClipFolderLocation); }},
+        stringKey(Options, "LastFile", &Config::LastUsedClipFile),
+        stringKey(Options, "LastExportFolder", &Config::LastExportFolder),
+        charKey(Options, "RestoreHK", &Config::cRestoreHotKey, QLatin1Char('R')),
+        charKey(Options, "SPasteHK", &Config::cSeriesPasteHotKey, QLatin1Char('P')),
+        {[](Config &c, const IniFile &ini) { c.Font.Color = ini.readInteger(Options, "FontColor", clWindowText); },
+         [](const Config &c, IniFile &ini) { ini.writeInteger(Options, "FontColor", c.Font.Color); }},
+        {[](Config &c, const IniFile &ini) { c.Font.Name = ini.readString(Options, "FontName", QStringLiteral("Segoe UI")); },
+         [](const Config &c, IniFile &ini) { ini.writeString(Options, "FontName", c.Font.Name); }},
+        {[](Config &c, const IniFile &ini) { c.Font.Size = ini.readInteger(Options, "FontSize", 8); },
+         [](const Config &c, IniFile &ini) { ini.writeInteger(Options, "FontSize", c.Font.Size); }},
+        {[](Config &c, const IniFile &ini) { c.Font.Style = ini.readInteger(Options, "FontStyle", 0) & 15; },
+         [](const Config &c, IniFile &ini) { ini.writeInteger(Options, "FontStyle", c.Font.Style & 15); }},
+        stringKey(Options, "Language", &Config::Language, QStringLiteral("English")),
+        wordKey(Options, "PowerPaste", &Config::PowerPaste, 1),
+        wordKey(Options, "VisibleToolBarButtons", &Config::VisibleToolBarButtons, 1006),
         // The web addresses and the update server are read when a file names
         // them and never written: a setting the user never chose stays out of
         // the file, so that a later release's defaults reach everyone else.
-        readOnlyKey(Web, "HomePage", &TConfig::HomePageUrl, QStringLiteral("https://www.tarnwell.com/")),
-        readOnlyKey(Web, "ProductPage", &TConfig::ProductPageUrl, QStringLiteral("https://www.tarnwell.com/snaphold/")),
-        readOnlyKey(Web, "GettingStartedVideo", &TConfig::VideoPageUrl,
+        readOnlyKey(Web, "HomePage", &Config::HomePageUrl, QStringLiteral("https://www.tarnwell.com/")),
+        readOnlyKey(Web, "ProductPage", &Config::ProductPageUrl, QStringLiteral("https://www.tarnwell.com/snaphold/")),
+        readOnlyKey(Web, "GettingStartedVideo", &Config::VideoPageUrl,
                     QStringLiteral("https://www.tarnwell.com/snaphold/getting-started-video/")),
-        readOnlyKey(Web, "SupportEmail", &TConfig::SupportEmail, QStringLiteral("support@tarnwell.com")),
-        readOnlyKey(Options, "UpdateServer", &TConfig::UpdateServer, QStringLiteral("https://www.tarnwell.com")),
-        keyWrittenWhenChanged(Options, "PasteMenuHK", &TConfig::PasteMenuHotKey, QStringLiteral("Ctrl+Alt+V")),
-        keyWrittenWhenChanged(AutoBackupSection, "AutoBackup", &TConfig::AutoBackup, true),
-        keyWrittenWhenChanged(AutoBackupSection, "AutoBackupDays", &TConfig::AutoBackupDays, qint32(7)),
-        keyWrittenWhenChanged(AutoBackupSection, "AutoBackupWeeks", &TConfig::AutoBackupWeeks, qint32(4)),
+        readOnlyKey(Web, "SupportEmail", &Config::SupportEmail, QStringLiteral("support@tarnwell.com")),
+        readOnlyKey(Options, "UpdateServer", &Config::UpdateServer, QStringLiteral("https://www.tarnwell.com")),
+        keyWrittenWhenChanged(Options, "PasteMenuHK", &Config::PasteMenuHotKey, QStringLiteral("Ctrl+Alt+V")),
+        keyWrittenWhenChanged(AutoBackupSection, "AutoBackup", &Config::AutoBackup, true),
+        keyWrittenWhenChanged(AutoBackupSection, "AutoBackupDays", &Config::AutoBackupDays, qint32(7)),
+        keyWrittenWhenChanged(AutoBackupSection, "AutoBackupWeeks", &Config::AutoBackupWeeks, qint32(4)),
     };
     return table;
 }
 
 } // namespace
 
-void TConfig::LoadOptions()
+void Config::LoadOptions()
 {
     PowerPasteDown = true;
     if (m_firstArgument.startsWith(QLatin1String("/INI="))) {
@@ -304,7 +304,7 @@ void TConfig::LoadOptions()
         LastUsedClipFile = DefaultClipFile;
 }
 
-bool TConfig::SaveOptions(QString *error)
+bool Config::SaveOptions(QString *error)
 {
     IniFile ini(UserIniFile);
     ini.load();  // an unreadable file is not overwritten: the error reaches the caller

@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-class TLocalizer;
+class Localizer;
 
 // The colour values the settings file stores: system colours have the high
 // byte 0xFF and the colour's index in the low byte.
@@ -16,7 +16,7 @@ constexpr qint32 clWindowText = qint32(0xFF000008);
 constexpr qint32 clWindow = qint32(0xFF000005);
 
 // The clip list font as the settings file stores it.
-struct TConfigFont {
+struct ConfigFont {
     enum Style { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
     qint32 Color = clWindowText;
@@ -35,13 +35,13 @@ struct TConfigFont {
 
 // Every option and remembered path of the program. Fields are public and read
 // directly; SaveOptions writes them all to the settings file.
-class TConfig final
+class Config final
 {
 public:
-    TConfig();
-    ~TConfig();
-    TConfig(const TConfig &) = delete;
-    TConfig &operator=(const TConfig &) = delete;
+    Config();
+    ~Config();
+    Config(const Config &) = delete;
+    Config &operator=(const Config &) = delete;
 
     QString LastText;
     QString UserIniFile;
@@ -89,9 +89,9 @@ public:
     bool ShowStatusbar = false;
     bool ShowClipTitles = false;
     bool MinimizeOnLoseFocus = false;
-    bool MinimizeToTray = false;
+    bool minimizeToTray = false;
     bool ShowSplash = false;
-    TConfigFont Font;
+    ConfigFont Font;
     // Settings the file holds only once the user changed them from their
     // defaults: the paste menu's hotkey ("Ctrl+Alt+V") and the automatic
     // backups of the clip lists (on; 7 daily and 4 weekly archives kept).
@@ -116,7 +116,7 @@ public:
     bool SaveOptions(QString *error = nullptr);
 
 private:
-    std::unique_ptr<TLocalizer> m_localizer;
+    std::unique_ptr<Localizer> m_localizer;
     QString m_appFolder;
     QString m_firstArgument;
 };

@@ -1,7 +1,7 @@
 #include "settings/ConfigDialog.h"
 
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/HelpWindow.h"
@@ -74,48 +74,48 @@ struct CheckOption {
     const char *name;
     const char *caption;
     const char *hint;
-    bool TConfig::*field;
+    bool Config::*field;
 };
 
 const CheckOption programOptions[] = {
-    {"chkRunFromTray", "Run From Tray", "Check To Run From Windows Tray", &TConfig::MinimizeToTray},
-    {"chkSuspendArchiving", "Suspend Clip Archiving", "Check to prevent clipboard archiving", &TConfig::SuspendArchiving},
-    {"chkAlwaysOnTop", "Always On Top", "Stay on top of other programs", &TConfig::AlwaysOnTop},
-    {"chkPromptToClearFile", "Prompt To Clear File", "Check to prompt on clearing a clip list file", &TConfig::PromptToClearFile},
-    {"chkAllowGridEdits", "Allow Grid Edits", "Check to allow edits in clip list grid", &TConfig::GridEdits},
-    {"chkShowGridHints", "Show Grid Hints", "", &TConfig::ShowGridHints},
-    {"chkShowToolbar", "Show Toolbar", "Check to make toolbar visible", &TConfig::ShowToolbar},
-    {"chkShowStatusBar", "Show Statusbar", "Check to make statusbar visible", &TConfig::ShowStatusbar},
-    {"chkShowClipTitles", "Show Clip Titles", "Check to make clip description column visible", &TConfig::ShowClipTitles},
-    {"chkMinimizeOnLoseFocus", "Minimize On Lose Focus", "Check to minimize when switching to another application", &TConfig::MinimizeOnLoseFocus},
-    {"chkAssociateCLPFiles", "Associate CLP Files", "Check to associate CLP files with Snaphold", &TConfig::AssociateClpFiles},
-    {"chkAutoUpdate", "Auto update check", "Check to automatically check for updates", &TConfig::AutoUpdate},
+    {"chkRunFromTray", "Run From Tray", "Check To Run From Windows Tray", &Config::minimizeToTray},
+    {"chkSuspendArchiving", "Suspend Clip Archiving", "Check to prevent clipboard archiving", &Config::SuspendArchiving},
+    {"chkAlwaysOnTop", "Always On Top", "Stay on top of other programs", &Config::AlwaysOnTop},
+    {"chkPromptToClearFile", "Prompt To Clear File", "Check to prompt on clearing a clip list file", &Config::PromptToClearFile},
+    {"chkAllowGridEdits", "Allow Grid Edits", "Check to allow edits in clip list grid", &Config::GridEdits},
+    {"chkShowGridHints", "Show Grid Hints", "", &Config::ShowGridHints},
+    {"chkShowToolbar", "Show Toolbar", "Check to make toolbar visible", &Config::ShowToolbar},
+    {"chkShowStatusBar", "Show Statusbar", "Check to make statusbar visible", &Config::ShowStatusbar},
+    {"chkShowClipTitles", "Show Clip Titles", "Check to make clip description column visible", &Config::ShowClipTitles},
+    {"chkMinimizeOnLoseFocus", "Minimize On Lose Focus", "Check to minimize when switching to another application", &Config::MinimizeOnLoseFocus},
+    {"chkAssociateCLPFiles", "Associate CLP Files", "Check to associate CLP files with Snaphold", &Config::AssociateClpFiles},
+    {"chkAutoUpdate", "Auto update check", "Check to automatically check for updates", &Config::AutoUpdate},
 };
 
 const CheckOption loadingOptions[] = {
-    {"chkStartOnBoot", "Start On Boot", "Check To Auto Run when Windows Starts", &TConfig::StartOnBoot},
-    {"chkStartMinimized", "Start Minimized", "Check To Start Program Minimized", &TConfig::StartMinimized},
-    {"chkShowSplashScreen", "Show Splash Screen", "Check to show the opening splash screen on program start", &TConfig::ShowSplashScreen},
-    {"chkOpenLastListOnLoad", "Open Last List On Load", "Check to open the last used clip list when program starts", &TConfig::LoadLastClipOnStart},
-    {"chkShowTipsAtStartUp", "Show Tips At Start Up", "Show helpful tips on program start", &TConfig::ShowTips},
+    {"chkStartOnBoot", "Start On Boot", "Check To Auto Run when Windows Starts", &Config::StartOnBoot},
+    {"chkStartMinimized", "Start Minimized", "Check To Start Program Minimized", &Config::StartMinimized},
+    {"chkShowSplashScreen", "Show Splash Screen", "Check to show the opening splash screen on program start", &Config::ShowSplashScreen},
+    {"chkOpenLastListOnLoad", "Open Last List On Load", "Check to open the last used clip list when program starts", &Config::LoadLastClipOnStart},
+    {"chkShowTipsAtStartUp", "Show Tips At Start Up", "Show helpful tips on program start", &Config::ShowTips},
 };
 
 const CheckOption savingOptions[] = {
-    {"chkPromptToSaveChangesOnClose", "Prompt to Save Changes On Close", "Ask before closing or overwriting a changed clip list", &TConfig::PromptToSaveChangesOnClose},
-    {"chkAutoSaveOnExit", "Auto Save On Close", "Automatically save changed clip list on exit.", &TConfig::AutoSaveOnClose},
-    {"chkPeriodicAutoSave", "Periodic Auto Save", "Automatically save changed clip list on exit.", &TConfig::PeriodicAutoSave},
-    {"chkAutoBackup", "Automatic Backups", "Keep daily and weekly backup archives of the clip lists", &TConfig::AutoBackup},
+    {"chkPromptToSaveChangesOnClose", "Prompt to Save Changes On Close", "Ask before closing or overwriting a changed clip list", &Config::PromptToSaveChangesOnClose},
+    {"chkAutoSaveOnExit", "Auto Save On Close", "Automatically save changed clip list on exit.", &Config::AutoSaveOnClose},
+    {"chkPeriodicAutoSave", "Periodic Auto Save", "Automatically save changed clip list on exit.", &Config::PeriodicAutoSave},
+    {"chkAutoBackup", "Automatic Backups", "Keep daily and weekly backup archives of the clip lists", &Config::AutoBackup},
 };
 
 const CheckOption copyOptions[] = {
-    {"chkMinimizeOnCopy", "Minimize on Copy", "Check to minimize once text has been copied", &TConfig::MinimizeOnCopy},
-    {"chkBeepOnCopy", "Beep on Copy", "Check to beep when text is copied to clipboard", &TConfig::BeepOnCopy},
-    {"chkIgnoreDuplicates", "Ignore Duplicates", "Check to prevent duplicate text from being stored ", &TConfig::IgnoreDuplicates},
-    {"chkCopyFromBottom", "Copy From Bottom", "Check to place newly copied clips at the bottom of the clip list", &TConfig::CopyFromBottom},
+    {"chkMinimizeOnCopy", "Minimize on Copy", "Check to minimize once text has been copied", &Config::MinimizeOnCopy},
+    {"chkBeepOnCopy", "Beep on Copy", "Check to beep when text is copied to clipboard", &Config::BeepOnCopy},
+    {"chkIgnoreDuplicates", "Ignore Duplicates", "Check to prevent duplicate text from being stored ", &Config::IgnoreDuplicates},
+    {"chkCopyFromBottom", "Copy From Bottom", "Check to place newly copied clips at the bottom of the clip list", &Config::CopyFromBottom},
 };
 
 const CheckOption hotKeyOptions[] = {
-    {"chkRowPasteFromCurrentRow", "Row Pasting From Current Row", "Check to allow row pasting", &TConfig::RowPaste},
+    {"chkRowPasteFromCurrentRow", "Row Pasting From Current Row", "Check to allow row pasting", &Config::RowPaste},
 };
 
 template <typename F>
@@ -149,19 +149,19 @@ QGroupBox *group(QWidget *parent, const char *name, const char *caption)
 
 } // namespace
 
-TfrmConfig::TfrmConfig(TSHMainForm *mainForm) : QDialog(mainForm), m_mainForm(mainForm)
+TfrmConfig::TfrmConfig(MainWindow *mainForm) : QDialog(mainForm), m_mainForm(mainForm)
 {
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("Snaphold Configuration Options"));
-    CreateControls();
-    FormCreate();
+    createControls();
+    createWindow();
     UseDialogFrame(this);
     CentreOnScreen(this, mainForm);
 }
 
 TfrmConfig::~TfrmConfig() = default;
 
-void TfrmConfig::CreateControls()
+void TfrmConfig::createControls()
 {
     auto addChecks = [this](QGroupBox *box, QVBoxLayout *layout, const auto &options) {
         for (const CheckOption &o : options)
@@ -301,7 +301,7 @@ void TfrmConfig::CreateControls()
     clipFolderLayout->addWidget(edtClipFolderLocation);
     clipFolderLayout->addWidget(folderBrowse);
 
-    rgPowerPaste = named(new TRadioGroup(QStringLiteral("Power Paste"), this), "rgPowerPaste");
+    rgPowerPaste = named(new RadioGroup(QStringLiteral("Power Paste"), this), "rgPowerPaste");
     rgPowerPaste->setColumns(2);
     rgPowerPaste->setItems({QStringLiteral("Up"), QStringLiteral("Down")});
 
@@ -386,9 +386,9 @@ void TfrmConfig::warn(const QString &text)
     AppMessageBox(text, QMessageBox::Warning, QMessageBox::Ok, this);
 }
 
-void TfrmConfig::FormCreate()
+void TfrmConfig::createWindow()
 {
-    const TConfig &config = *AppConfig;
+    const Config &config = *AppConfig;
     const QString languageFile = LanguageFilePath(AppFolder, config.Language);
     if (config.Language != QLatin1String("English") && QFileInfo(languageFile).isFile()) {
         AppLocalizer->LanguageFile = languageFile;
@@ -398,26 +398,26 @@ void TfrmConfig::FormCreate()
     GetSoundAliases(sounds);
     cboCopySound->clear();
     cboCopySound->addItems(sounds);
-    RefreshOptions();
+    refreshOptions();
     setFont(config.Font.drawable());
 }
 
 void TfrmConfig::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    windowShown();
 }
 
-void TfrmConfig::FormShow()
+void TfrmConfig::windowShown()
 {
     activateWindow();
     raise();
-    RefreshOptions();
+    refreshOptions();
 }
 
-void TfrmConfig::RefreshOptions()
+void TfrmConfig::refreshOptions()
 {
-    const TConfig &config = *AppConfig;
+    const Config &config = *AppConfig;
     forEachCheck([&](const CheckOption &o) { setChecked(o.name, config.*o.field); });
     cboCopySound->setCurrentIndex(cboCopySound->findText(config.CopySound, Qt::MatchExactly));
     if (cboCopySound->currentIndex() < 0)
@@ -454,7 +454,7 @@ void TfrmConfig::RefreshOptions()
 
 void TfrmConfig::bitbtnOKClick()
 {
-    TConfig &config = *AppConfig;
+    Config &config = *AppConfig;
 
     const std::optional<int> rows = ParseRowsText(edtRows->text());
     if (!rows) {
@@ -498,7 +498,7 @@ void TfrmConfig::bitbtnOKClick()
     config.AutoBackupWeeks = speAutoBackupWeeks->value();
     const bool associate = checked("chkAssociateCLPFiles");
     forEachCheck([&](const CheckOption &o) {
-        if (o.field != &TConfig::AssociateClpFiles)
+        if (o.field != &Config::AssociateClpFiles)
             config.*o.field = checked(o.name);
     });
     config.CopySound = cboCopySound->currentText();
@@ -524,11 +524,11 @@ void TfrmConfig::bitbtnOKClick()
             const QString list = PathAfterFolderMove(config.LastUsedClipFile, config.ClipFolderLocation, folder);
             if (list != config.LastUsedClipFile) {
                 config.LastUsedClipFile = list;
-                m_mainForm->ShowStatus(list);
+                m_mainForm->showStatus(list);
             }
         }
         config.ClipFolderLocation = folder;
-        m_mainForm->RefreshLists();
+        m_mainForm->refreshLists();
     }
 
     config.ClipRows = *rows;
@@ -541,8 +541,8 @@ void TfrmConfig::bitbtnOKClick()
 
     QString error;
     if (!config.SaveOptions(&error))
-        m_mainForm->ShowStatus(error);
-    m_mainForm->RefreshOptions();
+        m_mainForm->showStatus(error);
+    m_mainForm->refreshOptions();
     accept();
 }
 

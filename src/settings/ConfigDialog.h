@@ -12,8 +12,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
-class TRadioGroup;
-class TSHMainForm;
+class RadioGroup;
+class MainWindow;
 
 // The options dialog: every option of the settings, checked and stored on
 // OK, with the side effects some need (autostart entry, .clp association,
@@ -23,11 +23,11 @@ class TfrmConfig final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmConfig(TSHMainForm *mainForm);
+    explicit TfrmConfig(MainWindow *mainForm);
     ~TfrmConfig() override;
 
     // Copies the settings into the controls.
-    void RefreshOptions();
+    void refreshOptions();
 
     void bitbtnOKClick();
     void bitbtnCancelClick();
@@ -47,16 +47,16 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void CreateControls();
-    void FormCreate();
-    void FormShow();
+    void createControls();
+    void createWindow();
+    void windowShown();
     QCheckBox *check(const char *name) const;
     bool checked(const char *name) const;
     void setChecked(const char *name, bool on);
     void warn(const QString &text);
 
-    TSHMainForm *m_mainForm;
-    TConfigFont m_font;  // the font the dialog will store
+    MainWindow *m_mainForm;
+    ConfigFont m_font;  // the font the dialog will store
     QLineEdit *edtRows = nullptr;
     QLineEdit *edtRestoreHotKey = nullptr;
     QLineEdit *edtSeriesPasteHotKey = nullptr;
@@ -69,6 +69,6 @@ private:
     QComboBox *cboCopySound = nullptr;
     QComboBox *cboRowPasteKey1 = nullptr;
     QComboBox *cboRowPasteKey2 = nullptr;
-    TRadioGroup *rgPowerPaste = nullptr;
+    RadioGroup *rgPowerPaste = nullptr;
     QListWidget *clbVisibleToolBarButtons = nullptr;
 };

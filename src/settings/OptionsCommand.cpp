@@ -1,13 +1,13 @@
 // The main window's Options command.
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "settings/Config.h"
 #include "settings/ConfigDialog.h"
 
 #include "app/AppGlobals.h"
 
-void TSHMainForm::Options1Click()
+void MainWindow::showOptions()
 {
     {
         TfrmConfig dialog(this);
@@ -17,7 +17,7 @@ void TSHMainForm::Options1Click()
     // Cancel they are unchanged), then fits the list to the row count as far
     // as that loses no clip: a list holding more clips keeps them all, and
     // the setting keeps the count the user chose.
-    RefreshOptions();
-    ApplyClipRows(*StringGrid1->gridModel(), AppConfig->ClipRows);
+    refreshOptions();
+    ApplyClipRows(*clipGrid->gridModel(), AppConfig->ClipRows);
     AppConfig->ClipRows = SaneClipRows(AppConfig->ClipRows);
 }

@@ -13,7 +13,7 @@ QColor g_lastInitial;
 
 } // namespace
 
-bool TColorDialog::Execute(QWidget *parent)
+bool ColorDialog::Execute(QWidget *parent)
 {
     g_lastInitial = Color;
     QColor chosen;

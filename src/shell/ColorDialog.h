@@ -6,7 +6,7 @@ class QWidget;
 
 // The colour chooser of the program. It opens with the colour chosen last
 // time (`Color`); Execute is true on OK, with the choice in `Color`.
-class TColorDialog final
+class ColorDialog final
 {
 public:
     QColor Color = Qt::black;

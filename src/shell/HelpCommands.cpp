@@ -1,6 +1,6 @@
 // The main window's commands that only open the help, a web page or a mail.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/HelpWindow.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
@@ -12,39 +12,39 @@ namespace {
 constexpr int OtherSoftwareTopic = 10020;
 }
 
-void TSHMainForm::Contents1Click()
+void MainWindow::showHelpContents()
 {
     ShowHelpContents();
 }
 
-void TSHMainForm::KeywordSearch1Click()
+void MainWindow::searchHelpKeyword()
 {
     ShowHelpSearch();
 }
 
-void TSHMainForm::GettingStartedVideo1Click()
+void MainWindow::openGettingStartedVideo()
 {
     OpenWebPage(AppConfig->VideoPageUrl, false);
 }
 
-void TSHMainForm::SnapholdWebPage1Click()
+void MainWindow::openSnapholdWebPage()
 {
     OpenWebPage(AppConfig->ProductPageUrl, false);
 }
 
-void TSHMainForm::TarnwellWebPage1Click()
+void MainWindow::openTarnwellWebPage()
 {
     OpenWebPage(AppConfig->HomePageUrl, false);
 }
 
-void TSHMainForm::OtherTarnwellSoftware1Click()
+void MainWindow::openOtherSoftwarePage()
 {
     // Declined or failed: the help's page about the other software instead.
     if (!OpenWebPage(AppConfig->HomePageUrl, true))
         ShowHelpTopic(OtherSoftwareTopic);
 }
 
-void TSHMainForm::EmailFeedback1Click()
+void MainWindow::emailFeedback()
 {
     if (ConfirmBox(LocalizeText(QStringLiteral("Note that we do not provide help support for free software. "
                                                "We will fix defects and appreciate suggested improvements.")),

@@ -1,11 +1,11 @@
 // The main window's version check commands: the Help menu item, the daily
 // timer and the check when the window is first shown.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "settings/Config.h"
 #include "update/VersionCheck.h"
 
-void TSHMainForm::CheckforNewVersion(bool Quiet, bool Auto)
+void MainWindow::checkForNewVersion(bool Quiet, bool Auto)
 {
     if (m_versionCheck) {
         // The running check answers this request too.
@@ -18,12 +18,12 @@ void TSHMainForm::CheckforNewVersion(bool Quiet, bool Auto)
     m_versionCheck->start();
 }
 
-void TSHMainForm::CheckforNewVersion1Click()
+void MainWindow::checkForNewVersionNow()
 {
-    CheckforNewVersion(false, false);
+    checkForNewVersion(false, false);
 }
 
-void TSHMainForm::UpdateCheckTimerTimer()
+void MainWindow::runScheduledUpdateCheck()
 {
-    CheckforNewVersion(false, true);
+    checkForNewVersion(false, true);
 }

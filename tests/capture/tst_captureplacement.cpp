@@ -22,8 +22,8 @@ private slots:
 namespace {
 
 struct List {
-    TPZStringGrid grid;
-    PZGridModel &model = *grid.gridModel();
+    ClipGrid grid;
+    ClipGridModel &model = *grid.gridModel();
     explicit List(int rows) { SetUpClipRows(model, rows); }
 };
 
@@ -38,10 +38,10 @@ void TestCapturePlacement::topInsertion()
         QCOMPARE(outcome.row, 1);
         QCOMPARE(outcome.message, messages[i]);
     }
-    QCOMPARE(list.model.RowCount(), 5);
+    QCOMPARE(list.model.gridRowCount(), 5);
     QCOMPARE(gridColumn(list.grid, 1), (QStringList{"clip 5", "clip 4", "clip 3", "clip 2"}));
     for (int r = 1; r < 5; ++r)
-        QCOMPARE(list.model.Record(r)->ClipText, list.model.Cell(1, r));
+        QCOMPARE(list.model.record(r)->text, list.model.cell(1, r));
 }
 
 void TestCapturePlacement::bottomFilling()
@@ -57,23 +57,23 @@ void TestCapturePlacement::bottomFilling()
     }
     // The list's order is the order of capture; the oldest clip went.
     QCOMPARE(gridColumn(list.grid, 1), (QStringList{"clip 2", "clip 3", "clip 4", "clip 5"}));
-    QCOMPARE(list.model.RowCount(), 5);
-    QVERIFY(list.model.Record(4));
+    QCOMPARE(list.model.gridRowCount(), 5);
+    QVERIFY(list.model.record(4));
 }
 
 void TestCapturePlacement::appendMode()
 {
     List list(5);
-    list.model.SetCell(1, 2, "A");
+    list.model.setCell(1, 2, "A");
     CaptureOutcome outcome = PlaceCapturedText(list.model, "B", {true, false, 2});
     QCOMPARE(outcome.row, 2);
-    QCOMPARE(list.model.Cell(1, 2), QString("A\r\nB"));
-    QCOMPARE(list.model.Record(2)->ClipText, QString("A\r\nB"));
+    QCOMPARE(list.model.cell(1, 2), QString("A\r\nB"));
+    QCOMPARE(list.model.record(2)->text, QString("A\r\nB"));
     // An empty current clip: the result starts with the line break.
-    list.model.SetRecord(3, nullptr);
+    list.model.setRecord(3, nullptr);
     outcome = PlaceCapturedText(list.model, "C", {true, false, 3});
-    QCOMPARE(list.model.Cell(1, 3), QString("\r\nC"));
-    QVERIFY(list.model.Record(3));
+    QCOMPARE(list.model.cell(1, 3), QString("\r\nC"));
+    QVERIFY(list.model.record(3));
     QCOMPARE(gridColumn(list.grid, 1), (QStringList{"", "A\r\nB", "\r\nC", ""}));
 }
 
@@ -83,8 +83,8 @@ void TestCapturePlacement::appendWithoutCurrentClipCapturesNormally()
         List list(4);
         const CaptureOutcome outcome = PlaceCapturedText(list.model, "new", {true, false, current});
         QCOMPARE(outcome.row, 1);
-        QCOMPARE(list.model.Cell(1, 1), QString("new"));
-        QVERIFY(list.model.Cell(1, 0).isEmpty());  // never the title row
+        QCOMPARE(list.model.cell(1, 1), QString("new"));
+        QVERIFY(list.model.cell(1, 0).isEmpty());  // never the title row
     }
 }
 

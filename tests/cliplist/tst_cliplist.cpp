@@ -18,90 +18,90 @@ private slots:
 
 void TestClipList::configuredGrid()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     ConfigureClipGrid(grid);
     SetUpClipRows(*grid.gridModel(), 25);
     QCOMPARE(grid.objectName(), QString("StringGrid1"));
-    QCOMPARE(grid.RowCount(), 25);  // 24 clip slots and the title row
-    QCOMPARE(grid.ColCount(), 2);
-    QCOMPARE(grid.NewRowOnKeyDown, TPZStringGrid::kdNever);
-    QCOMPARE(grid.SortOnTitleClick, TPZStringGrid::tcBoth);
-    QVERIFY(!grid.EOLToSpace());
-    QVERIFY(!grid.Modified());
+    QCOMPARE(grid.gridRowCount(), 25);  // 24 clip slots and the title row
+    QCOMPARE(grid.gridColumnCount(), 2);
+    QCOMPARE(grid.newRowOnKeyDown, ClipGrid::kdNever);
+    QCOMPARE(grid.sortOnTitleClick, ClipGrid::tcBoth);
+    QVERIFY(!grid.eolToSpace());
+    QVERIFY(!grid.modified());
     QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectRows);
-    for (int r = 1; r < grid.RowCount(); ++r)
-        QVERIFY(grid.gridModel()->Record(r));
+    for (int r = 1; r < grid.gridRowCount(); ++r)
+        QVERIFY(grid.gridModel()->record(r));
 }
 
 void TestClipList::applyClipRowsDownAndUp()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     ConfigureClipGrid(grid);
-    PZGridModel &model = *grid.gridModel();
+    ClipGridModel &model = *grid.gridModel();
     ApplyClipRows(model, 25);
     for (int r = 1; r < 25; ++r) {
         EnsureClipRecord(model, r);
-        model.SetClipColor(r, 0x00FF00);
+        model.setClipColor(r, 0x00FF00);
         if (r < 10)
-            model.SetCell(1, r, QString("clip %1").arg(r));
+            model.setCell(1, r, QString("clip %1").arg(r));
     }
     // Fewer rows: only empty rows go, never a clip or a title.
-    model.SetCell(0, 12, "a title");
+    model.setCell(0, 12, "a title");
     ApplyClipRows(model, 5);
-    QCOMPARE(model.RowCount(), 13);
-    QCOMPARE(model.Cell(0, 12), QString("a title"));
-    model.SetCell(0, 12, QString());
+    QCOMPARE(model.gridRowCount(), 13);
+    QCOMPARE(model.cell(0, 12), QString("a title"));
+    model.setCell(0, 12, QString());
     ApplyClipRows(model, 5);
-    QCOMPARE(model.RowCount(), 10);
-    QCOMPARE(model.Cell(1, 9), QString("clip 9"));
+    QCOMPARE(model.gridRowCount(), 10);
+    QCOMPARE(model.cell(1, 9), QString("clip 9"));
 
     ApplyClipRows(model, 25);
-    QCOMPARE(model.RowCount(), 25);
-    QCOMPARE(model.Cell(1, 9), QString("clip 9"));
-    QCOMPARE(model.Record(9)->ClipColor, 0x00FF00);
+    QCOMPARE(model.gridRowCount(), 25);
+    QCOMPARE(model.cell(1, 9), QString("clip 9"));
+    QCOMPARE(model.record(9)->color, 0x00FF00);
     for (int r = 10; r < 25; ++r) {
-        QVERIFY(model.Cell(1, r).isEmpty());
-        QCOMPARE(model.Record(r)->ClipColor, clWindow);  // fresh records
-        QCOMPARE(model.Record(r)->ClipType, quint16(1));
+        QVERIFY(model.cell(1, r).isEmpty());
+        QCOMPARE(model.record(r)->color, clWindow);  // fresh records
+        QCOMPARE(model.record(r)->type, quint16(1));
     }
 }
 
 void TestClipList::clearClipRowsKeepsRecords()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     fillGrid(grid, {"a", "b", "c"}, {"t1", "t2", "t3"});
-    PZGridModel &model = *grid.gridModel();
-    model.SetClipColor(2, 0x123456);
-    model.InsertRow(4);  // a row without a record is left as it is
+    ClipGridModel &model = *grid.gridModel();
+    model.setClipColor(2, 0x123456);
+    model.insertGridRow(4);  // a row without a record is left as it is
     ClearClipRows(model);
-    QCOMPARE(model.RowCount(), 5);
+    QCOMPARE(model.gridRowCount(), 5);
     for (int r = 1; r <= 3; ++r) {
-        QVERIFY(model.Cell(0, r).isEmpty());
-        QVERIFY(model.Cell(1, r).isEmpty());
-        const TClipRecord *record = model.Record(r);
+        QVERIFY(model.cell(0, r).isEmpty());
+        QVERIFY(model.cell(1, r).isEmpty());
+        const ClipRecord *record = model.record(r);
         QVERIFY(record);
-        QVERIFY(record->ClipName.isEmpty());
-        QVERIFY(record->ClipText.isEmpty());
-        QCOMPARE(record->ClipType, quint16(1));
-        QCOMPARE(record->ClipColor, clWindow);
+        QVERIFY(record->title.isEmpty());
+        QVERIFY(record->text.isEmpty());
+        QCOMPARE(record->type, quint16(1));
+        QCOMPARE(record->color, clWindow);
     }
-    QVERIFY(!model.Record(4));
+    QVERIFY(!model.record(4));
 }
 
 void TestClipList::ensureClipRecord()
 {
-    TPZStringGrid grid;
-    PZGridModel &model = *grid.gridModel();
-    model.SetRowCount(3);
-    model.SetCell(0, 2, "title");
-    model.SetCell(1, 2, "text");
-    QVERIFY(!model.Record(2));
-    const TClipRecord &record = EnsureClipRecord(model, 2);
-    QCOMPARE(record.ClipName, QString("title"));  // the record mirrors its cells
-    QCOMPARE(record.ClipText, QString("text"));
+    ClipGrid grid;
+    ClipGridModel &model = *grid.gridModel();
+    model.setGridRowCount(3);
+    model.setCell(0, 2, "title");
+    model.setCell(1, 2, "text");
+    QVERIFY(!model.record(2));
+    const ClipRecord &record = EnsureClipRecord(model, 2);
+    QCOMPARE(record.title, QString("title"));  // the record mirrors its cells
+    QCOMPARE(record.text, QString("text"));
     QCOMPARE(&EnsureClipRecord(model, 2), &record);
-    model.SetCell(1, 2, "edited");
-    QCOMPARE(record.ClipText, QString("edited"));
+    model.setCell(1, 2, "edited");
+    QCOMPARE(record.text, QString("edited"));
 }
 
 void TestClipList::saneRowCounts_data()
@@ -121,9 +121,9 @@ void TestClipList::saneRowCounts()
     QFETCH(int, used);
     QCOMPARE(SaneClipRows(stored), used);
     if (stored == 2147483647) {
-        TPZStringGrid grid;
+        ClipGrid grid;
         ApplyClipRows(*grid.gridModel(), int(stored));
-        QCOMPARE(grid.RowCount(), MaxClipRows);
+        QCOMPARE(grid.gridRowCount(), MaxClipRows);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/GridFixture.h"
 #include "settings/Config.h"
 #include "shell/FileDialogs.h"
@@ -41,10 +41,10 @@ private slots:
 
 private:
     void makeForm(const QStringList &texts, const QStringList &titles = {});
-    QStringList clips() const { return gridColumn(*m_form->StringGrid1, 1); }
+    QStringList clips() const { return gridColumn(*m_form->clipGrid, 1); }
 
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void TestEditCommands::init()
@@ -62,15 +62,15 @@ void TestEditCommands::makeForm(const QStringList &texts, const QStringList &tit
 {
     if (!texts.isEmpty())
         m_app->config.ClipRows = int(texts.size()) + 1;
-    m_form = std::make_unique<TSHMainForm>();
-    PZGridModel &model = *m_form->StringGrid1->gridModel();
+    m_form = std::make_unique<MainWindow>();
+    ClipGridModel &model = *m_form->clipGrid->gridModel();
     for (int i = 0; i < texts.size(); ++i) {
-        model.SetClipType(i + 1, quint16(100 + i));  // a tag that follows the row
-        model.SetCell(1, i + 1, texts[i]);
+        model.setClipType(i + 1, quint16(100 + i));  // a tag that follows the row
+        model.setCell(1, i + 1, texts[i]);
         if (i < titles.size())
-            model.SetCell(0, i + 1, titles[i]);
+            model.setCell(0, i + 1, titles[i]);
     }
-    m_form->StringGrid1->SetModified(false);
+    m_form->clipGrid->setModified(false);
 }
 
 void TestEditCommands::toolbarButtons_data()
@@ -94,7 +94,7 @@ void TestEditCommands::toolbarButtons()
     m_app->config.VisibleToolBarButtons = quint16(mask);
     makeForm({});
     QStringList shown;
-    for (QAction *a : m_form->ToolBar1->actions())
+    for (QAction *a : m_form->toolBar->actions())
         if (!a->isSeparator() && a->isVisible())
             shown << a->objectName();
     QCOMPARE(shown, visible);
@@ -125,7 +125,7 @@ void TestEditCommands::everyCommandIsThereAndOnlyWorkingOnesAreEnabled()
     QCOMPARE(m_form->action("SelectAll1")->shortcut(), QKeySequence("Ctrl+Shift+A"));
     QCOMPARE(m_form->action("MoveUp1")->shortcut(), QKeySequence("Ctrl+Shift+U"));
     QVERIFY(!m_form->action("ClearClipList1")->isVisible());
-    QCOMPARE(m_form->popupTray->defaultAction(), m_form->action("Restore2"));
+    QCOMPARE(m_form->trayMenu->defaultAction(), m_form->action("Restore2"));
 }
 
 void TestEditCommands::titleColumnAndClipColumnFit()
@@ -135,7 +135,7 @@ void TestEditCommands::titleColumnAndClipColumnFit()
     makeForm({"a"});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     QCOMPARE(grid.columnWidth(0), 100);
     QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - 100);
     m_form->resize(m_form->width() + 80, m_form->height());
@@ -153,7 +153,7 @@ void TestEditCommands::gridEditsOffSelectsWholeRows()
     makeForm({"a", "b", "c"});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 2));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(grid.selectionModel()->selectedRows().size(), 1);
@@ -163,11 +163,11 @@ void TestEditCommands::gridEditsOffSelectsWholeRows()
     QCOMPARE(grid.selectionModel()->selectedRows().size(), 2);
 
     m_app->config.GridEdits = true;
-    m_form->RefreshOptions();
+    m_form->refreshOptions();
     QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectItems);
     QVERIFY(grid.editTriggers() & QAbstractItemView::DoubleClicked);
     m_app->config.GridEdits = false;
-    m_form->RefreshOptions();
+    m_form->refreshOptions();
     QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
 }
@@ -175,41 +175,41 @@ void TestEditCommands::gridEditsOffSelectsWholeRows()
 void TestEditCommands::insertClip()
 {
     makeForm({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
-    m_form->intR = 3;
+    m_form->currentRow = 3;
     m_form->action("InsertClip1")->trigger();
-    QCOMPARE(m_form->StringGrid1->RowCount(), 12);  // 11 clip rows
+    QCOMPARE(m_form->clipGrid->gridRowCount(), 12);  // 11 clip rows
     QCOMPARE(clips().mid(0, 5), (QStringList{"1", "2", "", "3", "4"}));
-    const TClipRecord *record = m_form->StringGrid1->gridModel()->Record(3);
+    const ClipRecord *record = m_form->clipGrid->gridModel()->record(3);
     QVERIFY(record);
-    QCOMPARE(record->ClipType, quint16(1));
-    QCOMPARE(record->ClipColor, clWindow);
-    QCOMPARE(m_form->StringGrid1->gridModel()->Record(4)->ClipType, quint16(102));
-    QCOMPARE(m_form->intR, 3);
-    QVERIFY(m_form->ListChanged());
+    QCOMPARE(record->type, quint16(1));
+    QCOMPARE(record->color, clWindow);
+    QCOMPARE(m_form->clipGrid->gridModel()->record(4)->type, quint16(102));
+    QCOMPARE(m_form->currentRow, 3);
+    QVERIFY(m_form->listChanged());
 
     for (int r : {-1, 0}) {
-        m_form->intR = r;
-        m_form->InsertClip1Click();
-        QCOMPARE(m_form->StringGrid1->RowCount(), 12);
+        m_form->currentRow = r;
+        m_form->insertClip();
+        QCOMPARE(m_form->clipGrid->gridRowCount(), 12);
     }
 }
 
 void TestEditCommands::deleteSelectedClips()
 {
     makeForm({"1", "2", "3", "4", "5", "6"});
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     grid.selectionModel()->select(QItemSelection(grid.gridModel()->viewIndex(0, 2), grid.gridModel()->viewIndex(1, 4)),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_form->intR = 1;
+    m_form->currentRow = 1;
     m_form->action("Delete1")->trigger();
     QCOMPARE(clips(), (QStringList{"1", "5", "6", "", "", ""}));
     QCOMPARE(gridTags(grid), (QList<int>{100, 104, 105, -1, -1, -1}));
-    QVERIFY(m_form->ListChanged());
-    QCOMPARE(m_form->intR, 1);
+    QVERIFY(m_form->listChanged());
+    QCOMPARE(m_form->currentRow, 1);
 
-    m_form->intR = -1;  // no current clip: nothing is deleted
+    m_form->currentRow = -1;  // no current clip: nothing is deleted
     grid.selectRow(0);
-    m_form->Delete1Click();
+    m_form->deleteClips();
     QCOMPARE(clips().first(), QString("1"));
 }
 
@@ -218,26 +218,26 @@ void TestEditCommands::removeDuplicates()
     makeForm({"a", "A", "a", "", ""});
     m_form->action("RemoveDuplicates1")->trigger();
     QCOMPARE(clips(), (QStringList{"a", "A", "", "", ""}));
-    QCOMPARE(gridTags(*m_form->StringGrid1), (QList<int>{100, 101, 103, 104, -1}));
-    QVERIFY(m_form->ListChanged());
+    QCOMPARE(gridTags(*m_form->clipGrid), (QList<int>{100, 101, 103, 104, -1}));
+    QVERIFY(m_form->listChanged());
 }
 
 void TestEditCommands::movesAtBothEnds()
 {
     makeForm({"1", "2", "3"});
-    m_form->intR = 1;
+    m_form->currentRow = 1;
     m_form->action("MoveUp1")->trigger();  // the first row cannot go up
     QCOMPARE(clips(), (QStringList{"1", "2", "3"}));
     m_form->action("MoveDown1")->trigger();
     QCOMPARE(clips(), (QStringList{"2", "1", "3"}));
-    QCOMPARE(m_form->intR, 2);
-    m_form->intR = 3;
+    QCOMPARE(m_form->currentRow, 2);
+    m_form->currentRow = 3;
     m_form->action("MoveDown1")->trigger();  // the last row cannot go down
     QCOMPARE(clips(), (QStringList{"2", "1", "3"}));
     m_form->action("MoveUp1")->trigger();
     QCOMPARE(clips(), (QStringList{"2", "3", "1"}));
-    QCOMPARE(gridTags(*m_form->StringGrid1), (QList<int>{101, 102, 100}));
-    m_form->intR = 0;  // the title row
+    QCOMPARE(gridTags(*m_form->clipGrid), (QList<int>{101, 102, 100}));
+    m_form->currentRow = 0;  // the title row
     m_form->action("MoveDown1")->trigger();
     QCOMPARE(clips(), (QStringList{"2", "3", "1"}));
 }
@@ -245,13 +245,13 @@ void TestEditCommands::movesAtBothEnds()
 void TestEditCommands::sortKeepsRecordsWithTheirTexts()
 {
     makeForm({"pear", "apple", "fig"}, {"p", "a", "f"});
-    m_form->StringGrid1->gridModel()->SetClipColor(2, 0x0000FF);
+    m_form->clipGrid->gridModel()->setClipColor(2, 0x0000FF);
     m_form->action("SortClips1")->trigger();
     QCOMPARE(clips(), (QStringList{"apple", "fig", "pear"}));
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 0), (QStringList{"a", "f", "p"}));
-    QCOMPARE(gridTags(*m_form->StringGrid1), (QList<int>{101, 102, 100}));
-    QCOMPARE(m_form->StringGrid1->gridModel()->Record(1)->ClipColor, 0x0000FF);
-    QCOMPARE(m_form->StringGrid1->SortColumn(), -1);  // the indicator is not moved
+    QCOMPARE(gridColumn(*m_form->clipGrid, 0), (QStringList{"a", "f", "p"}));
+    QCOMPARE(gridTags(*m_form->clipGrid), (QList<int>{101, 102, 100}));
+    QCOMPARE(m_form->clipGrid->gridModel()->record(1)->color, 0x0000FF);
+    QCOMPARE(m_form->clipGrid->sortColumn(), -1);  // the indicator is not moved
     m_form->action("SortDescending1")->trigger();
     QCOMPARE(clips(), (QStringList{"pear", "fig", "apple"}));
 }
@@ -261,14 +261,14 @@ void TestEditCommands::clearList()
     makeForm({"1", "2"});
     m_app->config.LastUsedClipFile = "/somewhere/list.clp";
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
-    m_form->ClearClipList1Click();
+    m_form->clearClipList();
     QCOMPARE(clips(), (QStringList{"1", "2"}));
     QCOMPARE(MessageBoxSeam::lastText(), QString("Are you sure you want to clear the clip list?"));
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
-    m_form->ClearClipList1Click();
+    m_form->clearClipList();
     QCOMPARE(clips(), (QStringList{"", ""}));
     QVERIFY(m_app->config.LastUsedClipFile.isEmpty());
-    QVERIFY(!m_form->ListChanged());
+    QVERIFY(!m_form->listChanged());
 }
 
 void TestEditCommands::changesAreKnownAtOnce()
@@ -276,25 +276,25 @@ void TestEditCommands::changesAreKnownAtOnce()
     makeForm({"b", "a"});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->StringGrid1->setFocus();
-    QTRY_VERIFY(m_form->StringGrid1->hasFocus());
-    m_form->intR = 1;
-    QTest::keyClick(m_form->StringGrid1, Qt::Key_Insert);  // the Insert key inserts
+    m_form->clipGrid->setFocus();
+    QTRY_VERIFY(m_form->clipGrid->hasFocus());
+    m_form->currentRow = 1;
+    QTest::keyClick(m_form->clipGrid, Qt::Key_Insert);  // the Insert key inserts
     QCOMPARE(clips(), (QStringList{"", "b", "a"}));
     // Known at once, while the grid still has the focus.
-    QVERIFY(m_form->ListChanged());
+    QVERIFY(m_form->listChanged());
 }
 
 void TestEditCommands::inPlaceTitleEditIsSaved()
 {
     m_app->config.GridEdits = true;
     makeForm({"text"});
-    PZGridModel &model = *m_form->StringGrid1->gridModel();
+    ClipGridModel &model = *m_form->clipGrid->gridModel();
     model.setData(model.viewIndex(0, 1), QString("My title"), Qt::EditRole);  // what the editor stores
-    QCOMPARE(model.Record(1)->ClipName, QString("My title"));
+    QCOMPARE(model.record(1)->title, QString("My title"));
     const QString file = m_app->config.ClipFolderLocation + "titled.clp";
     FileDialogSeam::setNextFileName(file);
-    m_form->SaveClipList1Click();
+    m_form->saveClipList();
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("\x01My title\t100\t-16777211\t\r\ntext\r\n"));
@@ -306,7 +306,7 @@ void TestEditCommands::caretGoesBeforeTrailingBlanks()
     makeForm({"abc  "});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     grid.edit(grid.gridModel()->viewIndex(1, 1));
     QLineEdit *editor = grid.findChild<QLineEdit *>();
     QVERIFY(editor);
@@ -357,21 +357,21 @@ void TestEditCommands::inPlaceEditingLosesNothing()
     QFETCH(QStringList, expected);
     QFETCH(QByteArray, saved);
     m_app->config.GridEdits = true;
-    m_app->config.MinimizeToTray = false;
+    m_app->config.minimizeToTray = false;
     m_app->config.ShowClipTitles = true;  // titles are typed where they can be seen
     makeForm(texts);
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    TPZStringGrid &grid = *m_form->StringGrid1;
-    PZGridModel &model = *grid.gridModel();
+    ClipGrid &grid = *m_form->clipGrid;
+    ClipGridModel &model = *grid.gridModel();
     grid.setFocus();
     int row = 1;
     if (deleteFirst) {
         grid.selectionModel()->select(model.viewIndex(1, 1), QItemSelectionModel::ClearAndSelect);
-        m_form->Delete1Click();
+        m_form->deleteClips();
         row = int(texts.size());
-        QVERIFY(!model.Record(row));
+        QVERIFY(!model.record(row));
     }
     for (const QString &edit : edits) {
         const QModelIndex index = model.viewIndex(edit.section(':', 0, 0).toInt(), row);
@@ -385,25 +385,25 @@ void TestEditCommands::inPlaceEditingLosesNothing()
 
     const QString file = m_app->config.ClipFolderLocation + "edited.clp";
     if (then == "leave") {
-        m_form->Memo1->show();
-        m_form->Memo1->setFocus();
+        m_form->listTextEditor->show();
+        m_form->listTextEditor->setFocus();
         QTRY_VERIFY(!grid.indexWidget(grid.currentIndex()));
-        QCOMPARE(m_form->ListChanged(), expected != texts);
+        QCOMPARE(m_form->listChanged(), expected != texts);
     } else if (then == "save") {
         FileDialogSeam::setNextFileName(file);
-        m_form->SaveClipList1Click();
+        m_form->saveClipList();
     } else {
         m_app->config.AutoSaveOnClose = true;
         m_app->config.LastUsedClipFile = file;
-        m_form->Exit1Click();
+        m_form->exitProgram();
     }
     QCOMPARE(clips().mid(0, int(expected.size())), expected);
-    for (int r = 1; r < grid.RowCount(); ++r) {
-        if (grid.Cell(1, r).isEmpty())
+    for (int r = 1; r < grid.gridRowCount(); ++r) {
+        if (grid.cell(1, r).isEmpty())
             continue;
-        QVERIFY(model.Record(r));
-        QCOMPARE(model.Record(r)->ClipText, grid.Cell(1, r));
-        QCOMPARE(model.Record(r)->ClipName, grid.Cell(0, r));
+        QVERIFY(model.record(r));
+        QCOMPARE(model.record(r)->text, grid.cell(1, r));
+        QCOMPARE(model.record(r)->title, grid.cell(0, r));
     }
     if (!saved.isEmpty()) {
         QFile f(file);

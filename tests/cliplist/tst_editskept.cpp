@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/GridFixture.h"
 #include "dialogs/FindReplaceDialog.h"
@@ -57,14 +57,14 @@ private:
     static void editingPaths();
     static Edit editFor(const QString &path);
     void makeForm();
-    TFindReplaceDialog *replaceDialog(const QString &find, const QString &replace);
-    QByteArray listBytes() const { return EncodeClipList(*m_form->StringGrid1->gridModel()); }
+    FindReplaceDialog *replaceDialog(const QString &find, const QString &replace);
+    QByteArray listBytes() const { return EncodeClipList(*m_form->clipGrid->gridModel()); }
     // The list's rows up to the last one holding anything, with their
     // records: what a save or a recovery must give back.
-    static QStringList rows(const TPZStringGrid &grid);
+    static QStringList rows(const ClipGrid &grid);
 
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QString m_list;
     QByteArray m_original;
     QStringList m_originalRows;
@@ -74,9 +74,9 @@ void TestEditsKept::init()
 {
     m_app = std::make_unique<AppFixture>();
     m_app->config.ClipRows = 5;
-    m_app->config.MinimizeToTray = false;
+    m_app->config.minimizeToTray = false;
     m_list = m_app->config.ClipFolderLocation + "work.clp";
-    TPZStringGrid grid;
+    ClipGrid grid;
     SetUpClipRows(*grid.gridModel(), 5);
     fillGrid(grid, {"pear", "apple", "fig", "apple"}, {"p", "a", "f", "a2"});
     m_original = EncodeClipList(*grid.gridModel());
@@ -94,32 +94,32 @@ void TestEditsKept::cleanup()
 
 void TestEditsKept::makeForm()
 {
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"pear", "apple", "fig", "apple"}));
-    QVERIFY(!m_form->ListChanged());
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"pear", "apple", "fig", "apple"}));
+    QVERIFY(!m_form->listChanged());
 }
 
-QStringList TestEditsKept::rows(const TPZStringGrid &grid)
+QStringList TestEditsKept::rows(const ClipGrid &grid)
 {
     QStringList shown;
-    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
-        const TClipRecord *record = grid.gridModel()->Record(r);
+    for (int r = grid.fixedRows(); r < grid.gridRowCount(); ++r) {
+        const ClipRecord *record = grid.gridModel()->record(r);
         shown << QStringLiteral("%1|%2|%3|%4")
-                     .arg(grid.Cell(0, r), grid.Cell(1, r))
-                     .arg(record ? record->ClipType : 0)
-                     .arg(record ? record->ClipColor : clWindow);
+                     .arg(grid.cell(0, r), grid.cell(1, r))
+                     .arg(record ? record->type : 0)
+                     .arg(record ? record->color : clWindow);
     }
     while (!shown.isEmpty() && shown.last().startsWith(QLatin1String("||")))
         shown.removeLast();
     return shown;
 }
 
-TFindReplaceDialog *TestEditsKept::replaceDialog(const QString &find, const QString &replace)
+FindReplaceDialog *TestEditsKept::replaceDialog(const QString &find, const QString &replace)
 {
     m_form->action("FindandReplace1")->trigger();
-    auto *dialog = m_form->findChild<TFindReplaceDialog *>("ReplaceDialog1");
+    auto *dialog = m_form->findChild<FindReplaceDialog *>("ReplaceDialog1");
     if (!dialog)
         return nullptr;
     dialog->findChild<QLineEdit *>("edtFind")->setText(find);
@@ -139,14 +139,14 @@ void TestEditsKept::editingPaths()
 TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
 {
     auto zoomInto = [](TestEditsKept &t) {
-        t.m_form->intR = 2;
-        t.m_form->intC = 1;
-        t.m_form->btnZoomClick();
-        QTextCursor cursor(t.m_form->Memo1->document());
+        t.m_form->currentRow = 2;
+        t.m_form->currentColumn = 1;
+        t.m_form->toggleZoom();
+        QTextCursor cursor(t.m_form->listTextEditor->document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(" zoomed");
     };
-    auto press = [](TFindReplaceDialog *dialog, const char *button) {
+    auto press = [](FindReplaceDialog *dialog, const char *button) {
         QVERIFY(dialog);
         dialog->findChild<QPushButton *>(button)->click();
     };
@@ -154,74 +154,74 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
         {"cell edit",
          [](TestEditsKept &t) {
              // What the in-place editor does at every keystroke.
-             PZGridModel &model = *t.m_form->StringGrid1->gridModel();
+             ClipGridModel &model = *t.m_form->clipGrid->gridModel();
              model.setData(model.viewIndex(1, 1), "pear edited", Qt::EditRole);
          }},
         {"title",
          [](TestEditsKept &t) {
-             PZGridModel &model = *t.m_form->StringGrid1->gridModel();
+             ClipGridModel &model = *t.m_form->clipGrid->gridModel();
              model.setData(model.viewIndex(0, 3), "new title", Qt::EditRole);
          }},
         {"zoom left open", zoomInto},
         {"zoom finished",
          [zoomInto](TestEditsKept &t) {
              zoomInto(t);
-             t.m_form->btnZoomClick();
+             t.m_form->toggleZoom();
          }},
         {"replace",
          [press](TestEditsKept &t) {
-             t.m_form->intR = 1;
-             t.m_form->intC = 1;
+             t.m_form->currentRow = 1;
+             t.m_form->currentColumn = 1;
              press(t.replaceDialog("apple", "plum"), "btnReplace");
          }},
         {"replace all",
          [press](TestEditsKept &t) {
-             t.m_form->intR = 1;
-             t.m_form->intC = 1;
+             t.m_form->currentRow = 1;
+             t.m_form->currentColumn = 1;
              press(t.replaceDialog("apple", "plum"), "btnReplaceAll");
          }},
         {"colour",
          [](TestEditsKept &t) {
-             t.m_form->intR = 3;
+             t.m_form->currentRow = 3;
              ColorDialogSeam::setNextColor(QColor(0, 128, 255));
-             t.m_form->ChangeColor1Click();
+             t.m_form->changeClipColor();
          }},
         {"load into clip",
          [](TestEditsKept &t) {
              const QString text = t.m_app->home.path() + "/loaded.txt";
              writeFile(text, "loaded from a file");
-             t.m_form->StringGrid1->selectRow(1);
+             t.m_form->clipGrid->selectRow(1);
              FileDialogSeam::setNextFileName(text);
-             t.m_form->ImportTextFileIntoCell1Click();
+             t.m_form->loadTextFileIntoClip();
          }},
         {"drop",
          [](TestEditsKept &t) {
-             t.m_form->intR = 2;
+             t.m_form->currentRow = 2;
              MessageBoxSeam::setNextAnswer(QMessageBox::Yes);  // replace the clip
-             t.m_form->DropTextTarget1Drop("dropped");
+             t.m_form->dropText("dropped");
          }},
         {"insert",
          [](TestEditsKept &t) {
              // An empty clip is not kept by the list files: the inserted
              // row is written in.
-             t.m_form->intR = 2;
-             t.m_form->InsertClip1Click();
-             PZGridModel &model = *t.m_form->StringGrid1->gridModel();
+             t.m_form->currentRow = 2;
+             t.m_form->insertClip();
+             ClipGridModel &model = *t.m_form->clipGrid->gridModel();
              model.setData(model.viewIndex(1, 2), "inserted", Qt::EditRole);
          }},
         {"delete",
          [](TestEditsKept &t) {
-             t.m_form->intR = 2;
-             t.m_form->StringGrid1->selectRow(1);
-             t.m_form->Delete1Click();
+             t.m_form->currentRow = 2;
+             t.m_form->clipGrid->selectRow(1);
+             t.m_form->deleteClips();
          }},
         {"move",
          [](TestEditsKept &t) {
-             t.m_form->intR = 1;
-             t.m_form->MoveDown1Click();
+             t.m_form->currentRow = 1;
+             t.m_form->moveClipDown();
          }},
-        {"sort", [](TestEditsKept &t) { t.m_form->SortClips1Click(); }},
-        {"remove duplicates", [](TestEditsKept &t) { t.m_form->RemoveDuplicates1Click(); }},
+        {"sort", [](TestEditsKept &t) { t.m_form->sortAscending(); }},
+        {"remove duplicates", [](TestEditsKept &t) { t.m_form->removeDuplicates(); }},
     };
     return edits.value(path);
 }
@@ -233,8 +233,8 @@ void TestEditsKept::savedAtExit()
     m_app->config.PromptToSaveChangesOnClose = false;
     makeForm();
     editFor(path)(*this);
-    QVERIFY(m_form->ListChanged() || m_form->IsZoomed());
-    m_form->Exit1Click();
+    QVERIFY(m_form->listChanged() || m_form->isZoomed());
+    m_form->exitProgram();
     QVERIFY(!m_form->isVisible());
     const QByteArray saved = readAll(m_list);
     QVERIFY(saved != m_original);
@@ -251,7 +251,7 @@ void TestEditsKept::askedAboutAtExit()
     editFor(path)(*this);
     const int asked = MessageBoxSeam::shownCount();
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
-    m_form->Exit1Click();
+    m_form->exitProgram();
     QCOMPARE(MessageBoxSeam::shownCount(), asked + 1);
     QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
     const QByteArray saved = readAll(m_list);
@@ -265,23 +265,23 @@ void TestEditsKept::recoveredAfterAKill()
     m_app->config.AutoSaveOnClose = false;
     m_app->config.PromptToSaveChangesOnClose = true;
     makeForm();
-    m_form->StartRecoveryJournal();
+    m_form->startRecoveryJournal();
     editFor(path)(*this);
     // Nothing but the edit itself makes the record, within the journal's
     // batching second.
     QTRY_VERIFY_WITH_TIMEOUT(RecoveryJournal().recover().has_value(), 5000);
-    m_form->WaitForJournal();
-    const QStringList edited = rows(*m_form->StringGrid1);
+    m_form->waitForJournal();
+    const QStringList edited = rows(*m_form->clipGrid);
     QVERIFY(edited != m_originalRows);
     // The run ends without closing, as a kill would end it; the next start
     // offers the list back.
     m_form.reset();
     m_app->config.LastUsedClipFile = m_list;
-    auto next = std::make_unique<TSHMainForm>();
+    auto next = std::make_unique<MainWindow>();
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
-    next->StartRecoveryJournal();
+    next->startRecoveryJournal();
     QVERIFY(MessageBoxSeam::lastText().startsWith("Snaphold did not close properly."));
-    QCOMPARE(rows(*next->StringGrid1), edited);
+    QCOMPARE(rows(*next->clipGrid), edited);
 }
 
 void TestEditsKept::zoomEditorFollowsItsClip_data()
@@ -307,55 +307,55 @@ void TestEditsKept::zoomEditorFollowsItsClip()
     QFETCH(QStringList, expected);
     m_app->config.ClipRows = 6;
     m_app->config.LastUsedClipFile.clear();
-    m_form = std::make_unique<TSHMainForm>();
-    fillGrid(*m_form->StringGrid1, {"zucchini", "banana", "apple", "cherry"});
+    m_form = std::make_unique<MainWindow>();
+    fillGrid(*m_form->clipGrid, {"zucchini", "banana", "apple", "cherry"});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    TPZStringGrid &grid = *m_form->StringGrid1;
-    m_form->intR = 2;
-    m_form->intC = 1;
+    ClipGrid &grid = *m_form->clipGrid;
+    m_form->currentRow = 2;
+    m_form->currentColumn = 1;
     grid.selectRow(1);
-    m_form->btnZoomClick();
-    QCOMPARE(m_form->Memo1->toPlainText(), QString("banana"));
-    QTextCursor cursor(m_form->Memo1->document());
+    m_form->toggleZoom();
+    QCOMPARE(m_form->listTextEditor->toPlainText(), QString("banana"));
+    QTextCursor cursor(m_form->listTextEditor->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(" split");
 
     if (change == "capture") {
-        m_form->ArchiveClipboardText("new");
-        QCOMPARE(grid.SelectionTop(), 1);  // the new clip is selected
+        m_form->archiveClipboardText("new");
+        QCOMPARE(grid.selectionTop(), 1);  // the new clip is selected
     } else if (change == "insert") {
-        m_form->intR = 1;
-        m_form->InsertClip1Click();
+        m_form->currentRow = 1;
+        m_form->insertClip();
     } else if (change == "sort") {
-        m_form->SortClips1Click();
+        m_form->sortAscending();
     } else if (change == "move") {
-        m_form->intR = 2;
-        m_form->MoveDown1Click();
-        m_form->MoveDown1Click();
+        m_form->currentRow = 2;
+        m_form->moveClipDown();
+        m_form->moveClipDown();
     } else if (change == "find") {
-        m_form->intR = 1;
+        m_form->currentRow = 1;
         m_form->action("Find1")->trigger();
-        auto *find = m_form->findChild<TFindReplaceDialog *>("FindDialog1");
+        auto *find = m_form->findChild<FindReplaceDialog *>("FindDialog1");
         QVERIFY(find);
         find->findChild<QLineEdit *>("edtFind")->setText("apple");
         find->findChild<QPushButton *>("btnFindNext")->click();
-        QCOMPARE(m_form->intR, 3);
+        QCOMPARE(m_form->currentRow, 3);
     } else if (change == "captures") {
-        m_form->TakeInOpenEditors();
+        m_form->takeInOpenEditors();
         for (const char *text : {"new 1", "new 2", "new 3"})
-            m_form->ArchiveClipboardText(text);
+            m_form->archiveClipboardText(text);
     } else if (change == "delete") {
-        m_form->intR = 2;
+        m_form->currentRow = 2;
         grid.selectRow(1);
-        m_form->Delete1Click();
+        m_form->deleteClips();
     }
-    m_form->btnZoomClick();  // the editor is left: its text goes to its clip
+    m_form->toggleZoom();  // the editor is left: its text goes to its clip
     QStringList texts = gridColumn(grid, 1);
     while (!texts.isEmpty() && texts.last().isEmpty())
         texts.removeLast();
     QCOMPARE(texts, expected);
-    QVERIFY(m_form->ListChanged());
+    QVERIFY(m_form->listChanged());
 }
 
 void TestEditsKept::optionsNeverDropAClip_data()
@@ -375,27 +375,27 @@ void TestEditsKept::optionsNeverDropAClip()
     QStringList thirty;
     for (int i = 1; i <= 30; ++i)
         thirty << QStringLiteral("clip %1").arg(i);
-    TPZStringGrid source;
+    ClipGrid source;
     fillGrid(source, thirty);
     writeFile(m_list, EncodeClipList(*source.gridModel()));
-    m_form = std::make_unique<TSHMainForm>();
-    QCOMPARE(m_form->StringGrid1->RowCount(), 31);
+    m_form = std::make_unique<MainWindow>();
+    QCOMPARE(m_form->clipGrid->gridRowCount(), 31);
     QTimer::singleShot(0, this, [ok, chosenRows] {
         auto *dialog = qobject_cast<TfrmConfig *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         dialog->findChild<QLineEdit *>("edtRows")->setText(QString::number(chosenRows));
         dialog->findChild<QPushButton *>(ok ? "bitbtnOK" : "bitbtnCancel")->click();
     });
-    m_form->Options1Click();
-    QStringList kept = gridColumn(*m_form->StringGrid1, 1);
+    m_form->showOptions();
+    QStringList kept = gridColumn(*m_form->clipGrid, 1);
     QCOMPARE(kept.mid(0, 30), thirty);
-    QCOMPARE(m_form->StringGrid1->RowCount(), std::max(31, chosenRows));
+    QCOMPARE(m_form->clipGrid->gridRowCount(), std::max(31, chosenRows));
     QCOMPARE(m_app->config.ClipRows, ok ? chosenRows : 5);
-    QCOMPARE(m_form->ListChanged(), chosenRows > 31);
-    m_form->SaveClipList1Click();
-    TPZStringGrid saved;
-    saved.SetRowCount(100);
-    PZGridModel &model = *saved.gridModel();
+    QCOMPARE(m_form->listChanged(), chosenRows > 31);
+    m_form->saveClipList();
+    ClipGrid saved;
+    saved.setGridRowCount(100);
+    ClipGridModel &model = *saved.gridModel();
     ApplyParsedClips(model, 1, DecodeClipList(readAll(m_list), 100));
     QCOMPARE(gridColumn(saved, 1).mid(0, 30), thirty);
 }
@@ -412,12 +412,12 @@ void TestEditsKept::openListFollowsAMovedClipFolder()
         MessageBoxSeam::setNextAnswer(QMessageBox::Yes);  // move the lists along
         dialog->findChild<QPushButton *>("bitbtnOK")->click();
     });
-    m_form->Options1Click();
+    m_form->showOptions();
     QCOMPARE(m_app->config.ClipFolderLocation, newFolder);
     QCOMPARE(m_app->config.LastUsedClipFile, newFolder + "work.clp");
     QVERIFY(!QFile::exists(m_list));
-    m_form->StringGrid1->SetCell(1, 1, "after the move");
-    m_form->SaveClipList1Click();
+    m_form->clipGrid->setCell(1, 1, "after the move");
+    m_form->saveClipList();
     QVERIFY(!QFile::exists(m_list));  // never created again in the old folder
     QVERIFY(readAll(newFolder + "work.clp").contains("after the move"));
 }
@@ -426,43 +426,43 @@ void TestEditsKept::hiddenTitleColumnIsNeverCurrent()
 {
     m_app->config.ShowClipTitles = false;
     makeForm();
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     QCOMPARE(grid.columnWidth(0), 0);
-    QCOMPARE(grid.Col(), 1);
-    grid.SetCurrent(0, 2);  // the title column, by whatever means
-    QCOMPARE(grid.Col(), 1);
+    QCOMPARE(grid.currentGridColumn(), 1);
+    grid.setCurrentCell(0, 2);  // the title column, by whatever means
+    QCOMPARE(grid.currentGridColumn(), 1);
     // Editing never opens in the hidden column.
     grid.setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid.setFocus();
     QTRY_VERIFY(grid.hasFocus());
     QTest::keyClick(&grid, Qt::Key_Left);
-    QCOMPARE(grid.Col(), 1);
+    QCOMPARE(grid.currentGridColumn(), 1);
     QTest::keyClick(&grid, Qt::Key_F2);
-    QVERIFY(grid.EditorMode());
+    QVERIFY(grid.isEditingCell());
     QCOMPARE(grid.currentIndex().column(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QCOMPARE(grid.Cell(0, 2), QString("a"));
+    QCOMPARE(grid.cell(0, 2), QString("a"));
 }
 
 void TestEditsKept::arrowKeysMoveTheCurrentClip()
 {
     makeForm();
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     grid.setFocus();
     QTRY_VERIFY(grid.hasFocus());
-    grid.SetCurrent(1, 1);
-    m_form->intR = 1;
+    grid.setCurrentCell(1, 1);
+    m_form->currentRow = 1;
     QTest::keyClick(&grid, Qt::Key_Down);
     QTest::keyClick(&grid, Qt::Key_Down);
-    QCOMPARE(grid.Row(), 3);
-    QCOMPARE(m_form->intR, 3);
+    QCOMPARE(grid.currentGridRow(), 3);
+    QCOMPARE(m_form->currentRow, 3);
     // The row commands act on the row the user sees highlighted; the new
     // empty row is highlighted then.
-    m_form->InsertClip1Click();
+    m_form->insertClip();
     QCOMPARE(gridColumn(grid, 1).mid(0, 5), (QStringList{"pear", "apple", "", "fig", "apple"}));
-    QCOMPARE(grid.Row(), 3);
-    QCOMPARE(grid.SelectionTop(), 3);
-    m_form->Delete1Click();
+    QCOMPARE(grid.currentGridRow(), 3);
+    QCOMPARE(grid.selectionTop(), 3);
+    m_form->deleteClips();
     QCOMPARE(gridColumn(grid, 1).mid(0, 4), (QStringList{"pear", "apple", "fig", "apple"}));
 }
 
@@ -474,14 +474,14 @@ void TestEditsKept::endWithoutQuestionsClosesTheOpenQuestion()
     m_app->config.AutoSaveOnClose = false;
     m_app->config.PromptToSaveChangesOnClose = true;
     makeForm();
-    m_form->StartRecoveryJournal();
-    m_form->StringGrid1->SetCell(1, 1, "unsaved");
+    m_form->startRecoveryJournal();
+    m_form->clipGrid->setCell(1, 1, "unsaved");
     QTimer::singleShot(0, m_form.get(), [this] {
         QTRY_VERIFY(QApplication::activeModalWidget());
-        m_form->EndWithoutQuestions();
+        m_form->endWithoutQuestions();
     });
     MessageBoxSeam::reset();
-    m_form->Exit1Click();  // asks for real: no answer is queued
+    m_form->exitProgram();  // asks for real: no answer is queued
     QTRY_VERIFY(!m_form->isVisible());
     QCOMPARE(readAll(m_list), m_original);
     const auto left = RecoveryJournal().recover();

@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/FindReplace.h"
 #include "cliplist/GridFixture.h"
 #include "dialogs/FindReplaceDialog.h"
@@ -34,13 +34,13 @@ private slots:
 
 private:
     void makeForm(const QStringList &texts, const QStringList &titles = {});
-    TFindReplaceDialog *openDialog(const char *command, const QString &find, const QString &replace = {},
+    FindReplaceDialog *openDialog(const char *command, const QString &find, const QString &replace = {},
                                    bool matchCase = false);
-    void press(TFindReplaceDialog *dialog, const char *button);
-    QString status() const { return m_form->pnlStatus->text(); }
+    void press(FindReplaceDialog *dialog, const char *button);
+    QString status() const { return m_form->statusPanel->text(); }
 
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void TestFindReplace::init()
@@ -57,18 +57,18 @@ void TestFindReplace::cleanup()
 void TestFindReplace::makeForm(const QStringList &texts, const QStringList &titles)
 {
     m_app->config.ClipRows = int(texts.size()) + 1;
-    m_form = std::make_unique<TSHMainForm>();
-    fillGrid(*m_form->StringGrid1, texts, titles);
+    m_form = std::make_unique<MainWindow>();
+    fillGrid(*m_form->clipGrid, texts, titles);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
-TFindReplaceDialog *TestFindReplace::openDialog(const char *command, const QString &find, const QString &replace,
+FindReplaceDialog *TestFindReplace::openDialog(const char *command, const QString &find, const QString &replace,
                                                 bool matchCase)
 {
     m_form->action(command)->trigger();
     const bool replacing = QByteArray(command) == "FindandReplace1";
-    auto *dialog = m_form->findChild<TFindReplaceDialog *>(replacing ? "ReplaceDialog1" : "FindDialog1");
+    auto *dialog = m_form->findChild<FindReplaceDialog *>(replacing ? "ReplaceDialog1" : "FindDialog1");
     if (!dialog || !dialog->isVisible() || dialog->isModal())
         return nullptr;
     dialog->findChild<QLineEdit *>("edtFind")->setText(find);
@@ -78,7 +78,7 @@ TFindReplaceDialog *TestFindReplace::openDialog(const char *command, const QStri
     return dialog;
 }
 
-void TestFindReplace::press(TFindReplaceDialog *dialog, const char *button)
+void TestFindReplace::press(FindReplaceDialog *dialog, const char *button)
 {
     auto *b = dialog->findChild<QPushButton *>(button);
     QVERIFY2(b && b->isEnabled(), button);
@@ -158,26 +158,26 @@ void TestFindReplace::replacing()
 void TestFindReplace::findWalksDownAndNeverWraps()
 {
     makeForm({"Hello one", "nothing", "hello two", "HELLO three"});
-    m_form->intR = 1;
-    m_form->intC = 1;
-    TFindReplaceDialog *dialog = openDialog("Find1", "HELLO");
+    m_form->currentRow = 1;
+    m_form->currentColumn = 1;
+    FindReplaceDialog *dialog = openDialog("Find1", "HELLO");
     QVERIFY(dialog);
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->intR, 3);
-    QCOMPARE(m_form->StringGrid1->Row(), 3);
+    QCOMPARE(m_form->currentRow, 3);
+    QCOMPARE(m_form->clipGrid->currentGridRow(), 3);
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->intR, 4);
+    QCOMPARE(m_form->currentRow, 4);
     QVERIFY(status().isEmpty());
     // At the last row: the message at once, no wrap to the top.
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->intR, 4);
+    QCOMPARE(m_form->currentRow, 4);
     QCOMPARE(status(), QString("\"HELLO\" could not be found."));
 
     // Match case on: 'HELLO' does not find 'Hello' or 'hello'.
-    m_form->intR = 1;
+    m_form->currentRow = 1;
     dialog->findChild<QCheckBox *>("chkMatchCase")->setChecked(true);
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->intR, 4);
+    QCOMPARE(m_form->currentRow, 4);
     QVERIFY(dialog->isVisible());  // modeless: stays open
 }
 
@@ -186,92 +186,92 @@ void TestFindReplace::findSearchesTheColumnLastPressed()
     m_app->config.ShowClipTitles = true;
     m_app->config.ClipTitleLength = 100;
     makeForm({"apple", "pear", "plum"}, {"fruit", "tree apple", "stone"});
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     // A press on the first clip's title makes the title column the search column.
     const QRect title = grid.visualRect(grid.gridModel()->viewIndex(0, 1));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, title.center());
-    QCOMPARE(m_form->intC, 0);
-    TFindReplaceDialog *dialog = openDialog("Find1", "apple");
+    QCOMPARE(m_form->currentColumn, 0);
+    FindReplaceDialog *dialog = openDialog("Find1", "apple");
     QVERIFY(dialog);
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->intR, 2);
+    QCOMPARE(m_form->currentRow, 2);
 }
 
 void TestFindReplace::replaceStartsAtTheCurrentRow()
 {
     makeForm({"cat one", "cat two", "dog"});
-    m_form->intR = 1;
-    m_form->intC = 1;
-    TFindReplaceDialog *find = openDialog("Find1", "cat");
+    m_form->currentRow = 1;
+    m_form->currentColumn = 1;
+    FindReplaceDialog *find = openDialog("Find1", "cat");
     press(find, "btnFindNext");
-    QCOMPARE(m_form->intR, 2);  // Find starts below the current row
+    QCOMPARE(m_form->currentRow, 2);  // Find starts below the current row
 
-    m_form->intR = 1;
-    TFindReplaceDialog *dialog = openDialog("FindandReplace1", "CAT", "cow");
+    m_form->currentRow = 1;
+    FindReplaceDialog *dialog = openDialog("FindandReplace1", "CAT", "cow");
     QVERIFY(dialog);
     press(dialog, "btnReplace");
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"cow one", "cat two", "dog"}));
-    QCOMPARE(m_form->intR, 1);
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"cow one", "cat two", "dog"}));
+    QCOMPARE(m_form->currentRow, 1);
     press(dialog, "btnReplace");
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"cow one", "cow two", "dog"}));
-    QCOMPARE(m_form->intR, 2);
-    QCOMPARE(m_form->StringGrid1->Row(), 2);
-    QCOMPARE(m_form->StringGrid1->gridModel()->Record(2)->ClipText, QString("cow two"));
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"cow one", "cow two", "dog"}));
+    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(m_form->clipGrid->currentGridRow(), 2);
+    QCOMPARE(m_form->clipGrid->gridModel()->record(2)->text, QString("cow two"));
     press(dialog, "btnReplace");
     QCOMPARE(status(), QString("\"CAT\" could not be found."));
-    QVERIFY(m_form->ListChanged());  // a replaced text is a change to save
+    QVERIFY(m_form->listChanged());  // a replaced text is a change to save
 }
 
 void TestFindReplace::replaceAllKeepsTheCurrentRowAndUpdatesRecords()
 {
     makeForm({"skip a", "aa", "b", "a\u00A0a"}, {"t1", "t2", "t3", "t4"});
-    m_form->intR = 2;
-    m_form->intC = 1;
-    TFindReplaceDialog *dialog = openDialog("FindandReplace1", "a", "xa", true);
+    m_form->currentRow = 2;
+    m_form->currentColumn = 1;
+    FindReplaceDialog *dialog = openDialog("FindandReplace1", "a", "xa", true);
     QVERIFY(dialog);
     press(dialog, "btnReplaceAll");
     // From the current row down; the row above keeps its text.
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"skip a", "xaxa", "b", "xa\u00A0xa"}));
-    QCOMPARE(m_form->intR, 2);
-    const PZGridModel &model = *m_form->StringGrid1->gridModel();
-    QCOMPARE(model.Record(4)->ClipText, QString("xa\u00A0xa"));
-    QCOMPARE(model.Record(4)->ClipName, QString("t4"));
-    QCOMPARE(gridTags(*m_form->StringGrid1), (QList<int>{100, 101, 102, 103}));
-    QVERIFY(m_form->ListChanged());
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"skip a", "xaxa", "b", "xa\u00A0xa"}));
+    QCOMPARE(m_form->currentRow, 2);
+    const ClipGridModel &model = *m_form->clipGrid->gridModel();
+    QCOMPARE(model.record(4)->text, QString("xa\u00A0xa"));
+    QCOMPARE(model.record(4)->title, QString("t4"));
+    QCOMPARE(gridTags(*m_form->clipGrid), (QList<int>{100, 101, 102, 103}));
+    QVERIFY(m_form->listChanged());
 }
 
 void TestFindReplace::nothingToReplaceLeavesEveryCell()
 {
     makeForm({"one", "two"});
-    m_form->intR = 1;
-    m_form->intC = 1;
-    TFindReplaceDialog *dialog = openDialog("FindandReplace1", "zzz", "y");
+    m_form->currentRow = 1;
+    m_form->currentColumn = 1;
+    FindReplaceDialog *dialog = openDialog("FindandReplace1", "zzz", "y");
     press(dialog, "btnReplaceAll");
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"one", "two"}));
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"one", "two"}));
     QCOMPARE(status(), QString("\"zzz\" could not be found."));
 }
 
 void TestFindReplace::findNextInTheReplaceDialogUsesItsText()
 {
     makeForm({"x", "red", "blue", "blue"});
-    m_form->intR = 1;
-    m_form->intC = 1;
+    m_form->currentRow = 1;
+    m_form->currentColumn = 1;
     openDialog("Find1", "red");
-    TFindReplaceDialog *dialog = openDialog("FindandReplace1", "blue", "green");
+    FindReplaceDialog *dialog = openDialog("FindandReplace1", "blue", "green");
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->intR, 3);
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"x", "red", "blue", "blue"}));
+    QCOMPARE(m_form->currentRow, 3);
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"x", "red", "blue", "blue"}));
 }
 
 void TestFindReplace::findAndReplaceShareTheTextSearchedLast()
 {
     makeForm({"x", "red", "blue"});
-    TFindReplaceDialog *find = openDialog("Find1", "RED", {}, true);
+    FindReplaceDialog *find = openDialog("Find1", "RED", {}, true);
     press(find, "btnFindNext");
     find->close();
     // A Replace opened later starts with what Find searched for.
     m_form->action("FindandReplace1")->trigger();
-    auto *replace = m_form->findChild<TFindReplaceDialog *>("ReplaceDialog1");
+    auto *replace = m_form->findChild<FindReplaceDialog *>("ReplaceDialog1");
     QVERIFY(replace);
     QCOMPARE(replace->FindText(), QString("RED"));
     QVERIFY(replace->MatchCase());
@@ -293,18 +293,18 @@ void TestFindReplace::findAndReplaceShareTheTextSearchedLast()
 void TestFindReplace::noCurrentRowNeverTouchesTheTitles()
 {
     makeForm({"Clip here"});
-    TPZStringGrid &grid = *m_form->StringGrid1;
-    grid.SetCell(1, 0, "Clip");  // the title row's heading
-    m_form->intR = -1;           // after a press outside every row
-    m_form->intC = 1;
-    TFindReplaceDialog *dialog = openDialog("FindandReplace1", "Clip", "Item");
+    ClipGrid &grid = *m_form->clipGrid;
+    grid.setCell(1, 0, "Clip");  // the title row's heading
+    m_form->currentRow = -1;           // after a press outside every row
+    m_form->currentColumn = 1;
+    FindReplaceDialog *dialog = openDialog("FindandReplace1", "Clip", "Item");
     press(dialog, "btnReplaceAll");
-    QCOMPARE(grid.Cell(1, 0), QString("Clip"));
-    QCOMPARE(grid.Cell(1, 1), QString("Item here"));
-    m_form->intR = -1;
-    TFindReplaceDialog *find = openDialog("Find1", "Item");
+    QCOMPARE(grid.cell(1, 0), QString("Clip"));
+    QCOMPARE(grid.cell(1, 1), QString("Item here"));
+    m_form->currentRow = -1;
+    FindReplaceDialog *find = openDialog("Find1", "Item");
     press(find, "btnFindNext");
-    QCOMPARE(m_form->intR, 1);
+    QCOMPARE(m_form->currentRow, 1);
 }
 
 SNAPHOLD_TEST_MAIN(TestFindReplace)

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/GridFixture.h"
 #include "cliplist/GridHintWindow.h"
 #include "cliplist/ZoomText.h"
@@ -46,7 +46,7 @@ private:
     void moveOver(int col, int row);
 
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void TestZoom::init()
@@ -64,8 +64,8 @@ void TestZoom::cleanup()
 void TestZoom::makeForm(const QStringList &texts, const QStringList &titles)
 {
     m_app->config.ClipRows = int(texts.size()) + 1;
-    m_form = std::make_unique<TSHMainForm>();
-    fillGrid(*m_form->StringGrid1, texts, titles);
+    m_form = std::make_unique<MainWindow>();
+    fillGrid(*m_form->clipGrid, texts, titles);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -125,11 +125,11 @@ void TestZoom::enteringNeedsAClipRow()
     QFETCH(int, row);
     QFETCH(bool, opens);
     makeForm({"one", "two"});
-    m_form->intR = row;
+    m_form->currentRow = row;
     m_form->action("btnZoom")->trigger();
-    QCOMPARE(m_form->Memo1->isVisible(), opens);
-    QCOMPARE(m_form->StringGrid1->isVisible(), !opens);
-    QCOMPARE(m_form->IsZoomed(), opens);
+    QCOMPARE(m_form->listTextEditor->isVisible(), opens);
+    QCOMPARE(m_form->clipGrid->isVisible(), !opens);
+    QCOMPARE(m_form->isZoomed(), opens);
     if (!opens)
         return;
     // While the editor is open: Zoom Out only, and no editing commands.
@@ -141,7 +141,7 @@ void TestZoom::enteringNeedsAClipRow()
     QVERIFY(!m_form->menuBar()->findChild<QMenu *>("Edit1")->menuAction()->isEnabled());
     QCOMPARE(m_form->action("btnZoom")->toolTip(), QString("Reduce Clip Contents"));
     m_form->action("Contract1")->trigger();
-    QVERIFY(!m_form->Memo1->isVisible());
+    QVERIFY(!m_form->listTextEditor->isVisible());
     QVERIFY(m_form->action("Expand1")->isEnabled());
     QVERIFY(!m_form->action("Contract1")->isEnabled());
     QVERIFY(m_form->action("btnInsert")->isEnabled());
@@ -152,72 +152,72 @@ void TestZoom::enteringNeedsAClipRow()
 void TestZoom::showsTitleTextOrCell()
 {
     makeForm({"text one", "text two"}, {"title one", "title two"});
-    m_form->StringGrid1->gridModel()->SetRecord(2, nullptr);
+    m_form->clipGrid->gridModel()->setRecord(2, nullptr);
     struct Case {
         int col, row;
         const char *shown;
     } cases[] = {{0, 1, "title one"}, {1, 1, "text one"}, {0, 2, "title two"}, {1, 2, "text two"}};
     for (const Case &c : cases) {
-        m_form->intC = c.col;
-        m_form->intR = c.row;
-        m_form->btnZoomClick();
-        QCOMPARE(m_form->Memo1->toPlainText(), QString(c.shown));
-        QVERIFY(!m_form->Memo1->document()->isModified());
-        m_form->btnZoomClick();
+        m_form->currentColumn = c.col;
+        m_form->currentRow = c.row;
+        m_form->toggleZoom();
+        QCOMPARE(m_form->listTextEditor->toPlainText(), QString(c.shown));
+        QVERIFY(!m_form->listTextEditor->document()->isModified());
+        m_form->toggleZoom();
     }
-    QVERIFY(!m_form->StringGrid1->gridModel()->Record(2));  // looking adds no record
+    QVERIFY(!m_form->clipGrid->gridModel()->record(2));  // looking adds no record
 }
 
 void TestZoom::leavingWithoutChangesWritesNothingBack()
 {
     const QString text = QString::fromUtf8("tab\there\u00A0nbsp\u2028ls\r\ncrlf\rcr");
     makeForm({text, "other"});
-    m_form->intR = 1;
-    m_form->intC = 1;
-    m_form->StringGrid1->SetCurrent(1, 1);
-    m_form->btnZoomClick();
+    m_form->currentRow = 1;
+    m_form->currentColumn = 1;
+    m_form->clipGrid->setCurrentCell(1, 1);
+    m_form->toggleZoom();
     // The selection moves meanwhile; nothing is written anywhere.
-    m_form->StringGrid1->SetCurrent(1, 2);
-    m_form->btnZoomClick();
-    QCOMPARE(m_form->StringGrid1->Cell(1, 1), text);
-    QCOMPARE(m_form->StringGrid1->Cell(1, 2), QString("other"));
+    m_form->clipGrid->setCurrentCell(1, 2);
+    m_form->toggleZoom();
+    QCOMPARE(m_form->clipGrid->cell(1, 1), text);
+    QCOMPARE(m_form->clipGrid->cell(1, 2), QString("other"));
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
-    QVERIFY(!m_form->ListChanged());
+    QVERIFY(!m_form->listChanged());
 }
 
 void TestZoom::anEditGoesToItsOwnClipAndRecord()
 {
     makeForm({"a\r\nb", "x", "y"}, {"t1", "t2", "t3"});
-    TPZStringGrid &grid = *m_form->StringGrid1;
-    m_form->intR = 1;
-    m_form->intC = 1;
-    grid.SetCurrent(1, 1);
-    QCOMPARE(grid.SelectionTop(), 1);
-    m_form->btnZoomClick();
-    QTextCursor cursor(m_form->Memo1->document());
+    ClipGrid &grid = *m_form->clipGrid;
+    m_form->currentRow = 1;
+    m_form->currentColumn = 1;
+    grid.setCurrentCell(1, 1);
+    QCOMPARE(grid.selectionTop(), 1);
+    m_form->toggleZoom();
+    QTextCursor cursor(m_form->listTextEditor->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("\nc");
-    m_form->btnZoomClick();
-    QCOMPARE(grid.Cell(1, 1), QString("a\r\nb\r\nc"));
-    QCOMPARE(grid.gridModel()->Record(1)->ClipText, QString("a\r\nb\r\nc"));
-    QCOMPARE(grid.gridModel()->Record(1)->ClipName, QString("t1"));
+    m_form->toggleZoom();
+    QCOMPARE(grid.cell(1, 1), QString("a\r\nb\r\nc"));
+    QCOMPARE(grid.gridModel()->record(1)->text, QString("a\r\nb\r\nc"));
+    QCOMPARE(grid.gridModel()->record(1)->title, QString("t1"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\r\nb\r\nc"));
-    QVERIFY(m_form->ListChanged());
+    QVERIFY(m_form->listChanged());
 
     // A title edited while the selection moved on goes to the clip it was
     // opened on, not to the row selected now.
-    m_form->intR = 3;
-    m_form->intC = 0;
-    m_form->btnZoomClick();
-    QCOMPARE(m_form->Memo1->toPlainText(), QString("t3"));
-    m_form->Memo1->selectAll();
-    m_form->Memo1->insertPlainText("new title");
-    grid.SetCurrent(1, 2);
-    QCOMPARE(grid.SelectionTop(), 2);
-    m_form->btnZoomClick();
-    QCOMPARE(grid.Cell(0, 3), QString("new title"));
-    QCOMPARE(grid.Cell(0, 2), QString("t2"));
-    QCOMPARE(m_form->intR, 3);
+    m_form->currentRow = 3;
+    m_form->currentColumn = 0;
+    m_form->toggleZoom();
+    QCOMPARE(m_form->listTextEditor->toPlainText(), QString("t3"));
+    m_form->listTextEditor->selectAll();
+    m_form->listTextEditor->insertPlainText("new title");
+    grid.setCurrentCell(1, 2);
+    QCOMPARE(grid.selectionTop(), 2);
+    m_form->toggleZoom();
+    QCOMPARE(grid.cell(0, 3), QString("new title"));
+    QCOMPARE(grid.cell(0, 2), QString("t2"));
+    QCOMPARE(m_form->currentRow, 3);
 }
 
 void TestZoom::saveStoresTheOpenEditorFirst()
@@ -226,15 +226,15 @@ void TestZoom::saveStoresTheOpenEditorFirst()
     const QString file = m_app->home.path() + "/list.clp";
     m_app->config.LastUsedClipFile = file;
     writeFile(file, QByteArray());
-    m_form->StringGrid1->gridModel()->SetRecord(1, nullptr);
-    m_form->intR = 1;
-    m_form->intC = 1;
-    m_form->btnZoomClick();
-    m_form->Memo1->selectAll();
-    m_form->Memo1->insertPlainText("new");
+    m_form->clipGrid->gridModel()->setRecord(1, nullptr);
+    m_form->currentRow = 1;
+    m_form->currentColumn = 1;
+    m_form->toggleZoom();
+    m_form->listTextEditor->selectAll();
+    m_form->listTextEditor->insertPlainText("new");
     m_form->action("SaveClipList1")->trigger();
-    QCOMPARE(m_form->StringGrid1->Cell(1, 1), QString("new"));
-    QVERIFY(m_form->StringGrid1->gridModel()->Record(1));
+    QCOMPARE(m_form->clipGrid->cell(1, 1), QString("new"));
+    QVERIFY(m_form->clipGrid->gridModel()->record(1));
     QVERIFY(readAll(file).contains("new"));
 }
 
@@ -247,19 +247,19 @@ void TestZoom::listFileEditedAsTextIsSavedOnlyOnYes()
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
         FileDialogSeam::setNextFileName(file);
         m_form->action("EditClipList1")->trigger();
-        QVERIFY(m_form->bEditingList);
-        QVERIFY(m_form->Memo1->toPlainText().contains("first"));
-        m_form->Memo1->moveCursor(QTextCursor::End);
-        m_form->Memo1->insertPlainText("more");
+        QVERIFY(m_form->editingListText);
+        QVERIFY(m_form->listTextEditor->toPlainText().contains("first"));
+        m_form->listTextEditor->moveCursor(QTextCursor::End);
+        m_form->listTextEditor->insertPlainText("more");
         MessageBoxSeam::setNextAnswer(answer);
         // The toggle closes the list file; it never loads a clip over it.
-        m_form->btnZoomClick();
+        m_form->toggleZoom();
         QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
-        QVERIFY(!m_form->bEditingList);
-        QVERIFY(!m_form->Memo1->isVisible());
-        QVERIFY(!m_form->IsZoomed());
+        QVERIFY(!m_form->editingListText);
+        QVERIFY(!m_form->listTextEditor->isVisible());
+        QVERIFY(!m_form->isZoomed());
         QCOMPARE(readAll(file).endsWith("more"), answer == QMessageBox::Yes);
-        QCOMPARE(m_form->StringGrid1->Cell(1, 1), QString("clip"));
+        QCOMPARE(m_form->clipGrid->cell(1, 1), QString("clip"));
         QVERIFY(QGuiApplication::clipboard()->text().endsWith("more"));
     }
 }
@@ -267,49 +267,49 @@ void TestZoom::listFileEditedAsTextIsSavedOnlyOnYes()
 void TestZoom::ctrlASelectsTheWholeText()
 {
     makeForm({"several words\r\nand lines"});
-    m_form->btnZoomClick();
-    m_form->Memo1->moveCursor(QTextCursor::End);
-    QTest::keyClick(m_form->Memo1, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(m_form->Memo1->textCursor().selectedText(), QString("several words\u2029and lines"));
+    m_form->toggleZoom();
+    m_form->listTextEditor->moveCursor(QTextCursor::End);
+    QTest::keyClick(m_form->listTextEditor, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_form->listTextEditor->textCursor().selectedText(), QString("several words\u2029and lines"));
 }
 
 void TestZoom::colourCommand()
 {
     makeForm({"a", "b", "c"});
-    PZGridModel &model = *m_form->StringGrid1->gridModel();
-    model.SetRecord(2, nullptr);
+    ClipGridModel &model = *m_form->clipGrid->gridModel();
+    model.setRecord(2, nullptr);
     // No current clip row: nothing is asked.
-    m_form->intR = 0;
+    m_form->currentRow = 0;
     ColorDialogSeam::setNextColor(Qt::red);
     m_form->action("ChangeColor1")->trigger();
-    QCOMPARE(model.Record(1)->ClipColor, clWindow);
+    QCOMPARE(model.record(1)->color, clWindow);
     ColorDialogSeam::reset();
 
     // A row without a record gets one, of type 1.
-    m_form->intR = 2;
+    m_form->currentRow = 2;
     ColorDialogSeam::setNextColor(QColor(0x11, 0x22, 0x33));
     m_form->action("ChangeColor1")->trigger();
-    QVERIFY(model.Record(2));
-    QCOMPARE(model.Record(2)->ClipType, quint16(1));
-    QCOMPARE(model.Record(2)->ClipColor, qint32(0x332211));
-    QCOMPARE(model.Record(2)->ClipText, QString("b"));
-    QCOMPARE(model.Record(1)->ClipColor, clWindow);  // only the current row
+    QVERIFY(model.record(2));
+    QCOMPARE(model.record(2)->type, quint16(1));
+    QCOMPARE(model.record(2)->color, qint32(0x332211));
+    QCOMPARE(model.record(2)->text, QString("b"));
+    QCOMPARE(model.record(1)->color, clWindow);  // only the current row
 
-    QVERIFY(m_form->ListChanged());  // a colour is a change of the list
+    QVERIFY(m_form->listChanged());  // a colour is a change of the list
 
     // The chooser opens with the last colour; Cancel changes nothing.
-    m_form->SetListChanged(false);
-    m_form->intR = 3;
+    m_form->setListChanged(false);
+    m_form->currentRow = 3;
     ColorDialogSeam::setNextColor(QColor());
     m_form->action("ChangeColor1")->trigger();
     QCOMPARE(ColorDialogSeam::lastInitialColor(), QColor(0x11, 0x22, 0x33));
-    QCOMPARE(model.Record(3)->ClipColor, clWindow);
-    QVERIFY(!m_form->ListChanged());
+    QCOMPARE(model.record(3)->color, clWindow);
+    QVERIFY(!m_form->listChanged());
 }
 
 QImage TestZoom::rowImage(int row)
 {
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     const QRect r = grid.visualRect(grid.gridModel()->viewIndex(1, row));
     return grid.viewport()->grab(r).toImage();
 }
@@ -317,18 +317,18 @@ QImage TestZoom::rowImage(int row)
 void TestZoom::colouredRowsDraw()
 {
     makeForm({"same", "same", "same"});
-    TPZStringGrid &grid = *m_form->StringGrid1;
-    PZGridModel &model = *grid.gridModel();
+    ClipGrid &grid = *m_form->clipGrid;
+    ClipGridModel &model = *grid.gridModel();
     grid.clearSelection();
     grid.selectionModel()->clearCurrentIndex();  // no focus frame on any row
-    model.SetClipColor(2, clWindow);
-    model.SetRecord(3, nullptr);
+    model.setClipColor(2, clWindow);
+    model.setRecord(3, nullptr);
     grid.viewport()->repaint();
     // The window colour draws exactly like a row without a colour or a record.
     QCOMPARE(rowImage(2), rowImage(1));
     QCOMPARE(rowImage(3), rowImage(1));
 
-    model.SetClipColor(1, 0x00FF00);  // green
+    model.setClipColor(1, 0x00FF00);  // green
     grid.viewport()->repaint();
     const QImage plain = rowImage(1);
     QCOMPARE(plain.pixelColor(plain.width() - 3, plain.height() / 2), QColor(0, 255, 0));
@@ -343,7 +343,7 @@ void TestZoom::colouredRowsDraw()
 
 void TestZoom::moveOver(int col, int row)
 {
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     const QRect r = grid.visualRect(grid.gridModel()->viewIndex(col, row));
     QTest::mouseMove(grid.viewport(), r.center());
 }
@@ -355,36 +355,36 @@ void TestZoom::hintsOverCellsThatDoNotFit()
     makeForm({"short", longText});
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    TPZStringGrid &grid = *m_form->StringGrid1;
-    QVERIFY(!m_form->HintTimer.isActive());
+    ClipGrid &grid = *m_form->clipGrid;
+    QVERIFY(!m_form->hintTimer.isActive());
 
     moveOver(1, 2);
-    QVERIFY(m_form->GridHintWnd);
-    QVERIFY(m_form->GridHintWnd->isVisible());
-    QVERIFY(m_form->HintTimer.isActive());
+    QVERIFY(m_form->gridHint);
+    QVERIFY(m_form->gridHint->isVisible());
+    QVERIFY(m_form->hintTimer.isActive());
     // A preview of the clip, cut with an ellipsis, wrapped at about half the screen.
-    const QString hint = m_form->GridHintWnd->HintText();
+    const QString hint = m_form->gridHint->HintText();
     QVERIFY2(hint.startsWith("long clip text long clip text") && hint.endsWith(QChar(0x2026)), qPrintable(hint));
     const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 2));
-    QCOMPARE(m_form->GridHintWnd->geometry().topLeft(), grid.viewport()->mapToGlobal(cell.topLeft()) - QPoint(1, 1));
-    QVERIFY(m_form->GridHintWnd->width() <= grid.screen()->availableGeometry().width() / 2 + 1);
+    QCOMPARE(m_form->gridHint->geometry().topLeft(), grid.viewport()->mapToGlobal(cell.topLeft()) - QPoint(1, 1));
+    QVERIFY(m_form->gridHint->width() <= grid.screen()->availableGeometry().width() / 2 + 1);
 
     moveOver(1, 1);  // a cell that fits
-    QVERIFY(!m_form->GridHintWnd);
-    QVERIFY(!m_form->HintTimer.isActive());
+    QVERIFY(!m_form->gridHint);
+    QVERIFY(!m_form->hintTimer.isActive());
     moveOver(1, 2);
-    QVERIFY(m_form->GridHintWnd);
+    QVERIFY(m_form->gridHint);
 
     // Off the grid: the timer takes the hint away.
     QCursor::setPos(m_form->mapToGlobal(QPoint(-50, -50)));
-    m_form->HintTimerTimer();
-    QVERIFY(!m_form->GridHintWnd);
-    QVERIFY(!m_form->HintTimer.isActive());
+    m_form->showPendingHint();
+    QVERIFY(!m_form->gridHint);
+    QVERIFY(!m_form->hintTimer.isActive());
 
     // With the setting off there are no hints.
     m_app->config.ShowGridHints = false;
     moveOver(1, 2);
-    QVERIFY(!m_form->GridHintWnd);
+    QVERIFY(!m_form->gridHint);
 }
 
 void TestZoom::hugeClipHintIsBounded()
@@ -396,12 +396,12 @@ void TestZoom::hugeClipHintIsBounded()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     moveOver(1, 1);
-    QVERIFY(m_form->GridHintWnd);
-    const QRect screen = m_form->StringGrid1->screen()->geometry();
-    QVERIFY(m_form->GridHintWnd->HintText().size() < 200000);
-    QVERIFY(m_form->GridHintWnd->HintText().startsWith("0123456789"));
-    QVERIFY(m_form->GridHintWnd->width() <= screen.width());
-    QVERIFY(m_form->GridHintWnd->height() <= screen.height());
+    QVERIFY(m_form->gridHint);
+    const QRect screen = m_form->clipGrid->screen()->geometry();
+    QVERIFY(m_form->gridHint->HintText().size() < 200000);
+    QVERIFY(m_form->gridHint->HintText().startsWith("0123456789"));
+    QVERIFY(m_form->gridHint->width() <= screen.width());
+    QVERIFY(m_form->gridHint->height() <= screen.height());
 }
 
 SNAPHOLD_TEST_MAIN(TestZoom)

@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/Splash.h"
 #include "dialogs/TipNavigation.h"
-#include "dialogs/TipOfTheDayDlg.h"
+#include "dialogs/TipOfTheDayDialog.h"
 #include "dialogs/TipOfTheDayForm.h"
 #include "TestMain.h"
 
@@ -50,12 +50,12 @@ public slots:
 
 private:
     // Runs `act` on the tip window as soon as it is up, modally.
-    static void whenTipShows(const std::function<void(TTipOfTheDayForm &)> &act)
+    static void whenTipShows(const std::function<void(TipOfTheDayForm &)> &act)
     {
         auto *poll = new QTimer;
         poll->setInterval(10);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-            auto *form = qobject_cast<TTipOfTheDayForm *>(QApplication::activeModalWidget());
+            auto *form = qobject_cast<TipOfTheDayForm *>(QApplication::activeModalWidget());
             if (!form || !form->isVisible())
                 return;
             poll->deleteLater();
@@ -108,7 +108,7 @@ void TestDialogs::tipNavigation()
 
 void TestDialogs::builtInTips()
 {
-    const QStringList tips = TTipOfTheDayDlg::BuiltInTips();
+    const QStringList tips = TipOfTheDayDialog::BuiltInTips();
     QCOMPARE(tips.size(), 87);
     QCOMPARE(tips.first(), QString("True"));
     for (int n = 1; n < tips.size(); ++n) {
@@ -133,13 +133,13 @@ void TestDialogs::tipDialogBrowsesAndStoresWhereToStart()
     QFETCH(int, stored);
     QFETCH(int, shown);
     QFETCH(int, storedAfter);
-    TTipOfTheDayDlg dlg;
-    dlg.Tips = TTipOfTheDayDlg::BuiltInTips();
+    TipOfTheDayDialog dlg;
+    dlg.Tips = TipOfTheDayDialog::BuiltInTips();
     dlg.StartingTip = quint16(stored);
     dlg.ShowOnStart = true;
     QString text;
     bool ticked = false;
-    whenTipShows([&](TTipOfTheDayForm &form) {
+    whenTipShows([&](TipOfTheDayForm &form) {
         text = form.Tip->text();
         ticked = form.ShowOnStartup->isChecked();
         QTest::mouseClick(form.OKBtn, Qt::LeftButton);
@@ -152,14 +152,14 @@ void TestDialogs::tipDialogBrowsesAndStoresWhereToStart()
 
     // Escape closes like OK: it moves on as well.
     dlg.StartingTip = quint16(stored);
-    whenTipShows([](TTipOfTheDayForm &form) { QTest::keyClick(&form, Qt::Key_Escape); });
+    whenTipShows([](TipOfTheDayForm &form) { QTest::keyClick(&form, Qt::Key_Escape); });
     dlg.Execute(nullptr);
     QCOMPARE(int(dlg.StartingTip), storedAfter);
 }
 
 void TestDialogs::tipButtonsWrapAroundAndSkipLineZero()
 {
-    TTipOfTheDayForm form;
+    TipOfTheDayForm form;
     form.Tips = sampleTips(4);  // three tips
     form.CurrentTip = 1;
     form.show();
@@ -178,7 +178,7 @@ void TestDialogs::tipButtonsWrapAroundAndSkipLineZero()
     QCOMPARE(seen, QStringList({"tip 1", "tip 2", "tip 3", "tip 1"}));
 
     // With no tips at all the buttons change nothing and line 0 stays hidden.
-    TTipOfTheDayForm empty;
+    TipOfTheDayForm empty;
     empty.Tips = QStringList{"True"};
     empty.show();
     QTest::mouseClick(empty.NextBtn, Qt::LeftButton);
@@ -196,9 +196,9 @@ void TestDialogs::clearingTheBoxTurnsTipsOffInTheSettings()
     AppFixture app;
     app.config.ShowTips = true;
     app.config.StartingTip = 5;
-    TSHMainForm form;
-    whenTipShows([](TTipOfTheDayForm &tip) {
-        QCOMPARE(tip.Tip->text(), TTipOfTheDayDlg::BuiltInTips().at(5));
+    MainWindow form;
+    whenTipShows([](TipOfTheDayForm &tip) {
+        QCOMPARE(tip.Tip->text(), TipOfTheDayDialog::BuiltInTips().at(5));
         tip.ShowOnStartup->click();
         QTest::mouseClick(tip.OKBtn, Qt::LeftButton);
     });
@@ -217,10 +217,10 @@ void TestDialogs::tipShowsOnceWhenTheWindowFirstShows()
     AppFixture app;
     app.config.ShowTips = true;
     app.config.StartingTip = 86;
-    TSHMainForm form;
+    MainWindow form;
     int shown = 0;
     bool mainVisible = false;
-    whenTipShows([&](TTipOfTheDayForm &tip) {
+    whenTipShows([&](TipOfTheDayForm &tip) {
         ++shown;
         mainVisible = form.isVisible();
         QVERIFY(tip.ShowOnStartup->isChecked());
@@ -243,9 +243,9 @@ void TestDialogs::tipWaitsForTheFirstRestoreAfterAMinimizedStart()
 {
     AppFixture app;
     app.config.ShowTips = true;
-    TSHMainForm form;
+    MainWindow form;
     int shown = 0;
-    whenTipShows([&](TTipOfTheDayForm &tip) {
+    whenTipShows([&](TipOfTheDayForm &tip) {
         ++shown;
         QTest::mouseClick(tip.OKBtn, Qt::LeftButton);
     });
@@ -261,13 +261,13 @@ void TestDialogs::sessionEndingWhileTheTipIsOpenKeepsTheSavedSettings()
     AppFixture app;
     app.config.ShowTips = true;
     app.config.StartingTip = 7;
-    TSHMainForm form;
-    whenTipShows([&](TTipOfTheDayForm &tip) {
+    MainWindow form;
+    whenTipShows([&](TipOfTheDayForm &tip) {
         tip.ShowOnStartup->click();
-        form.EndSession();  // log-off: the window closes and writes the settings
+        form.endSession();  // log-off: the window closes and writes the settings
         tip.done(QDialog::Rejected);  // as the end of the run ends the tip's loop
     });
-    form.TipoftheDay1Click();
+    form.showTipOfTheDay();
     QFile ini(app.config.UserIniFile);
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray saved = ini.readAll();
@@ -291,7 +291,7 @@ void TestDialogs::aboutBoxTexts()
     QFETCH(QString, build);
     AppFixture app;
     QLocale::setDefault(locale);
-    TAboutBox box;
+    AboutBox box;
     QCOMPARE(box.objectName(), QString("AboutBox"));
     QCOMPARE(box.windowTitle(), QString("About Snaphold"));
     QCOMPARE(box.Version->text(), version);
@@ -307,7 +307,7 @@ void TestDialogs::aboutBoxCreditAndWebLink()
 {
     AppFixture app;
     QDesktopServices::setUrlHandler("https", this, "recordUrl");
-    TAboutBox box;
+    AboutBox box;
     box.show();
     QVERIFY(!box.lblResFree->isVisible());
     QTest::mouseDClick(box.Image1, Qt::LeftButton);
@@ -343,7 +343,7 @@ void TestDialogs::splashShowsBeforeTheMainWindowAndGoes()
         QCOMPARE(splash->size(), QSize(400, 211));
         QCOMPARE(splash->windowTitle(), QString("Snaphold"));
         QPointer<TfrmSplash> watch = splash.get();
-        TSHMainForm form;  // made while the splash is up, not shown yet
+        MainWindow form;  // made while the splash is up, not shown yet
         QVERIFY(!form.isVisible());
         QCOMPARE(splashes(), 1);
         splash.reset();
@@ -396,24 +396,24 @@ void TestDialogs::windowsAndTipsFollowTheLanguage()
     }
     app.config.Language = language;
 
-    TAboutBox about;
+    AboutBox about;
     TfrmSplash splash;
-    TTipOfTheDayForm tip;
+    TipOfTheDayForm tip;
     QCOMPARE(about.windowTitle(), translated ? QString("Ueber") : QString("About Snaphold"));
     QCOMPARE(splash.findChild<QLabel *>("Copyright")->text() == "Rechte", translated);
     QCOMPARE(tip.NextBtn->text(), translated ? QString("&Weiter") : QString("&Next Tip"));
 
-    TSHMainForm form;
+    MainWindow form;
     QStringList shown;
-    whenTipShows([&](TTipOfTheDayForm &window) {
+    whenTipShows([&](TipOfTheDayForm &window) {
         shown << window.Tip->text();
         QTest::mouseClick(window.NextBtn, Qt::LeftButton);
         shown << window.Tip->text();
         QTest::mouseClick(window.OKBtn, Qt::LeftButton);
     });
     app.config.StartingTip = 86;
-    form.TipoftheDay1Click();
-    const QStringList builtIn = TTipOfTheDayDlg::BuiltInTips();
+    form.showTipOfTheDay();
+    const QStringList builtIn = TipOfTheDayDialog::BuiltInTips();
     QCOMPARE(shown, translatedTips ? QStringList({"Tipp 86", "Tipp 1"}) : QStringList({builtIn[86], builtIn[1]}));
     QCOMPARE(app.config.StartingTip, quint16(2));
     AppFolder.clear();

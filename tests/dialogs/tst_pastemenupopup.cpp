@@ -34,7 +34,7 @@ private slots:
     void restoreAsksWithTheListOrTheOpenDialog();
 
 private:
-    QPointer<PasteMenuPopup> open(TPZStringGrid &grid);
+    QPointer<PasteMenuPopup> open(ClipGrid &grid);
 };
 
 void TestPasteMenuPopup::placement_data()
@@ -58,7 +58,7 @@ void TestPasteMenuPopup::placement()
     QVERIFY(screen.contains(QRect(PasteMenuPopup::PlaceAt(pointer, QSize(300, 200), screen), QSize(300, 200))));
 }
 
-QPointer<PasteMenuPopup> TestPasteMenuPopup::open(TPZStringGrid &grid)
+QPointer<PasteMenuPopup> TestPasteMenuPopup::open(ClipGrid &grid)
 {
     QPointer<PasteMenuPopup> popup = new PasteMenuPopup(*grid.gridModel());
     popup->popUpAtPointer();
@@ -67,7 +67,7 @@ QPointer<PasteMenuPopup> TestPasteMenuPopup::open(TPZStringGrid &grid)
 
 void TestPasteMenuPopup::keysFilterMoveAndChoose()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     QStringList clips;
     for (int i = 1; i <= 14; ++i)
         clips << QString("clip %1").arg(i);
@@ -103,7 +103,7 @@ void TestPasteMenuPopup::keysFilterMoveAndChoose()
 
 void TestPasteMenuPopup::digitsChooseTheirLine()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     QStringList clips;
     for (char c = 'a'; c <= 'l'; ++c)
         clips << QString("clip ") + QLatin1Char(c);
@@ -128,7 +128,7 @@ void TestPasteMenuPopup::digitsChooseTheirLine()
 
 void TestPasteMenuPopup::escapeChoosesNothing()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     fillGrid(grid, {"one", "two"});
     auto popup = open(grid);
     QSignalSpy chosen(popup.data(), &PasteMenuPopup::chosen);
@@ -147,16 +147,16 @@ void TestPasteMenuPopup::followsTheListWhileOpen()
 {
     // A clip captured while the menu is open moves the others down: each
     // number still names the clip shown beside it.
-    TPZStringGrid grid;
+    ClipGrid grid;
     fillGrid(grid, {"old first", "old second"});
     auto popup = open(grid);
-    grid.gridModel()->InsertRow(1);
-    grid.SetCell(1, 1, "new first");
+    grid.gridModel()->insertGridRow(1);
+    grid.setCell(1, 1, "new first");
     QCOMPARE(popup->clipLines()->item(0)->text(), QString("1  new first"));
     QSignalSpy chosen(popup.data(), &PasteMenuPopup::chosen);
     QTest::keyClick(popup->filterEdit(), '2');
     QCOMPARE(chosen.first().first().toInt(), 2);
-    QCOMPARE(grid.Cell(1, 2), QString("old first"));
+    QCOMPARE(grid.cell(1, 2), QString("old first"));
 }
 
 void TestPasteMenuPopup::restoreListsArchivesNewestFirst()
@@ -167,7 +167,7 @@ void TestPasteMenuPopup::restoreListsArchivesNewestFirst()
         {"/b/2024-03-08_17-31-00 replaced.zip", at("2024-03-08 17:31"), BackupArchive::Kind::Replaced},
         {"/b/2024-03-08_17-30-00.zip", at("2024-03-08 17:30"), BackupArchive::Kind::Manual},
     };
-    TBackupChooser chooser(archives);
+    BackupChooser chooser(archives);
     QTreeWidget *list = chooser.archiveList();
     QCOMPARE(list->topLevelItemCount(), 3);
     QCOMPARE(list->topLevelItem(0)->text(1), QString("Automatic"));
@@ -181,7 +181,7 @@ void TestPasteMenuPopup::restoreListsArchivesNewestFirst()
     QCOMPARE(chooser.chosenArchive(), QString("/b/2024-03-08_17-30-00.zip"));
     // Dates as the language in use writes them.
     UseToolkitTranslation("de");
-    TBackupChooser german(archives);
+    BackupChooser german(archives);
     UseToolkitTranslation("");
     QCOMPARE(german.archiveList()->topLevelItem(0)->text(0), QString("09.03.24 08:00"));
 }
@@ -198,22 +198,22 @@ void TestPasteMenuPopup::restoreAsksWithTheListOrTheOpenDialog()
     writeFile(folder + "2024-03-09_08-00-00 auto.zip", "zip");
     writeFile(folder + "2024-03-08_17-30-00.zip", "zip");
     // Answers the list when it shows: `act` picks in it.
-    const auto answer = [](const std::function<void(TBackupChooser &)> &act) {
+    const auto answer = [](const std::function<void(BackupChooser &)> &act) {
         QTimer::singleShot(0, [act] {
-            auto *chooser = qobject_cast<TBackupChooser *>(QApplication::activeModalWidget());
+            auto *chooser = qobject_cast<BackupChooser *>(QApplication::activeModalWidget());
             QVERIFY(chooser);
             QCOMPARE(chooser->windowTitle(), QString("Restore Clip Lists"));
             act(*chooser);
         });
     };
-    answer([](TBackupChooser &chooser) {
+    answer([](BackupChooser &chooser) {
         chooser.archiveList()->setCurrentItem(chooser.archiveList()->topLevelItem(1));
         chooser.accept();
     });
     QCOMPARE(ChooseBackupArchive(nullptr, "Restore Clip Lists", folder, folder), folder + "2024-03-08_17-30-00.zip");
-    answer([](TBackupChooser &chooser) { chooser.reject(); });
+    answer([](BackupChooser &chooser) { chooser.reject(); });
     QCOMPARE(ChooseBackupArchive(nullptr, "Restore Clip Lists", folder, folder), QString());
-    answer([](TBackupChooser &chooser) {
+    answer([](BackupChooser &chooser) {
         FileDialogSeam::setNextFileName("/elsewhere/other.zip");
         chooser.findChild<QPushButton *>("btnOtherArchive")->click();
     });

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "capture/CapturePlacement.h"
 #include "capture/ClipboardFilter.h"
 #include "capture/ClipboardWatcher.h"
@@ -47,10 +47,10 @@ private:
     void syncWithMarker(const QString &marker);
     // Waits until the owner, holding its answer back, was asked for the text.
     static void waitUntilAsked(QProcess *owner);
-    QStringList clips() const { return gridColumn(*m_form->StringGrid1, 1); }
+    QStringList clips() const { return gridColumn(*m_form->clipGrid, 1); }
 
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void TestCapture::init()
@@ -69,7 +69,7 @@ void TestCapture::cleanup()
 void TestCapture::syncWithMarker(const QString &marker)
 {
     ExternalClipboard::copyText(marker);
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1), marker, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1), marker, 10000);
 }
 
 void TestCapture::waitUntilAsked(QProcess *owner)
@@ -81,11 +81,11 @@ void TestCapture::waitUntilAsked(QProcess *owner)
 
 void TestCapture::copiesBecomeClipsInOrder()
 {
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     ExternalClipboard::copyText("A");
     QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"A", "", "", ""}), 10000);
-    QCOMPARE(m_form->TrayIcon1->toolTip(), QString("Snaphold - 1 bytes"));
+    QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 1 bytes"));
     ExternalClipboard::copyText("B");
     QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"B", "A", "", ""}), 10000);
     ExternalClipboard::copyText("A");
@@ -94,18 +94,18 @@ void TestCapture::copiesBecomeClipsInOrder()
     ExternalClipboard::copyText("A");
     ExternalClipboard::copyText("a");
     QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"a", "A", "B", "A"}), 10000);
-    QVERIFY(m_form->ListChanged());
+    QVERIFY(m_form->listChanged());
     QCOMPARE(m_app->config.LastText, QString("a"));
-    QCOMPARE(m_form->intR, 1);
+    QCOMPARE(m_form->currentRow, 1);
 }
 
 void TestCapture::marksImagesAndOwnWritesAreNotCaptured()
 {
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     syncWithMarker("first");
     ExternalClipboard others;
-    const QString hint = m_form->TrayIcon1->toolTip();
+    const QString hint = m_form->trayIcon->toolTip();
 
     others.offer({"text/plain=hunter2", "x-kde-passwordManagerHint=secret"});
     syncWithMarker("after secret");
@@ -119,8 +119,8 @@ void TestCapture::marksImagesAndOwnWritesAreNotCaptured()
     others.offer({"text/plain=topsecret", "x-kde-passwordManagerHint=secret"});
     QTest::qWait(300);
     QCOMPARE(m_app->config.LastText, QString("after image"));
-    QCOMPARE(m_form->TrayIcon1->toolTip(), QString("Snaphold - 11 bytes"));
-    QVERIFY(hint != m_form->TrayIcon1->toolTip());
+    QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 11 bytes"));
+    QVERIFY(hint != m_form->trayIcon->toolTip());
 
     // The program's own write is never a clip and leaves LastText alone.
     QApplication::clipboard()->setText("written by us");
@@ -131,7 +131,7 @@ void TestCapture::marksImagesAndOwnWritesAreNotCaptured()
 void TestCapture::suspendStopsCaptureUntilResumed()
 {
     m_app->config.SuspendArchiving = true;  // suspended at start
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     QVERIFY(m_app->config.SuspendArchiving);
     QCOMPARE(m_form->action("SuspendClipArchiving1")->text(), QString("Res&ume Clip Archiving"));
@@ -140,7 +140,7 @@ void TestCapture::suspendStopsCaptureUntilResumed()
 
     ExternalClipboard::copyText("while suspended");
     QTest::qWait(300);
-    m_form->SuspendClipArchiving1Click();
+    m_form->toggleSuspendArchiving();
     QVERIFY(!m_app->config.SuspendArchiving);
     QCOMPARE(m_form->action("SuspendClipArchiving1")->text(), QString("S&uspend Clip Archiving"));
     QVERIFY(m_form->action("AppendMode1")->isEnabled());
@@ -152,12 +152,12 @@ void TestCapture::topInsertionAndBottomFillingOnAFullList()
 {
     // Bottom filling keeps the order of capture; row 1 is the oldest.
     m_app->config.CopyFromBottom = true;
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
-    QLabel *status = m_form->pnlStatus;
+    QLabel *status = m_form->statusPanel;
     for (int i = 1; i <= 4; ++i) {
         ExternalClipboard::copyText(QString("c%1").arg(i));
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, i), QString("c%1").arg(i), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, i), QString("c%1").arg(i), 10000);
     }
     QCOMPARE(status->text(), QString(msgLastRowUsed));
     ExternalClipboard::copyText("c5");
@@ -167,9 +167,9 @@ void TestCapture::topInsertionAndBottomFillingOnAFullList()
     // Top insertion: the oldest clip drops off the bottom.
     m_app->config.CopyFromBottom = false;
     m_app->config.LastText.clear();
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
-    status = m_form->pnlStatus;
+    status = m_form->statusPanel;
     for (int i = 1; i <= 4; ++i)
         syncWithMarker(QString("t%1").arg(i));
     QCOMPARE(status->text(), QString(msgLastRowUsed));
@@ -180,16 +180,16 @@ void TestCapture::topInsertionAndBottomFillingOnAFullList()
 
 void TestCapture::appendModeAddsToTheCurrentClip()
 {
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     syncWithMarker("A");
-    m_form->AppendMode1Click();
+    m_form->toggleAppendMode();
     QVERIFY(m_form->action("AppendMode1")->isChecked());
     ExternalClipboard::copyText("B");
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1), QString("A\r\nB"), 10000);
-    QCOMPARE(m_form->TrayIcon1->toolTip(), QString("Snaphold - 1 bytes"));  // B alone
-    QCOMPARE(m_form->StringGrid1->RowCount(), 5);
-    m_form->AppendMode1Click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1), QString("A\r\nB"), 10000);
+    QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 1 bytes"));  // B alone
+    QCOMPARE(m_form->clipGrid->gridRowCount(), 5);
+    m_form->toggleAppendMode();
     QVERIFY(!m_form->action("AppendMode1")->isChecked());
     syncWithMarker("C");
     QCOMPARE(clips(), (QStringList{"C", "A\r\nB", "", ""}));
@@ -197,11 +197,11 @@ void TestCapture::appendModeAddsToTheCurrentClip()
 
 void TestCapture::clearingTheClipboardKeepsTheList()
 {
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     syncWithMarker("kept");
-    m_form->ClearClipboard1Click();
-    QCOMPARE(m_form->TrayIcon1->toolTip(), QString("Snaphold - 0 bytes"));
+    m_form->clearClipboard();
+    QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 0 bytes"));
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-o"});
     QVERIFY(xclip.waitForFinished(10000));
@@ -214,7 +214,7 @@ void TestCapture::hugeClipComesBackOutExactly()
 {
     // A 10 MB log with characters beyond ASCII: captured whole, put back on
     // the clipboard for another program, and saved, always the same bytes.
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     QByteArray bytes;
     bytes.reserve(10 * 1024 * 1024 + 100);
@@ -222,10 +222,10 @@ void TestCapture::hugeClipComesBackOutExactly()
         bytes += "2026-12-13 line " + QByteArray::number(line) + " caf\xC3\xA9 \xF0\x9F\x98\x80 data\n";
     const QString text = QString::fromUtf8(bytes);
     ExternalClipboard::copyText(text);
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1).size(), text.size(), 30000);
-    QVERIFY(m_form->StringGrid1->Cell(1, 1) == text);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1).size(), text.size(), 30000);
+    QVERIFY(m_form->clipGrid->cell(1, 1) == text);
 
-    m_form->PutTextOnClipboard(m_form->StringGrid1->Cell(1, 1));
+    m_form->putTextOnClipboard(m_form->clipGrid->cell(1, 1));
     QProcess reader;  // read while our event loop serves the clipboard
     reader.start("xclip", {"-selection", "clipboard", "-o"});
     QByteArray out;
@@ -235,7 +235,7 @@ void TestCapture::hugeClipComesBackOutExactly()
 
     QTemporaryDir dir;
     const QString file = dir.filePath("huge.clp");
-    QVERIFY(m_form->WriteClipListFile(file));
+    QVERIFY(m_form->writeClipListFile(file));
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll() == "\x01\t1\t-16777211\t\r\n" + bytes + "\r\n\x0c\r\n");
@@ -270,12 +270,12 @@ void TestCapture::textFromOwnersOfEveryKind()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, options);
     QFETCH(QString, expected);
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     ExternalClipboard others;
     QVERIFY(others.serve(bytes, options));
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1).size(), expected.size(), 30000);
-    QVERIFY2(m_form->StringGrid1->Cell(1, 1) == expected, "the captured text differs");
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1).size(), expected.size(), 30000);
+    QVERIFY2(m_form->clipGrid->cell(1, 1) == expected, "the captured text differs");
 }
 
 void TestCapture::aSlowOwnerHoldsUpNothing()
@@ -283,13 +283,13 @@ void TestCapture::aSlowOwnerHoldsUpNothing()
     // The test runs on the window's thread: that it learns of the request
     // and answers it, and the text still arrives, shows that the window went
     // on while the owner kept it waiting.
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     ExternalClipboard others;
     QProcess *owner = others.serve("answered late", {"--hold"});
     waitUntilAsked(owner);
     owner->write("answer\n");
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1), QString("answered late"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1), QString("answered late"), 10000);
 }
 
 void TestCapture::anOwnerThatNeverAnswersIsPassedOver_data()
@@ -306,7 +306,7 @@ void TestCapture::anOwnerThatNeverAnswersIsPassedOver()
     // answers after the read was given up or when it loses the clipboard;
     // the next copy is captured as usual.
     QFETCH(QString, then);
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     syncWithMarker("before");
     ExternalClipboard others;
@@ -314,12 +314,12 @@ void TestCapture::anOwnerThatNeverAnswersIsPassedOver()
     waitUntilAsked(owner);
     if (then == "late answer") {
         QTest::qWait(6000);  // well past the 3 s the read waits for an owner
-        QCOMPARE(m_form->pnlStatus->text(),
+        QCOMPARE(m_form->statusPanel->text(),
                  QString("The program holding the clipboard did not send its text; nothing was captured."));
         owner->write("answer\n");
         QTest::qWait(300);
     } else if (then == "window closed") {
-        m_form = std::make_unique<TSHMainForm>();
+        m_form = std::make_unique<MainWindow>();
         m_form->show();
     }
     // Taking the clipboard over makes the owner send its answer, too late.
@@ -334,12 +334,12 @@ void TestCapture::aTextLongerThanAClipMayBeIsNotRead()
 {
     // The owner announces more than a clip may hold: nothing is read, the
     // list stays and the status line says why.
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     syncWithMarker("before");
     ExternalClipboard others;
     QVERIFY(others.serve("x", {"--chunk", "100", "--announce", QString::number(MaxClipTextBytes + 1)}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->pnlStatus->text(),
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->statusPanel->text(),
                               QString("The clipboard text is larger than 255 MB and was not captured."), 10000);
     QCOMPARE(clips(), (QStringList{"before", "", "", ""}));
     syncWithMarker("after");
@@ -358,7 +358,7 @@ void TestCapture::aMarkedSecretIsNeverFetched()
     // An owner offering a marked text is never even asked for the text: the
     // owner would say "asked".
     QFETCH(QString, mark);
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     syncWithMarker("before");
     ExternalClipboard others;

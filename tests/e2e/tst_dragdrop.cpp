@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/GridHintWindow.h"
 #include "cliplist/GridFixture.h"
 #include "e2e/PasteReceiver.h"
@@ -34,10 +34,10 @@ private:
     // Runs one xdotool command line without waiting: our window must keep
     // handling events while the mouse moves (a drag runs its own loop).
     void runMouse(const QStringList &args);
-    QString status() const { return m_form->pnlStatus->text(); }
+    QString status() const { return m_form->statusPanel->text(); }
 
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QProcess m_xdo;
 };
 
@@ -63,15 +63,15 @@ void TestDragDrop::makeForm(const QStringList &texts)
     m_app->config.FormTop = 20;
     m_app->config.FormWidth = 400;
     m_app->config.FormHeight = 400;
-    m_form = std::make_unique<TSHMainForm>();
-    fillGrid(*m_form->StringGrid1, texts);
+    m_form = std::make_unique<MainWindow>();
+    fillGrid(*m_form->clipGrid, texts);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
 QPoint TestDragDrop::cellCentre(int row) const
 {
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     const QRect r = grid.visualRect(grid.gridModel()->viewIndex(1, row));
     return grid.viewport()->mapToGlobal(r.center());
 }
@@ -106,10 +106,10 @@ void TestDragDrop::clipDraggedOutIntoAnotherProgram()
     QTRY_COMPARE_WITH_TIMEOUT(status(), QString("Copied successfully"), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
     // The list is as it was.
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"first", clip, ""}));
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"first", clip, ""}));
 
     // A drag over an empty clip never starts.
-    m_form->pnlStatus->clear();
+    m_form->statusPanel->clear();
     const QPoint empty = cellCentre(3);
     runMouse(moveTo(empty) + settle + QStringList{"mousedown", "3"} + settle + moveTo(empty + QPoint(15, 0)) + settle
              + QStringList{"mouseup", "3"} + settle + QStringList{"key", "Escape"});
@@ -146,10 +146,10 @@ void TestDragDrop::textDroppedInFromAnotherProgram()
                  + moveTo(cellCentre(row) + QPoint(0, 2)) + settle + moveTo(cellCentre(row)) + settle
                  + QStringList{"mouseup", "1"});
     };
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
 
     // The current clip has text; No: a new clip at the top, the current one kept.
-    m_form->intR = 1;
+    m_form->currentRow = 1;
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     dropOnto(2);  // where it lands does not matter
     QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{text, "current", "other", ""}), 15000);
@@ -158,19 +158,19 @@ void TestDragDrop::textDroppedInFromAnotherProgram()
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
 
     // Yes: the current clip's text and record take the dropped text.
-    m_form->intR = 3;
+    m_form->currentRow = 3;
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     dropOnto(1);
-    QTRY_COMPARE_WITH_TIMEOUT(grid.Cell(1, 3), text, 15000);
-    QCOMPARE(grid.gridModel()->Record(3)->ClipText, text);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.cell(1, 3), text, 15000);
+    QCOMPARE(grid.gridModel()->record(3)->text, text);
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
 
     // An empty current clip is filled without a question.
-    m_form->intR = 4;
+    m_form->currentRow = 4;
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     dropOnto(2);
-    QTRY_COMPARE_WITH_TIMEOUT(grid.Cell(1, 4), text, 15000);
-    QCOMPARE(grid.RowCount(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.cell(1, 4), text, 15000);
+    QCOMPARE(grid.gridRowCount(), 5);
     MessageBoxSeam::reset();
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
     source.kill();
@@ -180,25 +180,25 @@ void TestDragDrop::textDroppedInFromAnotherProgram()
 void TestDragDrop::pressAndReleaseMovesAClip()
 {
     makeForm({"c1", "c2", "c3", "c4", "c5", "c6"});
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     runMouse(moveTo(cellCentre(5)) + settle + QStringList{"mousedown", "1"} + settle + moveTo(cellCentre(3)) + settle
              + moveTo(cellCentre(2)) + settle + QStringList{"mouseup", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{"c1", "c5", "c2", "c3", "c4", "c6"}), 15000);
     QCOMPARE(gridTags(grid), (QList<int>{100, 104, 101, 102, 103, 105}));
-    QCOMPARE(m_form->intR, 2);
-    QCOMPARE(grid.Row(), 2);
-    QVERIFY(m_form->ListChanged());
+    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(grid.currentGridRow(), 2);
+    QVERIFY(m_form->listChanged());
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
 
     // Released on the title row: nothing moves.
-    m_form->SetListChanged(false);
+    m_form->setListChanged(false);
     const QPoint title = grid.horizontalHeader()->mapToGlobal(QPoint(grid.columnWidth(0) + 20, 5));
     runMouse(moveTo(cellCentre(4)) + settle + QStringList{"mousedown", "1"} + settle + moveTo(title) + settle
              + QStringList{"mouseup", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
     QTest::qWait(300);
     QCOMPARE(gridColumn(grid, 1), (QStringList{"c1", "c5", "c2", "c3", "c4", "c6"}));
-    QVERIFY(!m_form->ListChanged());
+    QVERIFY(!m_form->listChanged());
 }
 
 void TestDragDrop::clicksGoThroughAShownHint()
@@ -216,24 +216,24 @@ void TestDragDrop::clicksGoThroughAShownHint()
     m_form->activateWindow();
     QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
 
-    auto hintShown = [this] { return m_form->GridHintWnd && m_form->GridHintWnd->isVisible(); };
+    auto hintShown = [this] { return m_form->gridHint && m_form->gridHint->isVisible(); };
     // A click on the long clip through its own hint.
     runMouse(moveTo(cellCentre(3) + QPoint(0, 1)) + settle + moveTo(cellCentre(3)));
     QTRY_VERIFY_WITH_TIMEOUT(hintShown(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
-    QVERIFY(m_form->GridHintWnd->geometry().contains(cellCentre(3)));
+    QVERIFY(m_form->gridHint->geometry().contains(cellCentre(3)));
     runMouse({"click", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), longClip, 10000);
-    QCOMPARE(m_form->intR, 3);
+    QCOMPARE(m_form->currentRow, 3);
 
     // A click on the row below a multi-line hint.
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
     runMouse(moveTo(cellCentre(1) + QPoint(0, 1)) + settle + moveTo(cellCentre(1)));
-    QTRY_VERIFY_WITH_TIMEOUT(hintShown() && m_form->GridHintWnd->geometry().contains(cellCentre(2)), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(hintShown() && m_form->gridHint->geometry().contains(cellCentre(2)), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
     runMouse(QStringList{"mousemove", "--sync"} + moveTo(cellCentre(2)).mid(1) + settle + QStringList{"click", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QString("below"), 10000);
-    QCOMPARE(m_form->intR, 2);
+    QCOMPARE(m_form->currentRow, 2);
 }
 
 SNAPHOLD_TEST_MAIN(TestDragDrop)

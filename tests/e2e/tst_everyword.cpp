@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 #include "WindowManager.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/EmptyListHint.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/DownloadDialog.h"
 #include "dialogs/ProgressRun.h"
@@ -244,36 +244,36 @@ QWidget *openWindow(const char *objectName)
 void seeEverything(AppFixture &app, const QString &language, Seen &seen)
 {
     app.config.Language = language;
-    TSHMainForm form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.RefreshLists();
+    form.refreshLists();
     collectWindow(seen, "main", &form);
     for (QAction *menu : form.menuBar()->actions())
         seen.keyGroups["main/MainMenu1"] << menu->text();
-    add(seen.texts["main"], form.StringGrid1->findChild<EmptyListHint *>()->Text());
+    add(seen.texts["main"], form.clipGrid->findChild<EmptyListHint *>()->Text());
     // The suspend command changes its captions and hint.
-    form.SuspendClipArchiving1Click();
+    form.toggleSuspendArchiving();
     collectWindow(seen, "suspended", &form);
-    form.SuspendClipArchiving1Click();
+    form.toggleSuspendArchiving();
 
-    whileModal(seen, "tips", &form, [&] { form.TipoftheDay1Click(); });
-    whileModal(seen, "about", &form, [&] { form.About1Click(); });
-    whileModal(seen, "options", &form, [&] { form.Options1Click(); });
+    whileModal(seen, "tips", &form, [&] { form.showTipOfTheDay(); });
+    whileModal(seen, "about", &form, [&] { form.showAbout(); });
+    whileModal(seen, "options", &form, [&] { form.showOptions(); });
     {
         TfrmConfig options(&form);
         whileModal(seen, "font", &form, [&] { options.btnFontClick(); });
     }
-    whileModal(seen, "open", &form, [&] { form.OpenClipList1Click(); });
-    whileModal(seen, "save", &form, [&] { form.SaveAs1Click(); });
-    whileModal(seen, "colour", &form, [&] { form.ChangeColor1Click(); });
+    whileModal(seen, "open", &form, [&] { form.openClipList(); });
+    whileModal(seen, "save", &form, [&] { form.saveListAs(); });
+    whileModal(seen, "colour", &form, [&] { form.changeClipColor(); });
     whileModal(seen, "question", &form, [&] { ConfirmBox(LocalizeText("Save Clipboard List?"), &form); });
     for (const auto icon : {QMessageBox::Critical, QMessageBox::Warning, QMessageBox::Information})
         whileModal(seen, "message", &form, [&] { AppMessageBox(LocalizeText("Cannot set clipboard"), icon); });
 
-    form.Find1Click();
+    form.find();
     collectOpenWindows(seen, "find", &form);
-    form.FindandReplace1Click();
+    form.findAndReplace();
     collectOpenWindows(seen, "replace", &form);
     for (const char *name : {"FindDialog1", "ReplaceDialog1"})
         if (QWidget *window = openWindow(name))
@@ -281,7 +281,7 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
 
     if (QFileInfo(QStringLiteral(SNAPHOLD_HELP_FILE)).isFile()) {
         QFile::copy(QStringLiteral(SNAPHOLD_HELP_FILE), AppFolder + "Snaphold.qch");
-        form.Contents1Click();
+        form.showHelpContents();
         // Each page of the navigation: contents, index, search.
         auto *tabs = openWindow("frmHelp")->findChild<QTabWidget *>("tabNavigation");
         for (int page = 0; page < tabs->count(); ++page) {
@@ -329,7 +329,7 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
         });
         QVERIFY2(seenIt, "the progress window never showed");
     }
-    form.EndSession();
+    form.endSession();
 }
 
 // The access key of a caption ("Re&sume" gives 's'); none for "&&" alone.
@@ -453,14 +453,14 @@ void TestEveryWord::accessKeysAreUnique()
 void TestEveryWord::switchingThroughTheLanguageMenu()
 {
     m_app->config.Language = "English";
-    TSHMainForm form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.SuspendClipArchiving1Click();  // a caption set at run time must follow too
-    form.Find1Click();                   // and a dialog kept open
+    form.toggleSuspendArchiving();  // a caption set at run time must follow too
+    form.find();                   // and a dialog kept open
     Seen builtIn;
     collectWindow(builtIn, "main", &form);
-    collectWindow(builtIn, "find", form.FindDialog1);
+    collectWindow(builtIn, "find", form.findDialog);
 
     auto *menu = form.findChild<QMenu *>("Language2");
     QStringList names;
@@ -530,15 +530,15 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
         QCOMPARE(yesButton(), QString::fromUtf8(step.yes));
         QCOMPARE(storedLanguage(), language);
         QCOMPARE(LocalizeText(question), QString::fromUtf8(step.message));
-        QCOMPARE(form.FindDialog1->findChild<QPushButton *>("btnFindNext")->text(), QString::fromUtf8(step.findNext));
+        QCOMPARE(form.findDialog->findChild<QPushButton *>("btnFindNext")->text(), QString::fromUtf8(step.findNext));
     }
 
     // Back in English, every text of the window is its built-in one again.
     Seen again;
     collectWindow(again, "main", &form);
-    collectWindow(again, "find", form.FindDialog1);
+    collectWindow(again, "find", form.findDialog);
     QCOMPARE(again.texts, builtIn.texts);
-    form.EndSession();
+    form.endSession();
 }
 
 SNAPHOLD_TEST_MAIN(TestEveryWord)

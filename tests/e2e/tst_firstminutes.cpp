@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "WindowManager.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/StatusPanel.h"
 #include "cliplist/EmptyListHint.h"
 #include "cliplist/GridHintWindow.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/FindReplaceDialog.h"
 #include "settings/ConfigDialog.h"
@@ -54,7 +54,7 @@ private:
 
     WindowManager m_wm;
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void TestFirstMinutes::initTestCase()
@@ -78,7 +78,7 @@ void TestFirstMinutes::cleanup()
 
 void TestFirstMinutes::makeForm()
 {
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -107,7 +107,7 @@ void TestFirstMinutes::listsMenuOpensEmptyAndAfterSaveAs()
     QTRY_VERIFY(!lists->isVisible());
     QTest::keyClick(m_form->menuBar(), Qt::Key_Escape);
 
-    m_form->StringGrid1->SetCell(1, 1, "kept");
+    m_form->clipGrid->setCell(1, 1, "kept");
     FileDialogSeam::setNextFileName(m_app->config.ClipFolderLocation + "First.clp");
     m_form->action("SaveAs1")->trigger();
     lists = openMenu("Lists1");
@@ -201,8 +201,8 @@ void TestFirstMinutes::dialogsOpenOverTheWindow()
         QVERIFY(dialog.windowFlags() & Qt::CustomizeWindowHint);
     };
 
-    QVERIFY(whenShown<TAboutBox>([&] { m_form->action("About1")->trigger(); },
-                                 [&](TAboutBox &box) { overWindow(box); }));
+    QVERIFY(whenShown<AboutBox>([&] { m_form->action("About1")->trigger(); },
+                                 [&](AboutBox &box) { overWindow(box); }));
     QVERIFY(whenShown<QMessageBox>(
         [&] { AppMessageBox("A message", QMessageBox::Information, QMessageBox::Ok, m_form.get()); },
         [&](QMessageBox &box) { overWindow(box); }));
@@ -213,8 +213,8 @@ void TestFirstMinutes::dialogsOpenOverTheWindow()
                                    }));
     QVERIFY(whenShown<QFileDialog>([&] { m_form->action("SaveAs1")->trigger(); },
                                    [&](QFileDialog &dialog) { QCOMPARE(dialog.windowTitle(), QString("Save As")); }));
-    auto *replace = whenShown<TFindReplaceDialog>([&] { m_form->action("FindandReplace1")->trigger(); },
-                                                  [&](TFindReplaceDialog &dialog) { overWindow(dialog); });
+    auto *replace = whenShown<FindReplaceDialog>([&] { m_form->action("FindandReplace1")->trigger(); },
+                                                  [&](FindReplaceDialog &dialog) { overWindow(dialog); });
     QVERIFY(replace);
     QVERIFY(!replace->isVisible());
     // The options dialog is centred on the screen, whatever the window.
@@ -242,8 +242,8 @@ void TestFirstMinutes::hintOfALongClipStaysOnTheScreen()
     for (int i = 0; clip.size() < 10000; ++i)
         clip += QString("word%1 ").arg(i) + (i % 40 == 39 ? "\n" : "");
     clip.truncate(10000);
-    TPZStringGrid &grid = *m_form->StringGrid1;
-    grid.SetCell(1, 1, clip);
+    ClipGrid &grid = *m_form->clipGrid;
+    grid.setCell(1, 1, clip);
     const QRect screen = m_form->screen()->availableGeometry();
     m_form->move(windowSpot(where, screen, m_form->frameGeometry().size()));
     m_form->activateWindow();
@@ -252,14 +252,14 @@ void TestFirstMinutes::hintOfALongClipStaysOnTheScreen()
     // Two moves, so that the pointer moves even when it already stood there.
     QTest::mouseMove(grid.viewport(), cell.center() + QPoint(0, 2));
     QTest::mouseMove(grid.viewport(), cell.center());
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->GridHintWnd && m_form->GridHintWnd->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->gridHint && m_form->gridHint->isVisible(), 10000);
 
-    const QRect hint = m_form->GridHintWnd->geometry();
-    const QString text = m_form->GridHintWnd->HintText();
+    const QRect hint = m_form->gridHint->geometry();
+    const QString text = m_form->gridHint->HintText();
     QVERIFY2(screen.contains(hint), qPrintable(QString("%1,%2 %3x%4").arg(hint.x()).arg(hint.y())
                                                    .arg(hint.width()).arg(hint.height())));
     QVERIFY(hint.width() <= std::max(screen.width() / 2, grid.columnWidth(1) + 2));
-    QVERIFY(hint.height() <= TGridHintWindow::PreviewHeight(grid.fontMetrics()));
+    QVERIFY(hint.height() <= GridHintWindow::PreviewHeight(grid.fontMetrics()));
     QVERIFY(text.startsWith("word0 word1 "));
     QVERIFY(text.endsWith(QChar(0x2026)));
     QVERIFY(text.size() < 2000);
@@ -270,15 +270,15 @@ void TestFirstMinutes::hintOfALongClipStaysOnTheScreen()
 void TestFirstMinutes::emptyListSaysWhatToDo()
 {
     makeForm();
-    auto *hint = m_form->StringGrid1->viewport()->findChild<EmptyListHint *>();
+    auto *hint = m_form->clipGrid->viewport()->findChild<EmptyListHint *>();
     QVERIFY(hint);
     QTRY_VERIFY(hint->isVisible());
     QCOMPARE(hint->Text(), QString("Copy any text: it appears here…"));
-    m_form->StringGrid1->SetCell(1, 3, "the first clip");
+    m_form->clipGrid->setCell(1, 3, "the first clip");
     QTRY_VERIFY(!hint->isVisible());
-    m_form->StringGrid1->SetCell(1, 3, QString());
+    m_form->clipGrid->setCell(1, 3, QString());
     QTRY_VERIFY(hint->isVisible());
-    m_form->StringGrid1->SetCell(0, 2, "a title alone");
+    m_form->clipGrid->setCell(0, 2, "a title alone");
     QTRY_VERIFY(!hint->isVisible());
 }
 
@@ -287,10 +287,10 @@ void TestFirstMinutes::longStatusIsCutInTheMiddle()
     makeForm();
     const int width = m_form->width();
     const QString path = "/home/user/Documents/" + QString("a folder with a long name/").repeated(8) + "list.clp";
-    m_form->ShowStatus(path);
+    m_form->showStatus(path);
     QTest::qWait(100);
     QCOMPARE(m_form->width(), width);  // the window does not grow
-    auto *panel = qobject_cast<StatusPanel *>(m_form->pnlStatus);
+    auto *panel = qobject_cast<StatusPanel *>(m_form->statusPanel);
     QVERIFY(panel);
     QCOMPARE(panel->text(), path);
     const QString shown = panel->ShownText();
@@ -302,7 +302,7 @@ void TestFirstMinutes::longStatusIsCutInTheMiddle()
     QTRY_COMPARE(QToolTip::text(), path);
     QToolTip::hideText();
     // A short text is shown whole and needs no tool tip.
-    m_form->ShowStatus("Saved");
+    m_form->showStatus("Saved");
     QCOMPARE(panel->ShownText(), QString("Saved"));
 }
 

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/GridFixture.h"
 #include "e2e/PasteReceiver.h"
 #include "e2e/XdoTool.h"
@@ -40,7 +40,7 @@ private:
     QString readClipboardFromOutside();
 
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     std::unique_ptr<PasteReceiver> m_receiver;
 };
 
@@ -60,9 +60,9 @@ void TestPaste::cleanup()
 void TestPaste::makeForm(const QStringList &clips)
 {
     m_app->config.ClipRows = int(clips.size()) + 1;
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     for (int i = 0; i < clips.size(); ++i)
-        m_form->StringGrid1->SetCell(1, i + 1, clips[i]);
+        m_form->clipGrid->setCell(1, i + 1, clips[i]);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_receiver = std::make_unique<PasteReceiver>();
@@ -90,7 +90,7 @@ QString TestPaste::readClipboardFromOutside()
 void TestPaste::rowPasteHotkeys()
 {
     makeForm({"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"});
-    const QStringList before = gridColumn(*m_form->StringGrid1, 1);
+    const QStringList before = gridColumn(*m_form->clipGrid, 1);
     pasteAndExpect({"key", "ctrl+shift+2"}, "two");
     pasteAndExpect({"key", "ctrl+shift+9"}, "twonine");
     pasteAndExpect({"key", "ctrl+shift+1"}, "twonineone");
@@ -100,7 +100,7 @@ void TestPaste::rowPasteHotkeys()
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().isEmpty(), 10000);
     QCOMPARE(m_receiver->text(), QString("twonineonethree"));
     // The list gained no clip, and capture kept its last text.
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), before);
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1), before);
     QVERIFY(m_app->config.LastText.isEmpty());
 }
 
@@ -108,12 +108,12 @@ void TestPaste::rowPasteCountsFromTheCurrentRow()
 {
     m_app->config.RowPaste = true;
     makeForm({"r1", "r2", "r3", "r4"});
-    m_form->intR = 3;
+    m_form->currentRow = 3;
     pasteAndExpect({"key", "ctrl+shift+0"}, "r3");
     pasteAndExpect({"key", "ctrl+shift+1"}, "r3r4");
     pasteAndExpect({"key", "ctrl+shift+7"}, "r3r4r4");  // past the end: the last row
     // With no current clip (a press outside the rows) nothing is pasted.
-    m_form->intR = -1;
+    m_form->currentRow = -1;
     QApplication::clipboard()->setText("unchanged");
     QVERIFY(!xdo({"key", "ctrl+shift+2"}).isNull());
     QTest::qWait(300);
@@ -137,7 +137,7 @@ void TestPaste::seriesPasteDownAndUp()
     QFETCH(QStringList, pasted);
     m_app->config.PowerPaste = quint16(powerPaste);
     makeForm({"a", "b", "c"});
-    m_form->intR = start;
+    m_form->currentRow = start;
     QString expected;
     for (const QString &clip : pasted) {
         expected += clip;
@@ -154,7 +154,7 @@ void TestPaste::aKeyHeldByAnotherProgramIsReported()
     QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("ready"));
 
     makeForm({"one", "two", "three"});
-    QCOMPARE(m_form->pnlStatus->text(), QString("Unable to assign 4 hotkey."));
+    QCOMPARE(m_form->statusPanel->text(), QString("Unable to assign 4 hotkey."));
     pasteAndExpect({"key", "ctrl+shift+2"}, "two");
     pasteAndExpect({"key", "ctrl+shift+p"}, "twoone");
     holder.kill();
@@ -177,13 +177,13 @@ void TestPaste::altShiftRowPastePastes()
 
 void TestPaste::restoreHotkeyHidesAndRestores()
 {
-    m_app->config.MinimizeToTray = false;  // the hotkey hides into the tray anyway
+    m_app->config.minimizeToTray = false;  // the hotkey hides into the tray anyway
     makeForm({"one"});
-    QVERIFY(!m_form->bMinimized);
+    QVERIFY(!m_form->minimizedToTray);
     QVERIFY(!xdo({"key", "ctrl+shift+r"}).isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->bMinimized, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->minimizedToTray, 10000);
     QVERIFY(!xdo({"key", "ctrl+shift+r"}).isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_form->bMinimized, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->minimizedToTray, 10000);
     QVERIFY(m_form->isVisible());
 }
 
@@ -192,27 +192,27 @@ void TestPaste::copyAllGivesTheExactText()
     makeForm({"A", "", "B1\nB2\r\nB3\rB4", "C"});
     m_form->action("SelectAll1")->trigger();
     QCOMPARE(readClipboardFromOutside(), QString("A\r\nB1\r\nB2\r\nB3\r\nB4\r\nC\r\n"));
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), (QStringList{"A", "", "B1\nB2\r\nB3\rB4", "C"}));
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"A", "", "B1\nB2\r\nB3\rB4", "C"}));
 }
 
 void TestPaste::pressingAClipCopiesIt()
 {
     makeForm({"first", "second", ""});
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     auto cellCenter = [&](int row) { return grid.visualRect(grid.gridModel()->viewIndex(1, row)).center(); };
 
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(2));
     QCOMPARE(readClipboardFromOutside(), QString("second"));
-    QCOMPARE(m_form->intR, 2);
-    QCOMPARE(m_form->TrayIcon1->toolTip(), QString("Snaphold - 6 bytes"));
+    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 6 bytes"));
 
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier, cellCenter(1));
-    QCOMPARE(m_form->intR, 2);  // a Control press only selects
+    QCOMPARE(m_form->currentRow, 2);  // a Control press only selects
     QCOMPARE(readClipboardFromOutside(), QString("second"));
 
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cellCenter(1));
     QCOMPARE(readClipboardFromOutside(), QString("first"));
-    QCOMPARE(grid.SelectionTop(), 1);
+    QCOMPARE(grid.selectionTop(), 1);
 
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(3));
     QCOMPARE(readClipboardFromOutside(), QString());  // an empty row copies an empty text
@@ -223,18 +223,18 @@ void TestPaste::pressingAClipCopiesIt()
 void TestPaste::copyClipAndMinimizeOnCopy()
 {
     makeForm({"first", "second"});
-    TPZStringGrid &grid = *m_form->StringGrid1;
+    ClipGrid &grid = *m_form->clipGrid;
     grid.selectRow(1);  // grid row 2
     m_form->action("SelectClip1")->trigger();
-    QCOMPARE(m_form->intR, 2);
+    QCOMPARE(m_form->currentRow, 2);
     QCOMPARE(readClipboardFromOutside(), QString("second"));
-    QVERIFY(!m_form->bMinimized);
+    QVERIFY(!m_form->minimizedToTray);
 
     m_app->config.MinimizeOnCopy = true;
     const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 1));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(readClipboardFromOutside(), QString("first"));
-    QVERIFY(m_form->bMinimized);  // a click copies, then hides
+    QVERIFY(m_form->minimizedToTray);  // a click copies, then hides
 }
 
 SNAPHOLD_TEST_MAIN(TestPaste)

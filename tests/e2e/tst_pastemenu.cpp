@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/GridFixture.h"
 #include "dialogs/PasteMenuPopup.h"
 #include "e2e/ClipboardTools.h"
@@ -35,7 +35,7 @@ private:
     static QString clipboardFromOutside();
 
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     std::unique_ptr<PasteReceiver> m_receiver;
 };
 
@@ -55,8 +55,8 @@ void TestPasteMenu::cleanup()
 void TestPasteMenu::makeForm(const QStringList &clips, const QStringList &titles)
 {
     m_app->config.ClipRows = int(clips.size()) + 1;
-    m_form = std::make_unique<TSHMainForm>();
-    fillGrid(*m_form->StringGrid1, clips, titles);
+    m_form = std::make_unique<MainWindow>();
+    fillGrid(*m_form->clipGrid, clips, titles);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_receiver = std::make_unique<PasteReceiver>();
@@ -92,8 +92,8 @@ void TestPasteMenu::hotkeyFilterAndEnterPaste()
         clips << QString("clip %1").arg(i);
     clips[10] = tokyo;  // row 11: beyond the ten shown at first
     makeForm(clips, {"", "Address"});
-    const QStringList before = gridColumn(*m_form->StringGrid1, 1);
-    m_form->intR = 4;
+    const QStringList before = gridColumn(*m_form->clipGrid, 1);
+    m_form->currentRow = 4;
 
     QVERIFY(!xdo({"key", "ctrl+alt+v"}).isNull());
     PasteMenuPopup *popup = waitForMenu();
@@ -116,8 +116,8 @@ void TestPasteMenu::hotkeyFilterAndEnterPaste()
 
     // Choosing changes neither the list, nor the current row, nor what
     // capture last took.
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), before);
-    QCOMPARE(m_form->intR, 4);
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1), before);
+    QCOMPARE(m_form->currentRow, 4);
     QVERIFY(m_app->config.LastText.isEmpty());
 }
 
@@ -126,8 +126,8 @@ void TestPasteMenu::escapeChangesNothing()
     makeForm({"one", "two"});
     ExternalClipboard::copyText("held by another program");
     // Captured as the new first clip: the list as it stands before the menu.
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Cell(1, 1), QString("held by another program"), 10000);
-    const QStringList before = gridColumn(*m_form->StringGrid1, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1), QString("held by another program"), 10000);
+    const QStringList before = gridColumn(*m_form->clipGrid, 1);
     QVERIFY(!xdo({"key", "ctrl+alt+v"}).isNull());
     QVERIFY(waitForMenu());
     QVERIFY(!xdo({"type", "tw"}).isNull());
@@ -137,7 +137,7 @@ void TestPasteMenu::escapeChangesNothing()
     QTest::qWait(300);
     QCOMPARE(m_receiver->text(), QString());
     QCOMPARE(clipboardFromOutside(), QString("held by another program"));
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1), before);
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1), before);
     // The receiver kept the keyboard focus: typing goes on there.
     QVERIFY(!xdo({"type", "z"}).isNull());
     QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), QString("z"), 10000);

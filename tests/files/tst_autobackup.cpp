@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
-#include "app/MainForm.h"
-#include "cliplist/PZStringGrid.h"
+#include "app/MainWindow.h"
+#include "cliplist/ClipGrid.h"
 #include "files/AutoBackup.h"
 #include "files/AutoBackupRunner.h"
 #include "files/ListArchive.h"
@@ -246,12 +246,12 @@ void TestAutoBackup::runnerReportsAFailureOnceAndRetries()
 void TestAutoBackup::aSaveMakesTheDaysBackup()
 {
     m_app->config.AutoBackup = true;
-    TSHMainForm form;
+    MainWindow form;
     auto *runner = form.findChild<AutoBackupRunner *>();
     QVERIFY(runner);
     QSignalSpy finished(runner, &AutoBackupRunner::finished);
-    form.StringGrid1->SetCell(1, 1, "saved clip");
-    QVERIFY(form.WriteClipListFile(m_clips + "list.clp"));
+    form.clipGrid->setCell(1, 1, "saved clip");
+    QVERIFY(form.writeClipListFile(m_clips + "list.clp"));
     QTRY_COMPARE(finished.size(), 1);
     const QString archive = finished.first().first().toString();
     QVERIFY2(archive.startsWith(m_backup) && archive.endsWith(" auto.zip"), qPrintable(archive));
@@ -262,7 +262,7 @@ void TestAutoBackup::aSaveMakesTheDaysBackup()
 
 void TestAutoBackup::settingsAreWrittenOnlyWhenChanged()
 {
-    TConfig &config = m_app->config;
+    Config &config = m_app->config;
     config.AutoBackup = true;
     QVERIFY(config.SaveOptions());
     QByteArray saved = readAll(config.UserIniFile);

@@ -16,20 +16,20 @@ struct Clip {
     qint32 color = clWindow;
 };
 
-void setUp(TPZStringGrid &grid, const QList<Clip> &clips)
+void setUp(ClipGrid &grid, const QList<Clip> &clips)
 {
     SetUpClipRows(*grid.gridModel(), int(clips.size()) + 1);
     for (int i = 0; i < clips.size(); ++i) {
         EnsureClipRecord(*grid.gridModel(), i + 1);
-        grid.gridModel()->SetClipType(i + 1, quint16(clips[i].type));
-        grid.gridModel()->SetClipColor(i + 1, clips[i].color);
-        grid.SetCell(0, i + 1, clips[i].title);
-        grid.SetCell(1, i + 1, clips[i].text);
+        grid.gridModel()->setClipType(i + 1, quint16(clips[i].type));
+        grid.gridModel()->setClipColor(i + 1, clips[i].color);
+        grid.setCell(0, i + 1, clips[i].title);
+        grid.setCell(1, i + 1, clips[i].text);
     }
 }
 
 // Reads bytes into a fresh list of `rows` rows, as opening a list does.
-void load(TPZStringGrid &grid, const QByteArray &bytes, int rows)
+void load(ClipGrid &grid, const QByteArray &bytes, int rows)
 {
     SetUpClipRows(*grid.gridModel(), rows);
     ClearClipRows(*grid.gridModel());
@@ -76,7 +76,7 @@ private slots:
 
 void TestClipListFormat::writesTheWorkedExample()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     setUp(grid, {{"Greeting", "abc"}, {"", "line one\r\nline two", 1, 255}});
     const QByteArray bytes = EncodeClipList(*grid.gridModel());
     QCOMPARE(bytes.size(), 65);
@@ -84,45 +84,45 @@ void TestClipListFormat::writesTheWorkedExample()
     // Rows taken out of the grid (for the journal) encode the same, also
     // once the grid has changed after they were taken.
     const std::vector<ClipRowCopy> rows = CopyClipRows(*grid.gridModel());
-    grid.SetCell(1, 1, "changed");
-    grid.gridModel()->SetClipColor(2, 0);
+    grid.setCell(1, 1, "changed");
+    grid.gridModel()->setClipColor(2, 0);
     QCOMPARE(EncodeClipList(rows), workedExample);
 }
 
 void TestClipListFormat::writesTheSmallestList()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     setUp(grid, {{"", "abc"}, {"", ""}});
     QCOMPARE(EncodeClipList(*grid.gridModel()),
              QByteArray::fromHex("010931092d313637373732313109" "0d0a6162630d0a0c0d0a"));
-    TPZStringGrid empty;
+    ClipGrid empty;
     setUp(empty, {{"", ""}});
     QCOMPARE(EncodeClipList(*empty.gridModel()), QByteArray());
 }
 
 void TestClipListFormat::blankClipsAreNotWritten()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     setUp(grid, {{"lost title", "   \t"}, {"", "x"}});
-    grid.gridModel()->SetRecord(2, nullptr);  // a row without a record: text only
+    grid.gridModel()->setRecord(2, nullptr);  // a row without a record: text only
     QCOMPARE(EncodeClipList(*grid.gridModel()), QByteArray("x\r\n\x0c\r\n"));
     QCOMPARE(EncodeClipList(CopyClipRows(*grid.gridModel())), QByteArray("x\r\n\x0c\r\n"));
 }
 
 void TestClipListFormat::roundTripClosesUpBlankRows()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     setUp(grid, {{"", ""}, {"first", "one", 7, 0x00FF00}, {"", ""}, {"", "two\r\n", 1, clWindow}, {"third", "3"}});
-    TPZStringGrid back;
+    ClipGrid back;
     load(back, EncodeClipList(*grid.gridModel()), 6);
     QCOMPARE(gridColumn(back, 1), (QStringList{"one", "two\r\n", "3", "", ""}));
     QCOMPARE(gridColumn(back, 0), (QStringList{"first", "", "third", "", ""}));
-    const PZGridModel &m = *back.gridModel();
-    QCOMPARE(m.Record(1)->ClipType, quint16(7));
-    QCOMPARE(m.Record(1)->ClipColor, 0x00FF00);
-    QCOMPARE(m.Record(1)->ClipName, QString("first"));
-    QCOMPARE(m.Record(2)->ClipColor, clWindow);
-    QVERIFY(m.Record(5));  // every row keeps a record
+    const ClipGridModel &m = *back.gridModel();
+    QCOMPARE(m.record(1)->type, quint16(7));
+    QCOMPARE(m.record(1)->color, 0x00FF00);
+    QCOMPARE(m.record(1)->title, QString("first"));
+    QCOMPARE(m.record(2)->color, clWindow);
+    QVERIFY(m.record(5));  // every row keeps a record
 }
 
 void TestClipListFormat::lineEndsSurviveSavingAndReading()
@@ -131,31 +131,31 @@ void TestClipListFormat::lineEndsSurviveSavingAndReading()
     // ends: written, read and written again, the bytes are the same.
     const QStringList texts = {"for f in *; do\n\techo \"$f\"\ndone\n", "two\r\nlines", "a\tb\r\nc\nd",
                                "ends with both\r\n\n", "one line"};
-    TPZStringGrid grid;
+    ClipGrid grid;
     QList<Clip> clips;
     for (const QString &text : texts)
         clips << Clip{"", text};
     setUp(grid, clips);
     const QByteArray bytes = EncodeClipList(*grid.gridModel());
     QVERIFY(bytes.contains("\n\techo \"$f\"\ndone\n\r\n\x0c\r\n"));
-    TPZStringGrid back;
+    ClipGrid back;
     load(back, bytes, int(texts.size()) + 1);
     QCOMPARE(gridColumn(back, 1), texts);
     QCOMPARE(EncodeClipList(*back.gridModel()), bytes);
     // A file with CR LF everywhere reads as before: every line end CR LF.
-    TPZStringGrid crlf;
+    ClipGrid crlf;
     load(crlf, workedExample, 25);
     QCOMPARE(EncodeClipList(*crlf.gridModel()), workedExample);
 }
 
 void TestClipListFormat::readsTheWorkedExample()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     load(grid, workedExample, 25);
     QCOMPARE(gridColumn(grid, 1).mid(0, 3), (QStringList{"abc", "line one\r\nline two", ""}));
-    QCOMPARE(grid.gridModel()->Record(1)->ClipName, QString("Greeting"));
-    QCOMPARE(grid.Cell(0, 1), QString("Greeting"));
-    QCOMPARE(grid.gridModel()->Record(2)->ClipColor, 255);
+    QCOMPARE(grid.gridModel()->record(1)->title, QString("Greeting"));
+    QCOMPARE(grid.cell(0, 1), QString("Greeting"));
+    QCOMPARE(grid.gridModel()->record(2)->color, 255);
 }
 
 void TestClipListFormat::lineRules_data()
@@ -187,10 +187,10 @@ void TestClipListFormat::lineRules()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, clips);
-    TPZStringGrid grid;
+    ClipGrid grid;
     load(grid, file, 3);
     if (QTest::currentDataTag() == QByteArray("binary garbage does not fail")) {
-        QCOMPARE(grid.RowCount(), 3);  // read without failing; what it holds is not specified
+        QCOMPARE(grid.gridRowCount(), 3);  // read without failing; what it holds is not specified
         return;
     }
     QCOMPARE(gridColumn(grid, 1), clips);
@@ -228,9 +228,9 @@ void TestClipListFormat::metadataFields()
     const std::vector<ParsedClip> clips = DecodeClipList(file, 5);
     QVERIFY(!clips.empty());
     QVERIFY(clips[0].meta.has_value());
-    QCOMPARE(clips[0].meta->ClipName, title);
-    QCOMPARE(int(clips[0].meta->ClipType), type);
-    QCOMPARE(clips[0].meta->ClipColor, color);
+    QCOMPARE(clips[0].meta->title, title);
+    QCOMPARE(int(clips[0].meta->type), type);
+    QCOMPARE(clips[0].meta->color, color);
     QCOMPARE(clips[0].text, QString("text"));
 }
 
@@ -251,7 +251,7 @@ void TestClipListFormat::titlesWithQuotesSurviveSaving()
 {
     QFETCH(QString, title);
     QFETCH(QByteArray, written);
-    TPZStringGrid grid;
+    ClipGrid grid;
     setUp(grid, {{title, "text", 3, 255}, {"next", "more"}});
     const QByteArray first = EncodeClipList(*grid.gridModel());
     QVERIFY2(first.startsWith("\x01" + written + "\t3\t255\t\r\n"), first.constData());
@@ -259,11 +259,11 @@ void TestClipListFormat::titlesWithQuotesSurviveSaving()
     // Open, save, open, save: the same bytes, the same title and fields.
     QByteArray bytes = first;
     for (int cycle = 0; cycle < 2; ++cycle) {
-        TPZStringGrid back;
+        ClipGrid back;
         load(back, bytes, 4);
-        QCOMPARE(back.Cell(0, 1), title);
-        QCOMPARE(back.gridModel()->Record(1)->ClipType, quint16(3));
-        QCOMPARE(back.gridModel()->Record(1)->ClipColor, 255);
+        QCOMPARE(back.cell(0, 1), title);
+        QCOMPARE(back.gridModel()->record(1)->type, quint16(3));
+        QCOMPARE(back.gridModel()->record(1)->color, 255);
         QCOMPARE(gridColumn(back, 1).mid(0, 2), (QStringList{"text", "more"}));
         bytes = EncodeClipList(*back.gridModel());
         QCOMPARE(bytes, first);
@@ -281,7 +281,7 @@ void TestClipListFormat::overflowingNumbersFailTheWholeRead()
 void TestClipListFormat::moreClipsThanRows()
 {
     const QByteArray file("a\r\n\x0c\r\nb\r\n\x0c\r\nc\r\n\x0c\r\nd\r\n\x0c\r\n");
-    TPZStringGrid grid;
+    ClipGrid grid;
     load(grid, file, 3);
     QCOMPARE(gridColumn(grid, 1), (QStringList{"a", "b"}));
     QCOMPARE(DecodeClipList(file, 0).size(), size_t(0));
@@ -331,19 +331,19 @@ void TestClipListFormat::readingInPiecesMatchesReadingWhole()
         QCOMPARE(pieces[i].touched, whole[i].touched);
         QCOMPARE(pieces[i].meta.has_value(), whole[i].meta.has_value());
         if (whole[i].meta)
-            QCOMPARE(pieces[i].meta->ClipName, whole[i].meta->ClipName);
+            QCOMPARE(pieces[i].meta->title, whole[i].meta->title);
     }
 }
 
 void TestClipListFormat::appendStartRow()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     setUp(grid, {{"", "a"}, {"", " "}, {"", ""}, {"", ""}});
     QCOMPARE(AppendStartRow(*grid.gridModel()), 3);  // a blank still counts as text
     ApplyParsedClips(*grid.gridModel(), 3, DecodeClipList("x\r\n\x0c\r\ny\r\n\x0c\r\nz\r\n\x0c\r\n", 2));
     QCOMPARE(gridColumn(grid, 1), (QStringList{"a", " ", "x", "y"}));
     QCOMPARE(AppendStartRow(*grid.gridModel()), 5);  // full: nothing more fits
-    TPZStringGrid empty;
+    ClipGrid empty;
     setUp(empty, {{"", ""}, {"", ""}});
     QCOMPARE(AppendStartRow(*empty.gridModel()), 1);
 }

@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "capture/CapturePlacement.h"
 #include "cliplist/ClipList.h"
-#include "cliplist/PZGridModel.h"
+#include "cliplist/ClipGridModel.h"
 #include "files/ClipListFormat.h"
 #include "files/JournalWriter.h"
 #include "files/RecoveryJournal.h"
@@ -15,12 +15,12 @@
 
 namespace {
 
-using Change = std::function<void(PZGridModel &, QRandomGenerator &)>;
+using Change = std::function<void(ClipGridModel &, QRandomGenerator &)>;
 
 // A clip row chosen at random.
-int anyRow(const PZGridModel &grid, QRandomGenerator &rng)
+int anyRow(const ClipGridModel &grid, QRandomGenerator &rng)
 {
-    return grid.FixedRows() + int(rng.bounded(grid.RowCount() - grid.FixedRows()));
+    return grid.fixedRows() + int(rng.bounded(grid.gridRowCount() - grid.fixedRows()));
 }
 
 // Texts that a list file keeps exactly: both line ends, a lone CR, tabs,
@@ -40,55 +40,55 @@ QString anyText(QRandomGenerator &rng)
 const std::vector<std::pair<const char *, Change>> &changeKinds()
 {
     static const std::vector<std::pair<const char *, Change>> kinds = {
-        {"capture at the top", [](PZGridModel &g, QRandomGenerator &r) { PlaceCapturedText(g, anyText(r), {false, false, 0}); }},
-        {"capture from the bottom", [](PZGridModel &g, QRandomGenerator &r) { PlaceCapturedText(g, anyText(r), {false, true, 0}); }},
-        {"capture appended", [](PZGridModel &g, QRandomGenerator &r) { PlaceCapturedText(g, anyText(r), {true, false, anyRow(g, r)}); }},
-        {"text replaced", [](PZGridModel &g, QRandomGenerator &r) { g.SetCell(1, anyRow(g, r), anyText(r)); }},
-        {"title", [](PZGridModel &g, QRandomGenerator &r) { g.SetCell(0, anyRow(g, r), "title \"" + anyText(r) + "\""); }},
-        {"type", [](PZGridModel &g, QRandomGenerator &r) { g.SetClipType(anyRow(g, r), quint16(r.bounded(65536))); }},
-        {"colour", [](PZGridModel &g, QRandomGenerator &r) { g.SetClipColor(anyRow(g, r), qint32(r.generate())); }},
-        {"record added", [](PZGridModel &g, QRandomGenerator &r) { EnsureClipRecord(g, anyRow(g, r)); }},
-        {"record dropped", [](PZGridModel &g, QRandomGenerator &r) { g.SetRecord(anyRow(g, r), nullptr); }},
-        {"row cleared", [](PZGridModel &g, QRandomGenerator &r) { g.ClearRow(anyRow(g, r)); }},
-        {"row inserted", [](PZGridModel &g, QRandomGenerator &r) { g.InsertRow(anyRow(g, r)); }},
+        {"capture at the top", [](ClipGridModel &g, QRandomGenerator &r) { PlaceCapturedText(g, anyText(r), {false, false, 0}); }},
+        {"capture from the bottom", [](ClipGridModel &g, QRandomGenerator &r) { PlaceCapturedText(g, anyText(r), {false, true, 0}); }},
+        {"capture appended", [](ClipGridModel &g, QRandomGenerator &r) { PlaceCapturedText(g, anyText(r), {true, false, anyRow(g, r)}); }},
+        {"text replaced", [](ClipGridModel &g, QRandomGenerator &r) { g.setCell(1, anyRow(g, r), anyText(r)); }},
+        {"title", [](ClipGridModel &g, QRandomGenerator &r) { g.setCell(0, anyRow(g, r), "title \"" + anyText(r) + "\""); }},
+        {"type", [](ClipGridModel &g, QRandomGenerator &r) { g.setClipType(anyRow(g, r), quint16(r.bounded(65536))); }},
+        {"colour", [](ClipGridModel &g, QRandomGenerator &r) { g.setClipColor(anyRow(g, r), qint32(r.generate())); }},
+        {"record added", [](ClipGridModel &g, QRandomGenerator &r) { EnsureClipRecord(g, anyRow(g, r)); }},
+        {"record dropped", [](ClipGridModel &g, QRandomGenerator &r) { g.setRecord(anyRow(g, r), nullptr); }},
+        {"row cleared", [](ClipGridModel &g, QRandomGenerator &r) { g.clearRow(anyRow(g, r)); }},
+        {"row inserted", [](ClipGridModel &g, QRandomGenerator &r) { g.insertGridRow(anyRow(g, r)); }},
         // The list keeps a clip row, as the program's own commands do.
-        {"row deleted", [](PZGridModel &g, QRandomGenerator &r) {
-             if (g.RowCount() - g.FixedRows() > 1)
-                 g.DeleteRowAt(anyRow(g, r));
+        {"row deleted", [](ClipGridModel &g, QRandomGenerator &r) {
+             if (g.gridRowCount() - g.fixedRows() > 1)
+                 g.deleteRowAt(anyRow(g, r));
          }},
-        {"rows removed", [](PZGridModel &g, QRandomGenerator &r) { g.RemoveRowsKeepingCount({anyRow(g, r), anyRow(g, r), anyRow(g, r)}); }},
-        {"duplicates removed", [](PZGridModel &g, QRandomGenerator &) { g.RemoveRowsKeepingCount(DuplicateClipRows(g)); }},
-        {"row moved", [](PZGridModel &g, QRandomGenerator &r) { g.ExchangeRows(anyRow(g, r), anyRow(g, r)); }},
-        {"sorted by text", [](PZGridModel &g, QRandomGenerator &r) { g.Sort(1, r.bounded(2) == 0); }},
-        {"sorted by title", [](PZGridModel &g, QRandomGenerator &r) { g.Sort(0, r.bounded(2) == 0); }},
-        {"blank rows to the bottom", [](PZGridModel &g, QRandomGenerator &) { g.MoveBlankRowsToBottom(); }},
-        {"row count", [](PZGridModel &g, QRandomGenerator &r) { ApplyClipRows(g, 2 + int(r.bounded(12))); }},
-        {"rows cut off", [](PZGridModel &g, QRandomGenerator &r) { g.SetRowCount(2 + int(r.bounded(12))); }},
-        {"list cleared", [](PZGridModel &g, QRandomGenerator &) { ClearClipRows(g); }},
-        {"list opened", [](PZGridModel &g, QRandomGenerator &r) {
+        {"rows removed", [](ClipGridModel &g, QRandomGenerator &r) { g.removeRowsKeepingCount({anyRow(g, r), anyRow(g, r), anyRow(g, r)}); }},
+        {"duplicates removed", [](ClipGridModel &g, QRandomGenerator &) { g.removeRowsKeepingCount(DuplicateClipRows(g)); }},
+        {"row moved", [](ClipGridModel &g, QRandomGenerator &r) { g.exchangeRows(anyRow(g, r), anyRow(g, r)); }},
+        {"sorted by text", [](ClipGridModel &g, QRandomGenerator &r) { g.sortRows(1, r.bounded(2) == 0); }},
+        {"sorted by title", [](ClipGridModel &g, QRandomGenerator &r) { g.sortRows(0, r.bounded(2) == 0); }},
+        {"blank rows to the bottom", [](ClipGridModel &g, QRandomGenerator &) { g.moveBlankRowsToBottom(); }},
+        {"row count", [](ClipGridModel &g, QRandomGenerator &r) { ApplyClipRows(g, 2 + int(r.bounded(12))); }},
+        {"rows cut off", [](ClipGridModel &g, QRandomGenerator &r) { g.setGridRowCount(2 + int(r.bounded(12))); }},
+        {"list cleared", [](ClipGridModel &g, QRandomGenerator &) { ClearClipRows(g); }},
+        {"list opened", [](ClipGridModel &g, QRandomGenerator &r) {
              ClearClipRows(g);
-             ApplyParsedClips(g, g.FixedRows(), DecodeClipList(clipFile({anyText(r), anyText(r)}), 2));
+             ApplyParsedClips(g, g.fixedRows(), DecodeClipList(clipFile({anyText(r), anyText(r)}), 2));
          }},
         // Changes no record describes: the whole list is written instead.
-        {"column inserted", [](PZGridModel &g, QRandomGenerator &r) { g.InsertColumn(int(r.bounded(2))); }},
-        {"column deleted", [](PZGridModel &g, QRandomGenerator &r) {
-             g.DeleteColumnAt(int(r.bounded(g.ColCount())));
-             g.SetColCount(2);
+        {"column inserted", [](ClipGridModel &g, QRandomGenerator &r) { g.insertGridColumn(int(r.bounded(2))); }},
+        {"column deleted", [](ClipGridModel &g, QRandomGenerator &r) {
+             g.deleteColumnAt(int(r.bounded(g.gridColumnCount())));
+             g.setGridColumnCount(2);
          }},
     };
     return kinds;
 }
 
 // A list of a few clips, each with a record, some with titles and colours.
-void setUpList(PZGridModel &grid, QRandomGenerator &rng)
+void setUpList(ClipGridModel &grid, QRandomGenerator &rng)
 {
     SetUpClipRows(grid, 2 + int(rng.bounded(10)));
-    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
-        grid.SetCell(1, r, anyText(rng));
+    for (int r = grid.fixedRows(); r < grid.gridRowCount(); ++r) {
+        grid.setCell(1, r, anyText(rng));
         if (rng.bounded(3) == 0)
-            grid.SetCell(0, r, "t" + QString::number(r));
+            grid.setCell(0, r, "t" + QString::number(r));
         if (rng.bounded(4) == 0)
-            grid.SetClipColor(r, 0x00FF00);
+            grid.setClipColor(r, 0x00FF00);
     }
 }
 
@@ -101,7 +101,7 @@ QByteArray savedBytes(const std::optional<RecoveryJournal::Snapshot> &recovered)
     for (const ParsedClip &clip : recovered->clips) {
         ClipRowCopy row{clip.text, clip.meta};
         if (row.meta)
-            row.meta->ClipText = clip.text;
+            row.meta->text = clip.text;
         rows.push_back(std::move(row));
     }
     return EncodeClipList(rows);
@@ -110,7 +110,7 @@ QByteArray savedBytes(const std::optional<RecoveryJournal::Snapshot> &recovered)
 // A list followed by the journal's writer, as the main window follows its own.
 struct JournaledList {
     QTemporaryDir dir;
-    PZGridModel grid;
+    ClipGridModel grid;
     std::unique_ptr<JournalWriter> writer;
     QString path;
 
@@ -260,7 +260,7 @@ void TestJournalEdits::aSaveIsRecordedWithoutTheList()
     QRandomGenerator rng(3);
     JournaledList list;
     SetUpClipRows(list.grid, 50);
-    list.grid.SetCell(1, 1, QString(2 * 1000 * 1000, 'h'));
+    list.grid.setCell(1, 1, QString(2 * 1000 * 1000, 'h'));
     list.record();
     const qint64 whole = QFileInfo(list.path).size();
     QVERIFY(whole > 2 * 1000 * 1000);

@@ -1,7 +1,7 @@
 #include "TestFiles.h"
 #include "SmallDisk.h"
 #include "AppFixture.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/GridFixture.h"
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"
@@ -212,7 +212,7 @@ private slots:
 
 private:
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QString m_clips;
     QString m_backup;
     const QDateTime m_when{QDate(2024, 3, 7), QTime(14, 5, 9)};
@@ -341,7 +341,7 @@ void TestListArchive::failedBackupsLeaveNoArchive()
 void TestListArchive::backupCommandReportsThePath()
 {
     writeFile(m_clips + "a.clp", clipFile({"a"}));
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     QVERIFY(m_form->action("BackupClipLists1")->isEnabled());
     MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
     m_form->action("BackupClipLists1")->trigger();
@@ -355,7 +355,7 @@ void TestListArchive::backupOfNoListWritesNothing()
     // Lists in subfolders and files that only look like lists are not backed up.
     writeFile(m_clips + "Work/x.clp", clipFile({"x"}));
     QDir().mkpath(m_clips + "folder.clp");
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
     m_form->action("BackupClipLists1")->trigger();
     QCOMPARE(MessageBoxSeam::lastText(), QString("There is no saved clip list to back up."));
@@ -373,8 +373,8 @@ void TestListArchive::restoreReplacesKeepsAndReloads()
     QFile::remove(m_clips + "b.clp");
 
     m_app->config.LastUsedClipFile = m_clips + "a.clp";
-    m_form = std::make_unique<TSHMainForm>();
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1).first(), QString("changed a"));
+    m_form = std::make_unique<MainWindow>();
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1).first(), QString("changed a"));
     QMenu *lists = m_form->menuBar()->findChild<QMenu *>("Lists1");
     QCOMPARE(lists->actions().size(), 1);
 
@@ -384,7 +384,7 @@ void TestListArchive::restoreReplacesKeepsAndReloads()
     QCOMPARE(readAll(m_clips + "a.clp"), clipFile({"saved a"}));
     QCOMPARE(readAll(m_clips + "b.clp"), clipFile({"saved b"}));
     QCOMPARE(mode(m_clips + "b.clp"), 0600);
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1).first(), QString("saved a"));  // the open list reloaded
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1).first(), QString("saved a"));  // the open list reloaded
     QCOMPARE(lists->actions().size(), 2);
     // The replaced list is kept, and the message says where.
     const QStringList kept = QDir(m_backup).entryList({"* replaced.zip"});
@@ -419,7 +419,7 @@ void TestListArchive::restoreRunsOffTheWindowThread()
     const QString zip = BackupClipLists(m_clips, m_backup, m_when);
     for (int i = 0; i < 4; ++i)
         writeFile(m_clips + QString("list%1.clp").arg(i), clipFile({"changed"}));
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
 
     int ticks = 0;
     QTimer tick;
@@ -624,17 +624,17 @@ void TestListArchive::hostileArchivesChangeNothing()
     writeFile(m_clips + "x.clp", clipFile({"mine"}));
     writeFile(m_app->home.path() + "/outside.clp", "outside");
     m_app->config.LastUsedClipFile = m_clips + "x.clp";
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     const auto before = snapshot(m_app->home.path());
 
     FileDialogSeam::setNextFileName(archive);
     MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
-    m_form->RestoreClipLists1Click();
+    m_form->restoreClipLists();
     const QString message = MessageBoxSeam::lastText();
     QVERIFY2(message.contains(said) && message.contains(alsoSaid), qPrintable(message));
     QCOMPARE(snapshot(m_app->home.path()), before);
     QVERIFY(!QFile::exists("/tmp/snaphold-absolute.clp"));
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 1).first(), QString("mine"));
+    QCOMPARE(gridColumn(*m_form->clipGrid, 1).first(), QString("mine"));
 }
 
 void TestListArchive::entryNames_data()

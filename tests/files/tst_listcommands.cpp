@@ -1,7 +1,7 @@
 #include "TestFiles.h"
 #include "AppFixture.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/GridFixture.h"
 #include "files/ListsMenu.h"
 #include "settings/Config.h"
@@ -61,11 +61,11 @@ private slots:
 
 private:
     void makeForm(int rows = 6);
-    QStringList clips() const { return gridColumn(*m_form->StringGrid1, 1); }
+    QStringList clips() const { return gridColumn(*m_form->clipGrid, 1); }
     void setClips(const QStringList &texts);
 
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QString m_clips;  // the clip folder
 };
 
@@ -85,14 +85,14 @@ void TestListCommands::cleanup()
 void TestListCommands::makeForm(int rows)
 {
     m_app->config.ClipRows = rows;
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
 }
 
 void TestListCommands::setClips(const QStringList &texts)
 {
     for (int i = 0; i < texts.size(); ++i)
-        m_form->StringGrid1->SetCell(1, i + 1, texts[i]);
-    m_form->SetListChanged(true);
+        m_form->clipGrid->setCell(1, i + 1, texts[i]);
+    m_form->setListChanged(true);
 }
 
 void TestListCommands::saveNewListAsksForAName()
@@ -105,8 +105,8 @@ void TestListCommands::saveNewListAsksForAName()
     QCOMPARE(FileDialogSeam::lastTitle(), QString("Save Clip List"));  // titled after its command
     QCOMPARE(readAll(target), clipFile({"one", "two"}));
     QCOMPARE(m_app->config.LastUsedClipFile, target);
-    QVERIFY(!m_form->ListChanged());
-    QCOMPARE(m_form->pnlStatus->text(), target);
+    QVERIFY(!m_form->listChanged());
+    QCOMPARE(m_form->statusPanel->text(), target);
     QMenu *lists = m_form->menuBar()->findChild<QMenu *>("Lists1");
     QCOMPARE(lists->actions().size(), 1);
     QCOMPARE(lists->actions().first()->text(), QString("Saved.clp"));
@@ -119,7 +119,7 @@ void TestListCommands::saveWritesAVanishedFileAgain()
     setClips({"kept"});
     m_app->config.LastUsedClipFile = m_clips + "gone.clp";
     FileDialogSeam::setNextFileName(m_clips + "wrong.clp");  // must not be asked
-    m_form->SaveClipList1Click();
+    m_form->saveClipList();
     QCOMPARE(readAll(m_clips + "gone.clp"), clipFile({"kept"}));
     QVERIFY(!QFile::exists(m_clips + "wrong.clp"));
 }
@@ -128,15 +128,15 @@ void TestListCommands::saveOfATemporaryListMovesIt()
 {
     makeForm();
     setClips({"captured"});
-    m_form->AutoSaveTimerTimer();
+    m_form->autoSaveList();
     const QString temporary = TempFileName("_TC", 1);
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
     QCOMPARE(readAll(temporary), clipFile({"captured"}));
-    QVERIFY(!m_form->ListChanged());
+    QVERIFY(!m_form->listChanged());
 
     const QString target = m_clips + "Named.clp";
     FileDialogSeam::setNextFileName(target);
-    m_form->SaveClipList1Click();
+    m_form->saveClipList();
     QCOMPARE(readAll(target), clipFile({"captured"}));
     QVERIFY(!QFile::exists(temporary));
     QCOMPARE(m_app->config.LastUsedClipFile, target);
@@ -179,11 +179,11 @@ void TestListCommands::openFailuresLeaveTheListAlone()
     m_app->config.LastUsedClipFile = m_clips + "current.clp";
     MessageBoxSeam::setNextAnswer(QMessageBox::No);  // do not save first
     FileDialogSeam::setNextFileName(bad);
-    m_form->OpenClipList1Click();
-    QVERIFY2(m_form->pnlStatus->text().contains(message), qPrintable(m_form->pnlStatus->text()));
+    m_form->openClipList();
+    QVERIFY2(m_form->statusPanel->text().contains(message), qPrintable(m_form->statusPanel->text()));
     QCOMPARE(clips().mid(0, 2), (QStringList{"mine", "ours"}));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "current.clp");
-    QVERIFY(m_form->ListChanged());
+    QVERIFY(m_form->listChanged());
 }
 
 void TestListCommands::openCancelledKeepsTheList()
@@ -192,10 +192,10 @@ void TestListCommands::openCancelledKeepsTheList()
     setClips({"mine"});
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     FileDialogSeam::setNextFileName(QString());
-    m_form->OpenClipList1Click();
+    m_form->openClipList();
     QCOMPARE(MessageBoxSeam::lastText(), QString("Would you like to save your changes?"));
     QCOMPARE(clips().first(), QString("mine"));
-    QVERIFY(m_form->ListChanged());
+    QVERIFY(m_form->listChanged());
 }
 
 void TestListCommands::appendAddsAfterTheLastClip()
@@ -203,13 +203,13 @@ void TestListCommands::appendAddsAfterTheLastClip()
     writeFile(m_clips + "more.clp", clipFile({"x", "y", "z"}));
     makeForm(5);  // four clip rows
     FileDialogSeam::setNextFileName(m_clips + "more.clp");
-    m_form->AppendClipList1Click();  // into an empty list
+    m_form->appendClipList();  // into an empty list
     QCOMPARE(clips(), (QStringList{"x", "y", "z", ""}));
-    QVERIFY(m_form->ListChanged());
+    QVERIFY(m_form->listChanged());
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "more.clp");
 
     FileDialogSeam::setNextFileName(m_clips + "more.clp");
-    m_form->AppendClipList1Click();  // one row left: the list grows for the rest
+    m_form->appendClipList();  // one row left: the list grows for the rest
     QCOMPARE(clips(), (QStringList{"x", "y", "z", "x", "y", "z"}));
     QCOMPARE(m_app->config.ClipRows, 5);
 }
@@ -245,11 +245,11 @@ void TestListCommands::listsMenu()
     QVERIFY(work);
     work->actions().first()->trigger();
     QCOMPARE(clips().first(), QString("from x"));
-    QVERIFY(!m_form->ListChanged());
+    QVERIFY(!m_form->listChanged());
 
     // Rebuilding the menu leaves one sub-menu per folder, not one more each time.
     for (int i = 0; i < 3; ++i)
-        m_form->RefreshLists();
+        m_form->refreshLists();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(lists->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
@@ -268,20 +268,20 @@ void TestListCommands::editAsTextAndSave()
     makeForm();
     m_form->show();
     FileDialogSeam::setNextFileName(file);
-    m_form->EditClipList1Click();
+    m_form->editClipListAsText();
     QVERIFY(m_form->isVisible());  // back on top, and still shown
     QVERIFY(m_form->windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(m_form->bEditingList);
-    QVERIFY(m_form->Memo1->isVisible() || !m_form->isVisible());
-    QCOMPARE(m_form->Memo1->toPlainText(), QString(text).replace("\r\n", "\n"));
-    m_form->SaveClipList1Click();  // no dialog while editing as text
-    QVERIFY(!m_form->bEditingList);
+    QVERIFY(m_form->editingListText);
+    QVERIFY(m_form->listTextEditor->isVisible() || !m_form->isVisible());
+    QCOMPARE(m_form->listTextEditor->toPlainText(), QString(text).replace("\r\n", "\n"));
+    m_form->saveClipList();  // no dialog while editing as text
+    QVERIFY(!m_form->editingListText);
     QCOMPARE(readAll(file), text.toUtf8());
 
     FileDialogSeam::setNextFileName(file);
-    m_form->OpenClipList1Click();
+    m_form->openClipList();
     QCOMPARE(clips().mid(0, 2), (QStringList{QString::fromUtf8("café"), "second"}));
-    QCOMPARE(m_form->StringGrid1->gridModel()->Record(1)->ClipColor, 255);
+    QCOMPARE(m_form->clipGrid->gridModel()->record(1)->color, 255);
 }
 
 void TestListCommands::autoSaveAndExitFiles()
@@ -289,11 +289,11 @@ void TestListCommands::autoSaveAndExitFiles()
     writeFile(m_clips + "snph0001.Clp", "");
     writeFile(m_clips + "snph0003.Clp", "");
     makeForm();
-    QCOMPARE(m_form->NewTempClipFileName(), m_clips + "snph0002.Clp");
+    QCOMPARE(m_form->newTempClipFileName(), m_clips + "snph0002.Clp");
     for (int n = 2; n <= 9999; ++n)
         writeFile(m_clips + QString("snph%1.Clp").arg(n, 4, 10, QChar('0')), "");
-    QCOMPARE(m_form->NewTempClipFileName(), QString());
-    QCOMPARE(m_form->pnlStatus->text(), QString("File Not Saved: too many temp clip lists."));
+    QCOMPARE(m_form->newTempClipFileName(), QString());
+    QCOMPARE(m_form->statusPanel->text(), QString("File Not Saved: too many temp clip lists."));
 }
 
 void TestListCommands::saveOnCloseChoices_data()
@@ -316,10 +316,10 @@ void TestListCommands::saveOnCloseChoices()
     QFETCH(QString, written);
     m_app->config.AutoSaveOnClose = autoSave;
     m_app->config.PromptToSaveChangesOnClose = prompt;
-    m_app->config.MinimizeToTray = false;
+    m_app->config.minimizeToTray = false;
     makeForm();
     setClips({"bye"});
-    m_form->SetListChanged(changed);
+    m_form->setListChanged(changed);
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     FileDialogSeam::setNextFileName(m_clips + "Asked.clp");
     m_form->close();
@@ -337,27 +337,27 @@ void TestListCommands::commandLineAndLastListAtStart()
     m_app->config.LastUsedClipFile = m_clips + "last.clp";
     makeForm();
     QCOMPARE(clips().first(), QString("from last"));
-    QVERIFY(!m_form->ListChanged());
+    QVERIFY(!m_form->listChanged());
 
     writeFile(m_clips + "arg.clp", clipFile({"from argument"}));
     const QString started = QDir::currentPath();
     QDir::setCurrent(m_clips);
-    m_form->AutoOpenFile("arg.clp");  // named relative to the folder the program started in
+    m_form->autoOpenFile("arg.clp");  // named relative to the folder the program started in
     QDir::setCurrent(started);
     QCOMPARE(clips().first(), QString("from argument"));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "arg.clp");
 
     QDir().mkpath(m_clips + "locked.clp");  // cannot be read
-    m_form->AutoOpenFile(m_clips + "locked.clp");
-    QCOMPARE(m_form->pnlStatus->text(),
+    m_form->autoOpenFile(m_clips + "locked.clp");
+    QCOMPARE(m_form->statusPanel->text(),
              "Failed to open File: Cannot open file \"" + m_clips + "locked.clp\". It is a folder.");
     QCOMPARE(clips().first(), QString("from argument"));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "arg.clp");
-    m_form->AutoOpenFile("/dev/zero");
-    QCOMPARE(m_form->pnlStatus->text(),
+    m_form->autoOpenFile("/dev/zero");
+    QCOMPARE(m_form->statusPanel->text(),
              QString("Failed to open File: Cannot open file \"/dev/zero\". It is not a regular file."));
     QCOMPARE(clips().first(), QString("from argument"));
-    m_form->AutoOpenFile(m_clips + "missing.clp");  // silently ignored
+    m_form->autoOpenFile(m_clips + "missing.clp");  // silently ignored
     QCOMPARE(clips().first(), QString("from argument"));
 }
 
@@ -378,15 +378,15 @@ void TestListCommands::fullDiskKeepsTheOldFile()
     makeForm();
     setClips({QString(30 * 1024, 'n'), "second"});
     m_app->config.LastUsedClipFile = list;
-    m_form->SaveClipList1Click();
+    m_form->saveClipList();
     QCOMPARE(readAll(list), clipFile({"old clip"}));
-    QVERIFY(m_form->ListChanged());
-    QVERIFY(m_form->pnlStatus->text().contains("list.clp"));
+    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->statusPanel->text().contains("list.clp"));
     QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files).size(), 2);  // no partial file left
 
     QFile::remove(mountPoint.path() + "/filler");
-    m_form->SaveClipList1Click();  // the next save succeeds
-    QVERIFY(!m_form->ListChanged());
+    m_form->saveClipList();  // the next save succeeds
+    QVERIFY(!m_form->listChanged());
     QVERIFY(readAll(list).contains("second"));
 }
 
@@ -411,11 +411,11 @@ void TestListCommands::hostileFilesOpenWithoutHarm()
     writeFile(file, bytes);
     makeForm();
     FileDialogSeam::setNextFileName(file);
-    m_form->OpenClipList1Click();
+    m_form->openClipList();
     QCOMPARE(m_app->config.LastUsedClipFile, file);
-    QCOMPARE(m_form->StringGrid1->RowCount(), 6);
+    QCOMPARE(m_form->clipGrid->gridRowCount(), 6);
     if (firstClipLength >= 0)
-        QCOMPARE(m_form->StringGrid1->Cell(1, 1).size(), firstClipLength);
+        QCOMPARE(m_form->clipGrid->cell(1, 1).size(), firstClipLength);
     QCOMPARE(readAll(file).size(), bytes.size());  // the file itself is never touched by opening
 }
 
@@ -428,16 +428,16 @@ void TestListCommands::editAsTextKeepsEveryCharacter()
     writeFile(file, bytes);
     makeForm();
     FileDialogSeam::setNextFileName(file);
-    m_form->EditClipList1Click();
-    m_form->SaveClipList1Click();
+    m_form->editClipListAsText();
+    m_form->saveClipList();
     QCOMPARE(readAll(file), bytes);
 
     FileDialogSeam::setNextFileName(file);
-    m_form->EditClipList1Click();
-    QTextCursor cursor(m_form->Memo1->document());
+    m_form->editClipListAsText();
+    QTextCursor cursor(m_form->listTextEditor->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("more\n");  // a clip typed at the end
-    m_form->SaveClipList1Click();
+    m_form->saveClipList();
     QCOMPARE(readAll(file), bytes + "more\r\n");
 }
 
@@ -457,20 +457,20 @@ void TestListCommands::savedListStaysUnchangedAfterFocusOut()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     setClips({"b", "a"});
-    m_form->StringGrid1->setFocus();
+    m_form->clipGrid->setFocus();
     m_form->action("SortClips1")->trigger();  // a change of the grid itself
     m_app->config.LastUsedClipFile = m_clips + "sorted.clp";
     FileDialogSeam::setNextFileName(m_clips + "sorted.clp");
     if (command == "AutoSaveTimer")
-        m_form->AutoSaveTimerTimer();
+        m_form->autoSaveList();
     else
         m_form->action(command)->trigger();
     QCOMPARE(readAll(m_clips + "sorted.clp"), clipFile({"a", "b"}));
-    QVERIFY(!m_form->ListChanged());
-    m_form->Memo1->show();
-    m_form->Memo1->setFocus();  // the grid loses the focus
-    QTRY_VERIFY(!m_form->StringGrid1->hasFocus());
-    QVERIFY(!m_form->ListChanged());
+    QVERIFY(!m_form->listChanged());
+    m_form->listTextEditor->show();
+    m_form->listTextEditor->setFocus();  // the grid loses the focus
+    QTRY_VERIFY(!m_form->clipGrid->hasFocus());
+    QVERIFY(!m_form->listChanged());
 }
 
 void TestListCommands::longerListComesBackWhole_data()
@@ -494,34 +494,34 @@ void TestListCommands::longerListComesBackWhole()
     makeForm(6);
     setClips({"1", "2", "3", "4", "5"});
     QStringList saved{"1", "2", "3", "4", "5"};
-    m_form->intR = 1;
+    m_form->currentRow = 1;
     for (const char *text : {"e", "d", "c", "b", "a"}) {
-        m_form->InsertClip1Click();
-        m_form->StringGrid1->SetCell(1, 1, text);
+        m_form->insertClip();
+        m_form->clipGrid->setCell(1, 1, text);
         saved.prepend(text);
     }
     const QString file = m_clips + "long.clp";
     FileDialogSeam::setNextFileName(file);
-    m_form->SaveClipList1Click();
+    m_form->saveClipList();
     QCOMPARE(readAll(file), clipFile(saved));
 
     m_form.reset();
     m_app->config.LastUsedClipFile = how == "start" ? file : QString();
     makeForm(6);
     setClips(before);
-    m_form->SetListChanged(false);
+    m_form->setListChanged(false);
     FileDialogSeam::setNextFileName(file);
     if (how == "Lists1")
         m_form->menuBar()->findChild<QMenu *>("Lists1")->actions().first()->trigger();
     else if (how == "command line")
-        m_form->AutoOpenFile(file);
+        m_form->autoOpenFile(file);
     else if (how != "start")
         m_form->action(how)->trigger();
     QCOMPARE(clips(), before + saved);
-    QCOMPARE(m_form->ListChanged(), changed);
+    QCOMPARE(m_form->listChanged(), changed);
     QCOMPARE(m_app->config.ClipRows, 6);  // the setting stays; the list is longer until it changes
-    for (int r = 1; r < m_form->StringGrid1->RowCount(); ++r)
-        QCOMPARE(m_form->StringGrid1->gridModel()->Record(r)->ClipText, m_form->StringGrid1->Cell(1, r));
+    for (int r = 1; r < m_form->clipGrid->gridRowCount(); ++r)
+        QCOMPARE(m_form->clipGrid->gridModel()->record(r)->text, m_form->clipGrid->cell(1, r));
 }
 
 void TestListCommands::saveOntoTheTemporaryFileKeepsIt_data()
@@ -536,7 +536,7 @@ void TestListCommands::saveOntoTheTemporaryFileKeepsIt()
     QFETCH(QString, command);
     makeForm();
     setClips({"captured"});
-    m_form->AutoSaveTimerTimer();
+    m_form->autoSaveList();
     const QString temporary = TempFileName("_TC", 1);
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
     setClips({"changed"});
@@ -544,7 +544,7 @@ void TestListCommands::saveOntoTheTemporaryFileKeepsIt()
     m_form->action(command)->trigger();
     QCOMPARE(readAll(temporary), clipFile({"changed"}));
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
-    QVERIFY(!m_form->ListChanged());
+    QVERIFY(!m_form->listChanged());
 }
 
 void TestListCommands::captureDuringEditAsTextSurvivesExit_data()
@@ -563,19 +563,19 @@ void TestListCommands::captureDuringEditAsTextSurvivesExit()
     writeFile(list, clipFile({"old"}));
     writeFile(text, clipFile({"t"}));
     m_app->config.LastUsedClipFile = list;
-    m_app->config.MinimizeToTray = false;
+    m_app->config.minimizeToTray = false;
     m_app->config.AutoSaveOnClose = how != "ask";
     m_app->config.PromptToSaveChangesOnClose = how == "ask";
     makeForm();
     FileDialogSeam::setNextFileName(text);
-    m_form->EditClipList1Click();
-    m_form->ArchiveClipboardText("captured");
-    QTextCursor(m_form->Memo1->document()).insertText("edited ");
+    m_form->editClipListAsText();
+    m_form->archiveClipboardText("captured");
+    QTextCursor(m_form->listTextEditor->document()).insertText("edited ");
     if (how == "save")
-        m_form->SaveClipList1Click();
+        m_form->saveClipList();
     else if (how == "auto-save")
-        m_form->AutoSaveTimerTimer();
-    QVERIFY(m_form->ListChanged());
+        m_form->autoSaveList();
+    QVERIFY(m_form->listChanged());
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     m_form->close();
     QCOMPARE(readAll(list), clipFile({"captured", "old"}));
@@ -602,7 +602,7 @@ void TestListCommands::oldTemporaryListMovesToTheStateFolder()
 
     // Still the temporary list: Save asks for a name and removes it.
     FileDialogSeam::setNextFileName(m_clips + "kept.clp");
-    m_form->SaveClipList1Click();
+    m_form->saveClipList();
     QCOMPARE(readAll(m_clips + "kept.clp"), clipFile({"unsaved"}));
     QVERIFY(!QFileInfo::exists(moved));
 }
@@ -613,16 +613,16 @@ void TestListCommands::saveAsOfTheTextKeepsTheList()
     // name; the clip list keeps its own (temporary) file and name.
     makeForm();
     setClips({"captured"});
-    m_form->AutoSaveTimerTimer();
+    m_form->autoSaveList();
     const QString temporary = TempFileName("_TC", 1);
     const QString text = m_clips + "text.clp";
     writeFile(text, clipFile({"t"}));
     FileDialogSeam::setNextFileName(text);
-    m_form->EditClipList1Click();
+    m_form->editClipListAsText();
     FileDialogSeam::setNextFileName(m_clips + "copy.clp");
-    m_form->SaveAs1Click();
+    m_form->saveListAs();
     QCOMPARE(readAll(m_clips + "copy.clp"), clipFile({"t"}));
-    QVERIFY(!m_form->bEditingList);
+    QVERIFY(!m_form->editingListText);
     QCOMPARE(readAll(temporary), clipFile({"captured"}));
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
 }

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 #include "SmallDisk.h"
 #include "TestFiles.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/GridFixture.h"
 #include "files/RecoveryJournal.h"
 #include "shell/FileDialogs.h"
@@ -32,7 +32,7 @@ std::vector<ClipRowCopy> rowsOf(const QStringList &texts)
 {
     std::vector<ClipRowCopy> rows;
     for (const QString &text : texts)
-        rows.push_back({text, TClipRecord{QString(), text, 1, clWindow}});
+        rows.push_back({text, ClipRecord{QString(), text, 1, clWindow}});
     return rows;
 }
 
@@ -108,17 +108,17 @@ void TestRecoveryJournal::textsComeBackExactly()
     const QStringList texts = {"shell\ncommand\n", "two\r\nlines", "\n\nleading", "a\tb\rc",
                                "x\r\n\x0c\r\ny", "\x01not metadata", "ends\r\n\n", QString::fromUtf8("ünï 😀")};
     std::vector<ClipRowCopy> rows = rowsOf(texts);
-    rows[1].meta->ClipName = "a \"title\"\twith a tab";
-    rows[1].meta->ClipType = 7;
-    rows[1].meta->ClipColor = 0x123456;
+    rows[1].meta->title = "a \"title\"\twith a tab";
+    rows[1].meta->type = 7;
+    rows[1].meta->color = 0x123456;
     rows[2].meta.reset();
     rows.insert(rows.begin() + 3, ClipRowCopy{"  \r\n", std::nullopt});
     rows.push_back({QString(), std::nullopt});
     const auto got = RecoveryJournal::lastWholeRecord(RecoveryJournal::encodeRecord("/l.clp", rows, 1));
     QCOMPARE(textsOf(got), texts);
-    QCOMPARE(got->clips[1].meta->ClipName, QString("a \"title\"\twith a tab"));
-    QCOMPARE(got->clips[1].meta->ClipType, quint16(7));
-    QCOMPARE(got->clips[1].meta->ClipColor, qint32(0x123456));
+    QCOMPARE(got->clips[1].meta->title, QString("a \"title\"\twith a tab"));
+    QCOMPARE(got->clips[1].meta->type, quint16(7));
+    QCOMPARE(got->clips[1].meta->color, qint32(0x123456));
     QVERIFY(!got->clips[2].meta.has_value());
 
     // A journal an older version left (the list in the list file's bytes) is
@@ -303,24 +303,24 @@ void TestRecoveryJournal::startOffersTheClipsBack()
         QString error;
         QVERIFY(left.append(list, rowsOf({"one", "two", "three", "four", "five"}), &error));
     }
-    TSHMainForm form;
-    QCOMPARE(form.StringGrid1->Cell(1, 1), QString("saved"));
+    MainWindow form;
+    QCOMPARE(form.clipGrid->cell(1, 1), QString("saved"));
     MessageBoxSeam::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
-    form.StartRecoveryJournal();
+    form.startRecoveryJournal();
     QCOMPARE(MessageBoxSeam::lastText(), QString("Snaphold did not close properly. Recover 5 clips?"));
     if (yes) {
-        QCOMPARE(gridColumn(*form.StringGrid1, 1), (QStringList{"one", "two", "three", "four", "five"}));
-        QVERIFY(form.ListChanged());
+        QCOMPARE(gridColumn(*form.clipGrid, 1), (QStringList{"one", "two", "three", "four", "five"}));
+        QVERIFY(form.listChanged());
         QCOMPARE(app.config.LastUsedClipFile, list);
         QVERIFY(RecoveryJournal().recover().has_value());  // kept until the list is saved
-        form.SaveClipList1Click();
+        form.saveClipList();
         QCOMPARE(readAll(list), clipFile({"one", "two", "three", "four", "five"}));
-        form.WaitForJournal();  // the journal is emptied on its own thread
+        form.waitForJournal();  // the journal is emptied on its own thread
         QVERIFY(!RecoveryJournal().recover().has_value());
     } else {
-        QCOMPARE(form.StringGrid1->Cell(1, 1), QString("saved"));
-        QVERIFY(!form.ListChanged());
-        form.WaitForJournal();
+        QCOMPARE(form.clipGrid->cell(1, 1), QString("saved"));
+        QVERIFY(!form.listChanged());
+        form.waitForJournal();
         QVERIFY(!RecoveryJournal().recover().has_value());
     }
 }
@@ -346,13 +346,13 @@ void TestRecoveryJournal::aDamagedJournalIsOfferedUpToTheDamage()
     file.write(bytes);
     file.close();
 
-    TSHMainForm form;
+    MainWindow form;
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
-    form.StartRecoveryJournal();
+    form.startRecoveryJournal();
     QCOMPARE(MessageBoxSeam::lastText(),
              QString("Snaphold did not close properly. Recover 2 clips?\n\nThe recovery journal is damaged: the clips "
                      "are the list as it was before the damage, and later changes are lost."));
-    QCOMPARE(gridColumn(*form.StringGrid1, 1).mid(0, 2), (QStringList{"one", "two"}));
+    QCOMPARE(gridColumn(*form.clipGrid, 1).mid(0, 2), (QStringList{"one", "two"}));
 }
 
 void TestRecoveryJournal::changesReachTheJournalWithinASecond()
@@ -360,12 +360,12 @@ void TestRecoveryJournal::changesReachTheJournalWithinASecond()
     AppFixture app;
     app.config.PromptToSaveChangesOnClose = false;
     app.config.AutoSaveOnClose = false;
-    app.config.MinimizeToTray = false;
-    auto form = std::make_unique<TSHMainForm>();
-    form->StartRecoveryJournal();
+    app.config.minimizeToTray = false;
+    auto form = std::make_unique<MainWindow>();
+    form->startRecoveryJournal();
     for (const char *text : {"first", "second", "third"}) {
-        form->StringGrid1->SetCell(1, 1, text);
-        form->SetListChanged(true);
+        form->clipGrid->setCell(1, 1, text);
+        form->setListChanged(true);
     }
     QTRY_VERIFY_WITH_TIMEOUT(RecoveryJournal().recover().has_value(), 3000);
     QCOMPARE(textsOf(RecoveryJournal().recover()), QStringList{"third"});
@@ -382,24 +382,24 @@ void TestRecoveryJournal::aSaveEmptiesTheJournalAfterItsPendingRecord()
     AppFixture app;
     app.config.PromptToSaveChangesOnClose = false;
     app.config.AutoSaveOnClose = false;
-    app.config.MinimizeToTray = false;
+    app.config.minimizeToTray = false;
     app.config.LastUsedClipFile = app.config.ClipFolderLocation + "saved.clp";
-    auto form = std::make_unique<TSHMainForm>();
-    form->StartRecoveryJournal();
+    auto form = std::make_unique<MainWindow>();
+    form->startRecoveryJournal();
     for (const char *text : {"one", "two", "three"}) {
-        form->StringGrid1->SetCell(1, 1, text);
-        form->SetListChanged(true);
-        form->FlushJournal();
+        form->clipGrid->setCell(1, 1, text);
+        form->setListChanged(true);
+        form->flushJournal();
     }
-    form->SaveClipList1Click();
-    form->WaitForJournal();
+    form->saveClipList();
+    form->waitForJournal();
     QCOMPARE(readAll(app.config.LastUsedClipFile), clipFile({"three"}));
     QVERIFY(!RecoveryJournal().recover().has_value());
     // A change after the save is journaled after the clear.
-    form->StringGrid1->SetCell(1, 1, "four");
-    form->SetListChanged(true);
-    form->FlushJournal();
-    form->WaitForJournal();
+    form->clipGrid->setCell(1, 1, "four");
+    form->setListChanged(true);
+    form->flushJournal();
+    form->waitForJournal();
     QCOMPARE(textsOf(RecoveryJournal().recover()), QStringList{"four"});
 }
 
@@ -410,16 +410,16 @@ void TestRecoveryJournal::aFailedSaveAtTheEndKeepsTheJournal()
     // the list in the journal, and the next start offers it back.
     AppFixture app;
     app.config.AutoSaveOnClose = true;
-    app.config.MinimizeToTray = false;
+    app.config.minimizeToTray = false;
     writeFile(app.config.ClipFolderLocation + "not-a-folder", "x");
     const QString list = app.config.ClipFolderLocation + "not-a-folder/list.clp";
     app.config.LastUsedClipFile = list;
-    auto form = std::make_unique<TSHMainForm>();
-    form->StartRecoveryJournal();
+    auto form = std::make_unique<MainWindow>();
+    form->startRecoveryJournal();
     form->show();
-    form->StringGrid1->SetCell(1, 1, "kept");
-    form->SetListChanged(true);
-    QSignalSpy closed(form.get(), &TSHMainForm::closed);
+    form->clipGrid->setCell(1, 1, "kept");
+    form->setListChanged(true);
+    QSignalSpy closed(form.get(), &MainWindow::closed);
 
     MessageBoxSeam::setNextAnswer(QMessageBox::Cancel);
     QVERIFY(!form->close());
@@ -454,14 +454,14 @@ void TestRecoveryJournal::saveAsAfterAFailedSaveAtTheEnd()
     // name chosen, the program ends, and nothing is left to recover.
     AppFixture app;
     app.config.AutoSaveOnClose = true;
-    app.config.MinimizeToTray = false;
+    app.config.minimizeToTray = false;
     writeFile(app.config.ClipFolderLocation + "not-a-folder", "x");
     app.config.LastUsedClipFile = app.config.ClipFolderLocation + "not-a-folder/list.clp";
-    auto form = std::make_unique<TSHMainForm>();
-    form->StartRecoveryJournal();
+    auto form = std::make_unique<MainWindow>();
+    form->startRecoveryJournal();
     form->show();
-    form->StringGrid1->SetCell(1, 1, "saved elsewhere");
-    form->SetListChanged(true);
+    form->clipGrid->setCell(1, 1, "saved elsewhere");
+    form->setListChanged(true);
     const QString other = app.config.ClipFolderLocation + "other.clp";
     MessageBoxSeam::setNextAnswer(QMessageBox::Save);
     FileDialogSeam::setNextFileName(other);

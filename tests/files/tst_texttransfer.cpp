@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 #include "AppFixture.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/GridFixture.h"
 #include "files/TextTransfer.h"
 #include "TestMain.h"
@@ -35,10 +35,10 @@ private slots:
 
 private:
     void makeForm(int rows = 6);
-    QStringList clips() const { return gridColumn(*m_form->StringGrid1, 1); }
+    QStringList clips() const { return gridColumn(*m_form->clipGrid, 1); }
 
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QString m_dir;
 };
 
@@ -59,7 +59,7 @@ void TestTextTransfer::cleanup()
 void TestTextTransfer::makeForm(int rows)
 {
     m_app->config.ClipRows = rows;
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
 }
 
 void TestTextTransfer::importLines_data()
@@ -159,17 +159,17 @@ void TestTextTransfer::importAsList()
     writeFile(file, "abc\r\n\r\ndef\r\n");
     m_app->config.LastUsedClipFile = m_app->config.ClipFolderLocation + "before.clp";
     makeForm();
-    m_form->StringGrid1->SetCell(0, 5, "old title");
-    m_form->StringGrid1->SetCell(1, 5, "old clip");
-    m_form->SetListChanged(true);
+    m_form->clipGrid->setCell(0, 5, "old title");
+    m_form->clipGrid->setCell(1, 5, "old clip");
+    m_form->setListChanged(true);
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     FileDialogSeam::setNextFileName(file);
     m_form->action("ImportTextFile1")->trigger();
     QCOMPARE(clips(), (QStringList{"abc", "", "def", "", ""}));
-    QCOMPARE(gridColumn(*m_form->StringGrid1, 0), (QStringList{"", "", "", "", ""}));
-    QCOMPARE(m_form->StringGrid1->gridModel()->Record(3)->ClipText, QString("def"));
-    QVERIFY(!m_form->ListChanged());
-    QVERIFY(!m_form->StringGrid1->Modified());
+    QCOMPARE(gridColumn(*m_form->clipGrid, 0), (QStringList{"", "", "", "", ""}));
+    QCOMPARE(m_form->clipGrid->gridModel()->record(3)->text, QString("def"));
+    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->clipGrid->modified());
     QCOMPARE(m_app->config.LastUsedClipFile, m_app->config.ClipFolderLocation + "before.clp");
 
     // More lines than rows: every row filled, the rest left in the file, and said.
@@ -178,9 +178,9 @@ void TestTextTransfer::importAsList()
         many += QByteArray::number(i) + "\n";
     writeFile(file, many);
     FileDialogSeam::setNextFileName(file);
-    m_form->ImportTextFile1Click();
+    m_form->importTextFile();
     QCOMPARE(clips(), (QStringList{"1", "2", "3", "4", "5"}));
-    QVERIFY(m_form->pnlStatus->text().contains("the rest of the file was not imported"));
+    QVERIFY(m_form->statusPanel->text().contains("the rest of the file was not imported"));
 }
 
 void TestTextTransfer::importCancelledOrRefusedKeepsTheList_data()
@@ -208,23 +208,23 @@ void TestTextTransfer::importCancelledOrRefusedKeepsTheList()
         QVERIFY(f.resize(MaxTextFileSize + 10));  // sparse, and all one line
     }
     makeForm();
-    m_form->StringGrid1->SetCell(1, 1, "mine");
-    m_form->SetListChanged(true);
-    m_form->ShowStatus(QString());
+    m_form->clipGrid->setCell(1, 1, "mine");
+    m_form->setListChanged(true);
+    m_form->showStatus(QString());
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     FileDialogSeam::setNextFileName(kind == "cancel" ? QString() : file);
-    m_form->ImportTextFile1Click();
+    m_form->importTextFile();
     QCOMPARE(clips().first(), QString("mine"));
-    QVERIFY(m_form->ListChanged());
-    QVERIFY2(m_form->pnlStatus->text().contains(status), qPrintable(m_form->pnlStatus->text()));
+    QVERIFY(m_form->listChanged());
+    QVERIFY2(m_form->statusPanel->text().contains(status), qPrintable(m_form->statusPanel->text()));
 
     if (kind == "huge") {
         // Loading it into a clip is refused too, and the clip keeps its text.
-        m_form->StringGrid1->selectRow(0);
+        m_form->clipGrid->selectRow(0);
         FileDialogSeam::setNextFileName(file);
-        m_form->ImportTextFileIntoCell1Click();
+        m_form->loadTextFileIntoClip();
         QCOMPARE(clips().first(), QString("mine"));
-        QVERIFY(m_form->pnlStatus->text().contains("The file is too large"));
+        QVERIFY(m_form->statusPanel->text().contains("The file is too large"));
     }
 }
 
@@ -233,32 +233,32 @@ void TestTextTransfer::loadIntoClip()
     const QString file = m_dir + "abc.txt";
     writeFile(file, "abc");
     makeForm();
-    m_form->StringGrid1->clearSelection();
+    m_form->clipGrid->clearSelection();
     FileDialogSeam::setNextFileName(file);  // must not be asked
     m_form->action("ImportTextFileIntoCell1")->trigger();
-    QCOMPARE(m_form->pnlStatus->text(), QString("You must select a cell first."));
+    QCOMPARE(m_form->statusPanel->text(), QString("You must select a cell first."));
     QCOMPARE(clips().first(), QString());
     FileDialogSeam::reset();
 
-    m_form->StringGrid1->SetCell(0, 2, "title stays");
-    m_form->StringGrid1->gridModel()->SetClipColor(2, 255);
-    m_form->SetListChanged(false);
-    m_form->StringGrid1->selectRow(1);  // view row 1 is clip row 2
+    m_form->clipGrid->setCell(0, 2, "title stays");
+    m_form->clipGrid->gridModel()->setClipColor(2, 255);
+    m_form->setListChanged(false);
+    m_form->clipGrid->selectRow(1);  // view row 1 is clip row 2
     FileDialogSeam::setNextFileName(file);
     m_form->action("LoadTextFileIntoClip1")->trigger();
-    QCOMPARE(m_form->intR, 2);
-    QCOMPARE(m_form->StringGrid1->Cell(1, 2), QString("abc\r\n"));
-    QCOMPARE(m_form->StringGrid1->gridModel()->Record(2)->ClipText, QString("abc\r\n"));
-    QCOMPARE(m_form->StringGrid1->Cell(0, 2), QString("title stays"));
-    QCOMPARE(m_form->StringGrid1->gridModel()->Record(2)->ClipColor, 255);
+    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(m_form->clipGrid->cell(1, 2), QString("abc\r\n"));
+    QCOMPARE(m_form->clipGrid->gridModel()->record(2)->text, QString("abc\r\n"));
+    QCOMPARE(m_form->clipGrid->cell(0, 2), QString("title stays"));
+    QCOMPARE(m_form->clipGrid->gridModel()->record(2)->color, 255);
 }
 
 void TestTextTransfer::exportClip()
 {
     m_app->config.LastUsedClipFile = m_app->config.ClipFolderLocation + "Work.clp";
     makeForm();
-    m_form->StringGrid1->SetCell(1, 1, "abc");
-    m_form->intR = 1;
+    m_form->clipGrid->setCell(1, 1, "abc");
+    m_form->currentRow = 1;
     QDir().mkpath(m_dir + "out");
     const QString file = m_dir + "out/abc.txt";
     FileDialogSeam::setNextFileName(file);
@@ -269,19 +269,19 @@ void TestTextTransfer::exportClip()
     // Replacing an export is atomic: a failed write keeps the old file whole.
     writeFile(m_dir + "old.txt", "old");
     QVERIFY(QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::ExeOwner));
-    m_form->StringGrid1->SetCell(1, 1, "new");
+    m_form->clipGrid->setCell(1, 1, "new");
     FileDialogSeam::setNextFileName(m_dir + "old.txt");
-    m_form->ExportCliptoFile1Click();
+    m_form->exportClipToFile();
     QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (::geteuid() != 0) {
         QCOMPARE(readAll(m_dir + "old.txt"), QByteArray("old"));
-        QVERIFY(m_form->pnlStatus->text().contains("old.txt"));
+        QVERIFY(m_form->statusPanel->text().contains("old.txt"));
     }
     QCOMPARE(m_app->config.LastExportFolder, m_dir);
 
-    m_form->intR = -1;  // no current clip: nothing happens, no dialog
+    m_form->currentRow = -1;  // no current clip: nothing happens, no dialog
     FileDialogSeam::setNextFileName(m_dir + "none.txt");
-    m_form->ExportCliptoFile1Click();
+    m_form->exportClipToFile();
     QVERIFY(!QFile::exists(m_dir + "none.txt"));
 }
 

@@ -29,8 +29,8 @@
 // panel), 3 the run could not start (a fault hit the reading), anything else
 // a broken promise.
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
-#include "cliplist/PZStringGrid.h"
+#include "app/MainWindow.h"
+#include "cliplist/ClipGrid.h"
 #include "files/RecoveryJournal.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
@@ -75,57 +75,57 @@ bool holdsWhole(const QByteArray &bytes, const QString &clip)
     return bytes.endsWith(clip.toUtf8() + "\r\n\x0c\r\n");
 }
 
-int listRun(TConfig &config, bool journaled)
+int listRun(Config &config, bool journaled)
 {
     config.LastUsedClipFile = config.ClipFolderLocation + QStringLiteral("list.clp");
     if (journaled)
         QFile::remove(RecoveryJournal::DefaultPath());  // no run to recover from
-    TSHMainForm form;
-    if (form.StringGrid1->Cell(1, 1) != oldClip)
+    MainWindow form;
+    if (form.clipGrid->cell(1, 1) != oldClip)
         return fail(3, QStringLiteral("the old list could not be read"));
     if (journaled)
-        form.StartRecoveryJournal();
-    form.StringGrid1->SetCell(1, 1, newClip);
-    form.SetListChanged(true);
+        form.startRecoveryJournal();
+    form.clipGrid->setCell(1, 1, newClip);
+    form.setListChanged(true);
     if (journaled) {
         // What the journal's tick does a second after the change.
-        form.FlushJournal();
-        form.WaitForJournal();
+        form.flushJournal();
+        form.waitForJournal();
         QApplication::processEvents();  // a failure is told on the window's thread
-        if (form.pnlStatus->text().startsWith(QStringLiteral("Cannot")))
-            return fail(1, form.pnlStatus->text());
+        if (form.statusPanel->text().startsWith(QStringLiteral("Cannot")))
+            return fail(1, form.statusPanel->text());
         QTextStream(stdout) << "journaled" << Qt::endl;
     }
-    form.SaveClipList1Click();
-    const bool failed = form.ListChanged();
+    form.saveClipList();
+    const bool failed = form.listChanged();
     const QByteArray bytes = readBack(config.LastUsedClipFile);
-    if (failed && !form.pnlStatus->text().startsWith(QStringLiteral("Cannot write")))
-        return fail(10, QStringLiteral("a failed save did not say why: ") + form.pnlStatus->text());
+    if (failed && !form.statusPanel->text().startsWith(QStringLiteral("Cannot write")))
+        return fail(10, QStringLiteral("a failed save did not say why: ") + form.statusPanel->text());
     if (!failed && !holdsWhole(bytes, newClip))
         return fail(11, QStringLiteral("a save reported as done left no new file"));
     if (failed && !holdsWhole(bytes, oldClip) && !holdsWhole(bytes, newClip))
         return fail(12, QStringLiteral("a failed save left a damaged file"));
-    form.EndSession();  // saves the changed list again, and the settings
-    return failed || form.pnlStatus->text().startsWith(QStringLiteral("Cannot")) ? 1 : 0;
+    form.endSession();  // saves the changed list again, and the settings
+    return failed || form.statusPanel->text().startsWith(QStringLiteral("Cannot")) ? 1 : 0;
 }
 
 // The change is made and the process exits at once: the journal's batching
 // second never comes, so only the program's own exit handling can keep it.
-int exitRun(TConfig &config)
+int exitRun(Config &config)
 {
     config.LastUsedClipFile = config.ClipFolderLocation + QStringLiteral("list.clp");
     QFile::remove(RecoveryJournal::DefaultPath());
-    TSHMainForm form;
-    if (form.StringGrid1->Cell(1, 1) != oldClip)
+    MainWindow form;
+    if (form.clipGrid->cell(1, 1) != oldClip)
         return fail(3, QStringLiteral("the old list could not be read"));
-    form.StartRecoveryJournal();
-    form.StringGrid1->SetCell(1, 1, newClip);
+    form.startRecoveryJournal();
+    form.clipGrid->setCell(1, 1, newClip);
     std::exit(1);
 }
 
 // Saves the settings as the program does: an unreadable old file stops the
 // save with its reason, as a failed write does.
-bool saveOptions(TConfig &config, QString *error)
+bool saveOptions(Config &config, QString *error)
 {
     try {
         return config.SaveOptions(error);
@@ -135,7 +135,7 @@ bool saveOptions(TConfig &config, QString *error)
     }
 }
 
-int settingsRun(TConfig &config)
+int settingsRun(Config &config)
 {
     config.ClipRows = 77;
     QString error;
@@ -154,7 +154,7 @@ int settingsRun(TConfig &config)
 // The list as a journal record holds it: one clip.
 std::vector<ClipRowCopy> journalRows(const QString &clip)
 {
-    return {ClipRowCopy{clip, TClipRecord{QString(), clip, 1, clWindow}}};
+    return {ClipRowCopy{clip, ClipRecord{QString(), clip, 1, clWindow}}};
 }
 
 // Whether the journal's newest whole record is the list of this one clip; a
@@ -198,7 +198,7 @@ int journalRun()
 
 // After a kill: the new clip is in the list file, or a new start recovers it
 // onto that list. Before the change was journaled, the old list is fine too.
-int recoverCheck(const TConfig &config, bool journaled)
+int recoverCheck(const Config &config, bool journaled)
 {
     const QString listFile = config.ClipFolderLocation + QStringLiteral("list.clp");
     const QByteArray bytes = readBack(listFile);
@@ -221,7 +221,7 @@ int main(int argc, char *argv[])
     if (argc < 3)
         return fail(2, QStringLiteral("usage: save_probe prepare|list|settings appFolder"));
     const QString mode = QString::fromLocal8Bit(argv[1]);
-    TConfig config;
+    Config config;
     try {
         config.Initialize(QString::fromLocal8Bit(argv[2]), QString());
     } catch (const std::exception &) {
@@ -231,7 +231,7 @@ int main(int argc, char *argv[])
     config.PromptToSaveChangesOnClose = false;
     config.AutoBackup = false;  // only the save's own calls are counted and failed
     config.AutoSaveOnClose = true;
-    config.MinimizeToTray = false;
+    config.minimizeToTray = false;
     if (mode == QLatin1String("prepare")) {
         config.ClipRows = 25;
         QString error;

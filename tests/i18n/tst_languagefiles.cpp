@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/RadioGroup.h"
 #include "dialogs/Splash.h"
-#include "dialogs/TipOfTheDayDlg.h"
+#include "dialogs/TipOfTheDayDialog.h"
 #include "dialogs/TipOfTheDayForm.h"
 #include "i18n/Localizer.h"
 #include "settings/ConfigDialog.h"
@@ -148,7 +148,7 @@ QStringList itemsOf(QWidget *w)
     if (auto *c = qobject_cast<QComboBox *>(w))
         for (int i = 0; i < c->count(); ++i)
             items << c->itemText(i);
-    if (auto *r = qobject_cast<TRadioGroup *>(w))
+    if (auto *r = qobject_cast<RadioGroup *>(w))
         items = r->items();
     if (auto *l = qobject_cast<QListWidget *>(w))
         for (int i = 0; i < l->count(); ++i)
@@ -230,11 +230,11 @@ void TestLanguageFiles::everyMessageIsTranslated()
 void TestLanguageFiles::everyFormTextIsTranslated()
 {
     m_app->config.Language = "English";
-    TSHMainForm mainForm;
+    MainWindow mainForm;
     TfrmConfig options(&mainForm);
-    TAboutBox about(&mainForm);
+    AboutBox about(&mainForm);
     TfrmSplash splash;
-    TTipOfTheDayForm tips(&mainForm);
+    TipOfTheDayForm tips(&mainForm);
     std::map<QString, int> keys;
     for (QWidget *form : std::initializer_list<QWidget *>{&mainForm, &options, &about, &splash, &tips}) {
         collect(form, form, keys);
@@ -270,14 +270,14 @@ void TestLanguageFiles::everyFormTextIsTranslated()
 // the next tip, whatever the language).
 void TestLanguageFiles::everyLanguageHasItsTipsAndLocale()
 {
-    const QStringList builtIn = TTipOfTheDayDlg::BuiltInTips();
+    const QStringList builtIn = TipOfTheDayDialog::BuiltInTips();
     QCOMPARE(builtIn.size(), 87);
     for (const QString &path : shippedFiles()) {
         IniFile ini(path);
         ini.load();
         const QString locale = ini.readString("Language", "Locale", QString());
         QVERIFY2(!locale.isEmpty() && QLocale(locale).language() != QLocale::C, qPrintable(path));
-        const QStringList tips = TTipOfTheDayDlg::TipsOfLanguage(path);
+        const QStringList tips = TipOfTheDayDialog::TipsOfLanguage(path);
         QCOMPARE(tips.size(), builtIn.size());
         QCOMPARE(tips.first(), builtIn.first());
         for (qsizetype i = 1; i < tips.size(); ++i)

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/RadioGroup.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
@@ -121,7 +121,7 @@ void TestLocalizer::translateFormByNames()
     auto *checkItem = new QListWidgetItem("First", list);
     checkItem->setFlags(checkItem->flags() | Qt::ItemIsUserCheckable);
     checkItem->setCheckState(Qt::Checked);
-    auto *radio = new TRadioGroup("Direction", &form);
+    auto *radio = new RadioGroup("Direction", &form);
     radio->setObjectName("rgDir");
     radio->setItems({"Up", "Down"});
     auto *panel = new QWidget(&form);
@@ -197,7 +197,7 @@ void TestLocalizer::largeLanguageFile()
     writeFile(languages() + "Deutsch.lng", file);
     m_app->config.Language = "Deutsch";
     AppLocalizer->LanguageFile = languages() + "Deutsch.lng";
-    TSHMainForm form;
+    MainWindow form;
     QCOMPARE(form.action("Options1")->text(), QString("&Einstellungen"));
     for (int i = 0; i < 300000; i += 997)
         QCOMPARE(LocalizeText(QString("Message number %1 of many").arg(i)), QString("Meldung %1").arg(i));
@@ -221,7 +221,7 @@ void TestLocalizer::missingOrOutsideLanguageStaysEnglish()
     m_app->config.LoadOptions();
     QCOMPARE(AppLocalizer->LanguageFile, languages() + "Klingon.lng");
     QCOMPARE(LocalizeText("Confirmation"), QString("Confirmation"));
-    TSHMainForm form;
+    MainWindow form;
     QCOMPARE(form.action("Options1")->text(), QString("O&ptions"));
     QCOMPARE(AppLocalizer->LanguageFile, languages() + "Klingon.lng");
 }
@@ -246,7 +246,7 @@ void TestLocalizer::languageMenu()
               "SHMainForm.File1.Caption=&Datei\n");
     writeFile(languages() + "Arabic.lng", "[Translations]\nSHMainForm.Options1.Caption=Arabic options\n");
     writeFile(languages() + "readme.txt", "not a language");
-    TSHMainForm form;
+    MainWindow form;
     auto *menu = form.findChild<QMenu *>("Language2");
     QStringList names;
     for (QAction *a : menu->actions())
@@ -280,7 +280,7 @@ void TestLocalizer::languageMenu()
 
     // At the next start the stored language translates the window.
     m_app->config.Language = "Deutsch";
-    TSHMainForm again;
+    MainWindow again;
     QCOMPARE(again.action("Options1")->text(), QString("O&ptionen"));
     QCOMPARE(AppLocalizer->LanguageFile, languages() + "Deutsch.lng");
 }

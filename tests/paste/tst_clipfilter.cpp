@@ -46,7 +46,7 @@ void TestClipFilter::filter()
 {
     QFETCH(QString, typed);
     QFETCH(QList<int>, rows);
-    TPZStringGrid grid;
+    ClipGrid grid;
     fillGrid(grid,
              {"Meeting at ten", "12 Main Street", "meeting NOTES: agenda", "", "grüsse aus Köln", "line1\nline2",
               QString::fromUtf8("\xF0\x90\x90\xA8 deseret")},
@@ -66,7 +66,7 @@ void TestClipFilter::searchesTheWholeList()
         texts << QString("clip number %1").arg(i);
     texts[99998] = "the Needle near the end";
     texts[50000] = "a needle in the middle";
-    TPZStringGrid grid;
+    ClipGrid grid;
     fillGrid(grid, texts);
     ClipFilter filter;
     filter.setText("needle");
@@ -82,7 +82,7 @@ void TestClipFilter::searchesTheWholeList()
     filter.setText("bmun");
     QVERIFY(filter.firstMatches(*grid.gridModel(), 10).empty());
     // The list changed: the search sees the change.
-    grid.SetCell(1, 5, "a needle at the top");
+    grid.setCell(1, 5, "a needle at the top");
     filter.listChanged();
     filter.setText("needle");
     QCOMPARE(filter.firstMatches(*grid.gridModel(), 10), (std::vector<int>{5, 50001, 99999}));

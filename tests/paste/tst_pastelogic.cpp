@@ -62,10 +62,10 @@ void TestPasteLogic::rowPasteRow()
 {
     QFETCH(int, id);
     QFETCH(bool, rowPaste);
-    QFETCH(int, intR);
+    QFETCH(int, currentRow);
     QFETCH(int, rowCount);
     QFETCH(int, row);
-    QCOMPARE(RowPasteRow(id, rowPaste, intR, rowCount), row);
+    QCOMPARE(RowPasteRow(id, rowPaste, currentRow, rowCount), row);
 }
 
 void TestPasteLogic::seriesSteps()
@@ -91,7 +91,7 @@ void TestPasteLogic::seriesSteps()
 
 void TestPasteLogic::allClipsText()
 {
-    TPZStringGrid grid;
+    ClipGrid grid;
     fillGrid(grid, {"A", "", "B1\nB2\r\nB3\rB4", "trailing\n", "\n\rodd"});
     QCOMPARE(AllClipsText(*grid.gridModel()),
              QString("A\r\nB1\r\nB2\r\nB3\r\nB4\r\ntrailing\r\n\r\n\r\n\r\nodd\r\n"));

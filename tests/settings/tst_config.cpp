@@ -39,7 +39,7 @@ void TestConfig::firstStartWritesEveryDefault()
 {
     TestHome home;
     QTemporaryDir appFolder;
-    TConfig config;
+    Config config;
     QCOMPARE(AppLocalizer != nullptr, true);
     config.Initialize(appFolder.path(), QString());
 
@@ -73,7 +73,7 @@ void TestConfig::oldFileUpgradesAndKeepsWhatItHad()
     old.replace("@CLIPS@", clips.toUtf8());
     writeFile(ini, old);
 
-    TConfig config;
+    Config config;
     config.Initialize(appFolder.path(), "/INI=" + ini);
     QCOMPARE(config.UserIniFile, ini);
     QVERIFY(QFileInfo(home.dataFolder()).isDir());  // still created
@@ -84,7 +84,7 @@ void TestConfig::oldFileUpgradesAndKeepsWhatItHad()
     QCOMPARE(config.cRestoreHotKey, QChar('R'));     // empty value: the default
     QCOMPARE(config.cSeriesPasteHotKey, QChar('Q'));
     QCOMPARE(config.Font.Color, 0xFF0000);
-    QCOMPARE(config.Font.Style, TConfigFont::fsBold | TConfigFont::fsItalic);
+    QCOMPARE(config.Font.Style, ConfigFont::fsBold | ConfigFont::fsItalic);
     QCOMPARE(config.LastUsedClipFile, QString("start.clp"));  // "OpenLast" is off
     QCOMPARE(config.ClipFolderLocation, clips + "/");
     QVERIFY(!config.ShowToolbar);
@@ -106,12 +106,12 @@ void TestConfig::iniArgumentAndClipListArgument()
     QTemporaryDir appFolder;
     writeFile(home.dataFolder() + "Snaphold.Ini", "[Options]\nRows=40\n");
     // A clip list as the first argument: the usual settings file.
-    TConfig config;
+    Config config;
     config.Initialize(appFolder.path(), home.path() + "/list.clp");
     QCOMPARE(config.UserIniFile, home.dataFolder() + "Snaphold.Ini");
     QCOMPARE(config.ClipRows, 40);
     // "/INI=" counts only at the start, in exactly that case.
-    TConfig other;
+    Config other;
     other.Initialize(appFolder.path(), "/ini=" + home.path() + "/x.ini");
     QCOMPARE(other.UserIniFile, home.dataFolder() + "Snaphold.Ini");
 }
@@ -127,7 +127,7 @@ void TestConfig::newFoldersArePrivate()
                                                         | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                                         | QFileDevice::ExeOther));
     const mode_t oldUmask = ::umask(0);
-    TConfig config;
+    Config config;
     config.Initialize(appFolder.path(), QString());
     ::umask(oldUmask);
     const auto mode = [](const QString &path) {
@@ -165,7 +165,7 @@ void TestConfig::clipFolderPrecedence()
     if (listInClipFolder)
         writeFile(clips + "/mine.clp", "x");
 
-    TConfig config;
+    Config config;
     config.Initialize(appFolder.path(), QString());
     QCOMPARE(config.ClipFolderLocation, programFolderWins ? appFolder.path() + "/" : clips + "/");
     QCOMPARE(config.BackupFolderLocation, clips + "/Backup/");
@@ -180,7 +180,7 @@ void TestConfig::legacySettingsMoveIn()
         QTemporaryDir appFolder;
         writeFile(home.path() + "/.config/Tarnwell/Snaphold/Snaphold.Ini", "[Options]\nRows=77\n");
         writeFile(home.path() + "/.config/Tarnwell/Snaphold/Work.clp", "clip");
-        TConfig config;
+        Config config;
         config.Initialize(appFolder.path(), QString());
         QCOMPARE(config.ClipRows, 77);
         QVERIFY(QFileInfo::exists(home.dataFolder() + "Work.clp"));
@@ -192,7 +192,7 @@ void TestConfig::legacySettingsMoveIn()
         QTemporaryDir appFolder;
         writeFile(home.path() + "/.local/share/Tarnwell/Snaphold.Ini", "[Options]\nRows=66\n");
         QDir().mkpath(home.dataFolder());
-        TConfig config;
+        Config config;
         config.Initialize(appFolder.path(), QString());
         QCOMPARE(config.ClipRows, 66);
     }
@@ -201,13 +201,13 @@ void TestConfig::legacySettingsMoveIn()
         TestHome home;
         QTemporaryDir appFolder;
         writeFile(appFolder.path() + "/SnapHldr.Ini", "[Options]\nRows=55\n");
-        TConfig config;
+        Config config;
         config.Initialize(appFolder.path(), QString());
         QCOMPARE(config.ClipRows, 55);
         QVERIFY(!QFileInfo::exists(appFolder.path() + "/SnapHldr.Ini"));
 
         writeFile(appFolder.path() + "/SnapHldr.Ini", "[Options]\nRows=11\n");
-        TConfig again;
+        Config again;
         again.Initialize(appFolder.path(), QString());
         QCOMPARE(again.ClipRows, 55);
     }
@@ -241,7 +241,7 @@ void TestConfig::fontStyleRoundTrip()
     TestHome home;
     QTemporaryDir appFolder;
     {
-        TConfig config;
+        Config config;
         config.Initialize(appFolder.path(), QString());
         QFont font("DejaVu Sans", 11);
         font.setBold(true);
@@ -250,7 +250,7 @@ void TestConfig::fontStyleRoundTrip()
         QVERIFY(config.SaveOptions());
     }
     QVERIFY(readAll(home.dataFolder() + "Snaphold.Ini").contains("FontStyle=3\n"));
-    TConfig config;
+    Config config;
     config.Initialize(appFolder.path(), QString());
     const QFont font = config.Font.toQFont();
     QVERIFY(font.bold());

@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "cliplist/ClipRecord.h"
-#include "cliplist/PZGridModel.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGridModel.h"
+#include "cliplist/ClipGrid.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/RadioGroup.h"
 #include "i18n/Localizer.h"
@@ -78,7 +78,7 @@ private:
     QString iniText() const { return QString::fromUtf8(readAll(m_app->config.UserIniFile)); }
 
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 namespace {
@@ -101,7 +101,7 @@ void TestConfigDialog::init()
 {
     m_app = std::make_unique<AppFixture>();
     AppFolder = m_app->appFolder.path() + "/";
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
 }
 
 void TestConfigDialog::cleanup()
@@ -123,7 +123,7 @@ void TestConfigDialog::runOptions(const Act &act)
         if (dialog->isVisible())
             dialog->reject();
     });
-    m_form->Options1Click();
+    m_form->showOptions();
     QVERIFY(ran);
     QVERIFY(!m_form->findChild<TfrmConfig *>());  // released after use
 }
@@ -307,8 +307,8 @@ void TestConfigDialog::everyOptionSurvivesARestart()
                                  "chkShowTipsAtStartUp", "chkPromptToSaveChangesOnClose", "chkAutoSaveOnExit",
                                  "chkPeriodicAutoSave", "chkMinimizeOnCopy", "chkBeepOnCopy", "chkIgnoreDuplicates",
                                  "chkCopyFromBottom", "chkRowPasteFromCurrentRow"};
-    const TConfig &before = m_app->config;
-    const bool wasTray = before.MinimizeToTray, wasTips = before.ShowTips, wasBeep = before.BeepOnCopy;
+    const Config &before = m_app->config;
+    const bool wasTray = before.minimizeToTray, wasTips = before.ShowTips, wasBeep = before.BeepOnCopy;
     const bool wasAutoUpdate = before.AutoUpdate;
     const QString defaultFile = m_app->home.path() + "/lists/start here.clp";
     writeFile(defaultFile, "x\n");
@@ -322,15 +322,15 @@ void TestConfigDialog::everyOptionSurvivesARestart()
         FileDialogSeam::setNextFileName(defaultFile);
         press(dialog, "btnBrowse");
         QCOMPARE(dialog.findChild<QLineEdit *>("cedtDefaultFile")->text(), defaultFile);
-        dialog.findChild<TRadioGroup *>("rgPowerPaste")->setItemIndex(0);
+        dialog.findChild<RadioGroup *>("rgPowerPaste")->setItemIndex(0);
         dialog.findChild<QComboBox *>("cboCopySound")->setEditText("bell");
         press(dialog, "bitbtnOK");
         QVERIFY(!dialog.isVisible());
     });
 
-    TConfig after;  // a restart: everything from the file
+    Config after;  // a restart: everything from the file
     after.Initialize(m_app->appFolder.path(), QString());
-    QCOMPARE(after.MinimizeToTray, !wasTray);
+    QCOMPARE(after.minimizeToTray, !wasTray);
     QCOMPARE(after.ShowTips, !wasTips);
     QCOMPARE(after.BeepOnCopy, !wasBeep);
     QCOMPARE(after.SuspendArchiving, true);
@@ -359,7 +359,7 @@ void TestConfigDialog::everyOptionSurvivesARestart()
     QCOMPARE(after.CopySound, QString("bell"));
     // The window took the options at once.
     QVERIFY(m_form->findChild<QToolBar *>("ToolBar1")->isHidden());
-    QCOMPARE(m_form->StringGrid1->RowCount(), 40);
+    QCOMPARE(m_form->clipGrid->gridRowCount(), 40);
     QVERIFY(m_form->action("StayOnTop1")->isChecked());
 }
 
@@ -388,7 +388,7 @@ void TestConfigDialog::onlyTheFontChanged()
     QCOMPARE(MessageBoxSeam::lastText(), Marker);  // no hotkey notice
     QCOMPARE(m_app->config.Font.Name, family);
     QCOMPARE(m_app->config.Font.Size, 14);
-    QCOMPARE(m_app->config.Font.Style, int(TConfigFont::fsBold));
+    QCOMPARE(m_app->config.Font.Style, int(ConfigFont::fsBold));
     QVERIFY(iniText().contains("FontName=" + family + "\n"));
     QCOMPARE(m_form->font().family(), family);
     TfrmConfig later(m_form.get());
@@ -401,7 +401,7 @@ void TestConfigDialog::missingStoredFontFallsBackUntilOneIsPicked()
     QVERIFY(!QFontDatabase::hasFamily(missing));
     m_app->config.Font.Name = missing;
     m_app->config.Font.Size = 13;
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     const QString desktop = QFontInfo(QApplication::font()).family();
     // Drawn and shown in the desktop's font, in the stored size.
     QCOMPARE(m_form->font().family(), desktop);
@@ -439,7 +439,7 @@ void TestConfigDialog::cancelChangesNothing()
     });
     QVERIFY(!m_app->config.AlwaysOnTop);
     QCOMPARE(m_app->config.ClipRows, 25);
-    QCOMPARE(m_form->StringGrid1->RowCount(), 25);
+    QCOMPARE(m_form->clipGrid->gridRowCount(), 25);
     QVERIFY(!QFile::exists(m_app->config.UserIniFile));
     QVERIFY(m_form->statusBar()->isHidden());
 
@@ -458,7 +458,7 @@ void TestConfigDialog::cancelChangesNothing()
 
 void TestConfigDialog::rowsShrinkAndGrow()
 {
-    PZGridModel &grid = *m_form->StringGrid1->gridModel();
+    ClipGridModel &grid = *m_form->clipGrid->gridModel();
     auto setRows = [&](const QString &rows) {
         runOptions([&](TfrmConfig &dialog) {
             type(dialog.findChild<QLineEdit *>("edtRows"), rows);
@@ -466,25 +466,25 @@ void TestConfigDialog::rowsShrinkAndGrow()
         });
     };
     for (int row = 1; row < 10; ++row)
-        grid.SetCell(1, row, QString("clip %1").arg(row));
-    grid.SetClipColor(5, 0x00FF00);
+        grid.setCell(1, row, QString("clip %1").arg(row));
+    grid.setClipColor(5, 0x00FF00);
     // Fewer rows than clips: every clip stays.
     setRows("4");
-    QCOMPARE(grid.RowCount(), 10);
-    QCOMPARE(grid.Cell(1, 9), QString("clip 9"));
+    QCOMPARE(grid.gridRowCount(), 10);
+    QCOMPARE(grid.cell(1, 9), QString("clip 9"));
     QVERIFY(iniText().contains("Rows=4\n"));
     setRows("10");
-    QCOMPARE(grid.RowCount(), 10);
-    QCOMPARE(grid.Cell(1, 9), QString("clip 9"));
-    QCOMPARE(grid.Record(5)->ClipColor, 0x00FF00);
+    QCOMPARE(grid.gridRowCount(), 10);
+    QCOMPARE(grid.cell(1, 9), QString("clip 9"));
+    QCOMPARE(grid.record(5)->color, 0x00FF00);
     setRows("25");
-    QCOMPARE(grid.RowCount(), 25);
-    QCOMPARE(grid.Cell(1, 9), QString("clip 9"));
+    QCOMPARE(grid.gridRowCount(), 25);
+    QCOMPARE(grid.cell(1, 9), QString("clip 9"));
     for (int row = 10; row < 25; ++row) {
-        QVERIFY(grid.Cell(1, row).isEmpty());
-        QVERIFY(grid.Record(row));
-        QCOMPARE(grid.Record(row)->ClipType, quint16(1));
-        QCOMPARE(grid.Record(row)->ClipColor, clWindow);
+        QVERIFY(grid.cell(1, row).isEmpty());
+        QVERIFY(grid.record(row));
+        QCOMPARE(grid.record(row)->type, quint16(1));
+        QCOMPARE(grid.record(row)->color, clWindow);
     }
     QVERIFY(iniText().contains("Rows=25\n"));
 }
@@ -654,7 +654,7 @@ void TestConfigDialog::dialogInGerman()
     m_app->config.Language = "Deutsch";
     runOptions([&](TfrmConfig &dialog) {
         QCOMPARE(dialog.windowTitle(), QString("Snaphold Einstellungen"));
-        QCOMPARE(dialog.findChild<TRadioGroup *>("rgPowerPaste")->items(), QStringList({"Hoch", "Runter"}));
+        QCOMPARE(dialog.findChild<RadioGroup *>("rgPowerPaste")->items(), QStringList({"Hoch", "Runter"}));
         QCOMPARE(dialog.findChild<QListWidget *>("clbVisibleToolBarButtons")->item(2)->text(),
                  QString("In Datei speichern"));
         QVERIFY(dialog.findChild<QListWidget *>("clbVisibleToolBarButtons")->item(0)->checkState() == Qt::Checked);

@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/HelpWindow.h"
 #include "shell/SnapholdHelp.h"
 #include "TestMain.h"
@@ -64,7 +64,7 @@ void TestHelp::topicsOpenTheirPages()
         QCOMPARE(url.fileName(), page);
     QVERIFY(help->FileData(help->ContentsUrl()).contains("<title>Snaphold Help</title>"));
 
-    THelpWindow window(std::move(help));
+    HelpWindow window(std::move(help));
     window.ShowTopic(topic);
     QCOMPARE(window.Browser1->source().fileName(), page);
     QCOMPARE(window.Browser1->documentTitle(), title);
@@ -105,7 +105,7 @@ void TestHelp::windowShowsContentsIndexAndSearch()
     SnapholdHelp &help = *owned;
     QHelpEngine *engine = help.engine();
     QSignalSpy indexed(engine->searchEngine(), &QHelpSearchEngine::indexingFinished);
-    THelpWindow window(std::move(owned));
+    HelpWindow window(std::move(owned));
     window.ShowContents();
     QCOMPARE(window.Browser1->documentTitle(), QString("Snaphold Help"));
     QCOMPARE(window.tabNavigation->currentIndex(), 0);
@@ -143,11 +143,11 @@ void TestHelp::helpMenuCommands()
 {
     AppFixture app;
     AppFolder = QFileInfo(helpFile()).absolutePath() + "/";
-    TSHMainForm form;
+    MainWindow form;
     MessageBoxSeam::setNextAnswer(QMessageBox::Ok);  // a help that fails to open is told, not waited on
     form.action("Contents1")->trigger();
     QVERIFY2(MessageBoxSeam::lastText().isEmpty(), qPrintable(MessageBoxSeam::lastText()));
-    THelpWindow *window = HelpWindowIfOpen();
+    HelpWindow *window = HelpWindowIfOpen();
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->Browser1->source().fileName(), QString("index.html"));

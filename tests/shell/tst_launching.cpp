@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "shell/FormPlacement.h"
 #include "shell/Launching.h"
 #include "shell/MessageBoxes.h"
@@ -159,7 +159,7 @@ void TestLaunching::helpMenuWebCommands()
     app.config.HomePageUrl = "https://home.example/";
     app.config.ProductPageUrl = "https://home.example/product/";
     app.config.VideoPageUrl = "https://video.example/start";
-    TSHMainForm form;
+    MainWindow form;
     struct Case {
         const char *action;
         QString url;
@@ -189,7 +189,7 @@ void TestLaunching::helpMenuWebCommands()
 void TestLaunching::feedbackMailIsOneAddressWithItsSubject()
 {
     AppFixture app;
-    TSHMainForm form;
+    MainWindow form;
     QCOMPARE(app.config.SupportEmail, QString("support@tarnwell.com"));
 
     MessageBoxSeam::setNextAnswer(QMessageBox::No);

@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/DownloadDialog.h"
 #include "shell/FileUtils.h"
 #include "update/SafeTransfer.h"
@@ -68,7 +68,7 @@ private:
     unsigned char m_pk[crypto_sign_PUBLICKEYBYTES] = {};
     unsigned char m_sk[crypto_sign_SECRETKEYBYTES] = {};
     std::unique_ptr<AppFixture> m_app;
-    std::unique_ptr<TSHMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QStringList m_openedFolders;
 };
 
@@ -150,7 +150,7 @@ void TestUpdateCheck::init()
 {
     m_app = std::make_unique<AppFixture>();
     m_app->config.UpdateServer = QStringLiteral("https://localhost:%1").arg(m_trustedPort);
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_openedFolders.clear();
     setBehaviour({});
     writeServerFile("/download/updates/empty.txt", {});
@@ -201,7 +201,7 @@ QByteArray TestUpdateCheck::publishInstaller(const QByteArray &bytes)
 std::optional<VersionCheck::Outcome> TestUpdateCheck::runCheck(bool automatic)
 {
     if (automatic)
-        m_form->UpdateCheckTimerTimer();
+        m_form->runScheduledUpdateCheck();
     else
         m_form->action("CheckforNewVersion1")->trigger();
     auto *check = m_form->findChild<VersionCheck *>();
@@ -397,7 +397,7 @@ void TestUpdateCheck::installerVerifiedAndKept()
     QCOMPARE(m_openedFolders, QStringList{downloads()});
     QVERIFY(partialFiles().isEmpty());
     // Nothing was started and the program stays.
-    QVERIFY(!m_form->bCanClose);
+    QVERIFY(!m_form->canClose);
 }
 
 void TestUpdateCheck::installerRefused_data()
@@ -515,8 +515,8 @@ void TestUpdateCheck::progressTexts()
 void TestUpdateCheck::automaticChecksFollowTheSetting()
 {
     QVERIFY(m_form->action("CheckforNewVersion1")->isEnabled());
-    QCOMPARE(m_form->UpdateCheckTimer.interval(), 86400000);
-    QVERIFY(!m_form->UpdateCheckTimer.isActive());  // the fixture turns automatic checks off
+    QCOMPARE(m_form->updateCheckTimer.interval(), 86400000);
+    QVERIFY(!m_form->updateCheckTimer.isActive());  // the fixture turns automatic checks off
 
     publishVersion("[Snaphold]\nVersion=5.05\n");
     const int shown = MessageBoxSeam::shownCount();
@@ -526,21 +526,21 @@ void TestUpdateCheck::automaticChecksFollowTheSetting()
     QVERIFY(!QFile::exists(m_app->config.UserDataPath + "versions.ini"));
 
     m_app->config.AutoUpdate = true;
-    m_form->RefreshOptions();
-    QVERIFY(m_form->UpdateCheckTimer.isActive());
+    m_form->refreshOptions();
+    QVERIFY(m_form->updateCheckTimer.isActive());
     m_form->hide();
     m_form.reset();
 
     // With automatic checks on, the first showing checks, silently.
-    m_form = std::make_unique<TSHMainForm>();
+    m_form = std::make_unique<MainWindow>();
     m_form->show();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_app->config.UserDataPath + "versions.ini"), 20000);
     QTRY_VERIFY(!m_form->findChild<VersionCheck *>());
     QCOMPARE(MessageBoxSeam::shownCount(), shown);
 
     m_app->config.AutoUpdate = false;
-    m_form->RefreshOptions();
-    QVERIFY(!m_form->UpdateCheckTimer.isActive());
+    m_form->refreshOptions();
+    QVERIFY(!m_form->updateCheckTimer.isActive());
 }
 
 void TestUpdateCheck::askingDuringAnAutomaticCheck()
@@ -550,7 +550,7 @@ void TestUpdateCheck::askingDuringAnAutomaticCheck()
     publishVersion("[Snaphold]\nVersion=5.05\n");
     MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
     const int shown = MessageBoxSeam::shownCount();
-    m_form->UpdateCheckTimerTimer();
+    m_form->runScheduledUpdateCheck();
     QPointer<VersionCheck> automatic = m_form->findChild<VersionCheck *>();
     QVERIFY(automatic);
     QCOMPARE(runCheck(false), VersionCheck::Outcome::UpToDate);

@@ -1,4 +1,4 @@
-#include "dialogs/TipOfTheDayDlg.h"
+#include "dialogs/TipOfTheDayDialog.h"
 
 #include "dialogs/TipNavigation.h"
 #include "dialogs/TipOfTheDayForm.h"
@@ -7,14 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-TTipOfTheDayDlg::TTipOfTheDayDlg(QObject *parent) : QObject(parent)
+TipOfTheDayDialog::TipOfTheDayDialog(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("TipOfTheDayDlg1"));
 }
 
-void TTipOfTheDayDlg::Execute(QWidget *parent)
+void TipOfTheDayDialog::Execute(QWidget *parent)
 {
-    TTipOfTheDayForm form(parent);
+    TipOfTheDayForm form(parent);
     form.Tips = Tips;
     StartingTip = StartingTipFor(StartingTip, int(Tips.size()));
     form.CurrentTip = StartingTip;
@@ -43,12 +43,12 @@ QStringList readLines(const QString &path)
 
 } // namespace
 
-QStringList TTipOfTheDayDlg::BuiltInTips()
+QStringList TipOfTheDayDialog::BuiltInTips()
 {
     return readLines(QStringLiteral(":/tips/tips.txt"));
 }
 
-QStringList TTipOfTheDayDlg::TipsOfLanguage(const QString &languageFile)
+QStringList TipOfTheDayDialog::TipsOfLanguage(const QString &languageFile)
 {
     QStringList tips = BuiltInTips();
     if (languageFile.isEmpty() || tips.isEmpty())

@@ -1,4 +1,4 @@
-#include "cliplist/PZGridModel.h"
+#include "cliplist/ClipGridModel.h"
 
 #include "cliplist/GridText.h"
 
@@ -7,82 +7,82 @@
 #include <algorithm>
 #include <unordered_map>
 
-QString PZGridModel::emptyString;
+QString ClipGridModel::emptyString;
 
 namespace {
 
 // Row colours are stored as 0x00BBGGRR; system colours (top byte 0xFF) are
 // drawn normally.
-QVariant rowBackground(const TClipRecord *record)
+QVariant rowBackground(const ClipRecord *record)
 {
-    if (!record || record->ClipColor == clWindow || (quint32(record->ClipColor) >> 24) != 0)
+    if (!record || record->color == clWindow || (quint32(record->color) >> 24) != 0)
         return {};
-    const auto c = quint32(record->ClipColor);
+    const auto c = quint32(record->color);
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
 } // namespace
 
-PZGridModel::PZGridModel(QObject *parent) : QAbstractTableModel(parent)
+ClipGridModel::ClipGridModel(QObject *parent) : QAbstractTableModel(parent)
 {
-    SetRowCount(m_fixedRows + 1);
+    setGridRowCount(m_fixedRows + 1);
 }
 
-PZGridModel::~PZGridModel() = default;
+ClipGridModel::~ClipGridModel() = default;
 
-int PZGridModel::rowCount(const QModelIndex &parent) const
+int ClipGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : std::max(0, RowCount() - m_fixedRows);
+    return parent.isValid() ? 0 : std::max(0, gridRowCount() - m_fixedRows);
 }
 
-int PZGridModel::columnCount(const QModelIndex &parent) const
+int ClipGridModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_colCount;
 }
 
-QVariant PZGridModel::data(const QModelIndex &index, int role) const
+QVariant ClipGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
     const int row = gridRow(index);
     switch (role) {
-    case Qt::DisplayRole: return ShownCell(index.column(), row);
-    case Qt::EditRole: return Cell(index.column(), row);
-    case Qt::BackgroundRole: return rowBackground(Record(row));
+    case Qt::DisplayRole: return shownCell(index.column(), row);
+    case Qt::EditRole: return cell(index.column(), row);
+    case Qt::BackgroundRole: return rowBackground(record(row));
     default: return {};
     }
 }
 
-bool PZGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+bool ClipGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     const int col = index.column();
     const int row = gridRow(index);
     QString text = value.toString();
-    if (EOLToSpace)
+    if (eolToSpace)
         text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    SetCell(col, row, text);
+    setCell(col, row, text);
     emit cellEdited(col, row);
     return true;
 }
 
-QVariant PZGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant ClipGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_fixedRows > 0 && section < m_colCount)
-        return Cell(section, 0);
+        return cell(section, 0);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags PZGridModel::flags(const QModelIndex &index) const
+Qt::ItemFlags ClipGridModel::flags(const QModelIndex &index) const
 {
     return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 
-void PZGridModel::SetRowCount(int rows)
+void ClipGridModel::setGridRowCount(int rows)
 {
     rows = std::max(rows, m_fixedRows + 1);
-    const int old = RowCount();
+    const int old = gridRowCount();
     if (rows == old)
         return;
     const int oldView = std::max(0, old - m_fixedRows);
@@ -105,7 +105,7 @@ void PZGridModel::SetRowCount(int rows)
     markChanged();
 }
 
-void PZGridModel::SetColCount(int cols)
+void ClipGridModel::setGridColumnCount(int cols)
 {
     cols = std::max(cols, 1);
     if (cols == m_colCount)
@@ -126,16 +126,16 @@ void PZGridModel::SetColCount(int cols)
     markChanged();
 }
 
-const QString &PZGridModel::Cell(int col, int row) const
+const QString &ClipGridModel::cell(int col, int row) const
 {
-    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
+    if (row < 0 || row >= gridRowCount() || col < 0 || col >= m_colCount)
         return emptyString;
     return m_rows[size_t(row)]->cells[col].text;
 }
 
-const QString &PZGridModel::ShownCell(int col, int row) const
+const QString &ClipGridModel::shownCell(int col, int row) const
 {
-    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
+    if (row < 0 || row >= gridRowCount() || col < 0 || col >= m_colCount)
         return emptyString;
     const GridCell &cell = m_rows[size_t(row)]->cells[col];
     if (cell.shown.isNull())
@@ -143,9 +143,9 @@ const QString &PZGridModel::ShownCell(int col, int row) const
     return cell.shown;
 }
 
-void PZGridModel::SetCell(int col, int row, const QString &text)
+void ClipGridModel::setCell(int col, int row, const QString &text)
 {
-    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
+    if (row < 0 || row >= gridRowCount() || col < 0 || col >= m_colCount)
         return;
     GridCell &cell = m_rows[size_t(row)]->cells[col];
     // Writing the text a cell already holds changes nothing (a bulk clear of
@@ -153,15 +153,15 @@ void PZGridModel::SetCell(int col, int row, const QString &text)
     if (cell.text == text)
         return;
     cell = GridCell{text, {}};
-    const TClipRecord *record = m_rows[size_t(row)]->record.get();
-    const QString title = record ? record->ClipName : QString();
+    const ClipRecord *record = m_rows[size_t(row)]->record.get();
+    const QString title = record ? record->title : QString();
     syncRecord(row);
     // Only the first two columns of clip rows are saved: the title and text.
     if (row >= m_fixedRows && col <= 1)
         logEdit(ListEdit::ofText(col == 0 ? ListEdit::Title : ListEdit::Text, row - m_fixedRows, text));
     // The record takes its title from the first cell again, which a change
     // of the columns may have left apart from it.
-    if (col != 0 && record && !record->ClipName.isSharedWith(title) && record->ClipName != title)
+    if (col != 0 && record && !record->title.isSharedWith(title) && record->title != title)
         logRecord(row);
     markChanged();
     if (m_bulk > 0)
@@ -174,25 +174,25 @@ void PZGridModel::SetCell(int col, int row, const QString &text)
     }
 }
 
-void PZGridModel::syncRecord(int row)
+void ClipGridModel::syncRecord(int row)
 {
     Row &r = *m_rows[size_t(row)];
     if (!r.record)
         return;
-    r.record->ClipName = m_colCount > 0 ? r.cells[0].text : QString();
-    r.record->ClipText = m_colCount > 1 ? r.cells[1].text : QString();
+    r.record->title = m_colCount > 0 ? r.cells[0].text : QString();
+    r.record->text = m_colCount > 1 ? r.cells[1].text : QString();
 }
 
-const TClipRecord *PZGridModel::Record(int row) const
+const ClipRecord *ClipGridModel::record(int row) const
 {
-    if (row < 0 || row >= RowCount())
+    if (row < 0 || row >= gridRowCount())
         return nullptr;
     return m_rows[size_t(row)]->record.get();
 }
 
-void PZGridModel::SetRecord(int row, std::unique_ptr<TClipRecord> record)
+void ClipGridModel::setRecord(int row, std::unique_ptr<ClipRecord> record)
 {
-    if (row < 0 || row >= RowCount())
+    if (row < 0 || row >= gridRowCount())
         return;
     m_rows[size_t(row)]->record = std::move(record);
     syncRecord(row);
@@ -202,48 +202,48 @@ void PZGridModel::SetRecord(int row, std::unique_ptr<TClipRecord> record)
         emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row));
 }
 
-void PZGridModel::SetClipType(int row, quint16 type)
+void ClipGridModel::setClipType(int row, quint16 type)
 {
-    if (row < 0 || row >= RowCount() || !m_rows[size_t(row)]->record)
+    if (row < 0 || row >= gridRowCount() || !m_rows[size_t(row)]->record)
         return;
-    TClipRecord &record = *m_rows[size_t(row)]->record;
-    if (record.ClipType == type)
+    ClipRecord &record = *m_rows[size_t(row)]->record;
+    if (record.type == type)
         return;
-    record.ClipType = type;
+    record.type = type;
     logRecord(row);
     markChanged();
 }
 
-void PZGridModel::SetClipColor(int row, qint32 color)
+void ClipGridModel::setClipColor(int row, qint32 color)
 {
-    if (row < 0 || row >= RowCount() || !m_rows[size_t(row)]->record)
+    if (row < 0 || row >= gridRowCount() || !m_rows[size_t(row)]->record)
         return;
-    TClipRecord &record = *m_rows[size_t(row)]->record;
-    if (record.ClipColor == color)
+    ClipRecord &record = *m_rows[size_t(row)]->record;
+    if (record.color == color)
         return;
-    record.ClipColor = color;
+    record.color = color;
     logRecord(row);
     markChanged();
     if (row >= m_fixedRows && m_bulk == 0)
         emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row), {Qt::BackgroundRole});
 }
 
-void PZGridModel::logRecord(int row)
+void ClipGridModel::logRecord(int row)
 {
     if (!m_editLog || row < m_fixedRows)
         return;
-    const TClipRecord *record = m_rows[size_t(row)]->record.get();
+    const ClipRecord *record = m_rows[size_t(row)]->record.get();
     ListEdit edit = ListEdit::of(ListEdit::Record, row - m_fixedRows);
     edit.hasRecord = record != nullptr;
     if (record) {
-        edit.text = record->ClipName;
-        edit.type = record->ClipType;
-        edit.color = record->ClipColor;
+        edit.text = record->title;
+        edit.type = record->type;
+        edit.color = record->color;
     }
     m_editLog->add(std::move(edit));
 }
 
-std::vector<const void *> PZGridModel::clipRowHandles() const
+std::vector<const void *> ClipGridModel::clipRowHandles() const
 {
     std::vector<const void *> handles;
     if (!m_editLog)
@@ -254,7 +254,7 @@ std::vector<const void *> PZGridModel::clipRowHandles() const
     return handles;
 }
 
-void PZGridModel::logReorder(const std::vector<const void *> &before)
+void ClipGridModel::logReorder(const std::vector<const void *> &before)
 {
     if (!m_editLog)
         return;
@@ -274,16 +274,16 @@ void PZGridModel::logReorder(const std::vector<const void *> &before)
         m_editLog->add(std::move(edit));
 }
 
-void PZGridModel::markChanged()
+void ClipGridModel::markChanged()
 {
-    Modified = true;
+    modified = true;
     if (m_bulk > 0)
         m_bulkChanged = true;
     else
         emit contentChanged();
 }
 
-void PZGridModel::reorderRows(const std::function<void()> &change, const std::function<bool(const void *)> &gone)
+void ClipGridModel::reorderRows(const std::function<void()> &change, const std::function<bool(const void *)> &gone)
 {
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
@@ -291,7 +291,7 @@ void PZGridModel::reorderRows(const std::function<void()> &change, const std::fu
     owners.reserve(size_t(before.size()));
     for (const QModelIndex &index : before) {
         const int row = gridRow(index);
-        owners.push_back(row >= 0 && row < RowCount() ? m_rows[size_t(row)].get() : nullptr);
+        owners.push_back(row >= 0 && row < gridRowCount() ? m_rows[size_t(row)].get() : nullptr);
     }
     change();
     if (!before.isEmpty()) {
@@ -299,7 +299,7 @@ void PZGridModel::reorderRows(const std::function<void()> &change, const std::fu
         std::unordered_map<const Row *, int> where;
         for (const Row *owner : owners)
             where.emplace(owner, -1);
-        for (int r = m_fixedRows; r < RowCount(); ++r) {
+        for (int r = m_fixedRows; r < gridRowCount(); ++r) {
             if (auto it = where.find(m_rows[size_t(r)].get()); it != where.end())
                 it->second = r;
         }
@@ -315,26 +315,26 @@ void PZGridModel::reorderRows(const std::function<void()> &change, const std::fu
     emit layoutChanged();
 }
 
-QString PZGridModel::RowText(int row) const
+QString ClipGridModel::rowText(int row) const
 {
     QString text;
     for (int c = 0; c < m_colCount; ++c)
-        text += Cell(c, row) + QLatin1String("\r\n");
+        text += cell(c, row) + QLatin1String("\r\n");
     return text;
 }
 
-bool PZGridModel::IsRowBlank(int row) const
+bool ClipGridModel::isRowBlank(int row) const
 {
     for (int c = 0; c < m_colCount; ++c) {
-        if (!IsBlankGridText(Cell(c, row)))
+        if (!IsBlankGridText(cell(c, row)))
             return false;
     }
     return true;
 }
 
-void PZGridModel::ClearRow(int row)
+void ClipGridModel::clearRow(int row)
 {
-    if (row < 0 || row >= RowCount())
+    if (row < 0 || row >= gridRowCount())
         return;
     Row &r = *m_rows[size_t(row)];
     for (GridCell &cell : r.cells)
@@ -347,7 +347,7 @@ void PZGridModel::ClearRow(int row)
         emit dataChanged(viewIndex(0, row), viewIndex(m_colCount - 1, row));
 }
 
-void PZGridModel::endBulkUpdate()
+void ClipGridModel::endBulkUpdate()
 {
     if (m_bulk == 0 || --m_bulk > 0)
         return;
@@ -355,14 +355,14 @@ void PZGridModel::endBulkUpdate()
         m_bulkChanged = false;
         emit contentChanged();
     }
-    if (RowCount() > m_fixedRows)
-        emit dataChanged(viewIndex(0, m_fixedRows), viewIndex(m_colCount - 1, RowCount() - 1));
+    if (gridRowCount() > m_fixedRows)
+        emit dataChanged(viewIndex(0, m_fixedRows), viewIndex(m_colCount - 1, gridRowCount() - 1));
     emit headerDataChanged(Qt::Horizontal, 0, m_colCount - 1);
 }
 
-void PZGridModel::InsertRow(int row)
+void ClipGridModel::insertGridRow(int row)
 {
-    row = std::clamp(row, m_fixedRows, RowCount());
+    row = std::clamp(row, m_fixedRows, gridRowCount());
     beginInsertRows({}, row - m_fixedRows, row - m_fixedRows);
     auto handle = std::make_unique<Row>();
     handle->cells.resize(m_colCount);
@@ -372,9 +372,9 @@ void PZGridModel::InsertRow(int row)
     markChanged();
 }
 
-void PZGridModel::DeleteRowAt(int row)
+void ClipGridModel::deleteRowAt(int row)
 {
-    if (row < m_fixedRows || row >= RowCount())
+    if (row < m_fixedRows || row >= gridRowCount())
         return;
     beginRemoveRows({}, row - m_fixedRows, row - m_fixedRows);
     m_rows.erase(m_rows.begin() + row);
@@ -383,12 +383,12 @@ void PZGridModel::DeleteRowAt(int row)
     markChanged();
 }
 
-void PZGridModel::RemoveRowsKeepingCount(const std::vector<int> &rows)
+void ClipGridModel::removeRowsKeepingCount(const std::vector<int> &rows)
 {
     std::vector<bool> removed(m_rows.size(), false);
     int count = 0;
     for (int r : rows) {
-        if (r >= m_fixedRows && r < RowCount() && !removed[size_t(r)]) {
+        if (r >= m_fixedRows && r < gridRowCount() && !removed[size_t(r)]) {
             removed[size_t(r)] = true;
             ++count;
         }
@@ -427,14 +427,14 @@ void PZGridModel::RemoveRowsKeepingCount(const std::vector<int> &rows)
                 gone.rows.push_back(int(r) - m_fixedRows);
         }
         m_editLog->add(std::move(gone));
-        logEdit(ListEdit::of(ListEdit::Insert, RowCount() - m_fixedRows - count, count));
+        logEdit(ListEdit::of(ListEdit::Insert, gridRowCount() - m_fixedRows - count, count));
     }
     markChanged();
 }
 
-void PZGridModel::ExchangeRows(int from, int to)
+void ClipGridModel::exchangeRows(int from, int to)
 {
-    if (from == to || from < m_fixedRows || to < m_fixedRows || from >= RowCount() || to >= RowCount())
+    if (from == to || from < m_fixedRows || to < m_fixedRows || from >= gridRowCount() || to >= gridRowCount())
         return;
     const int qFrom = from - m_fixedRows;
     const int qTo = to - m_fixedRows;
@@ -450,12 +450,12 @@ void PZGridModel::ExchangeRows(int from, int to)
     markChanged();
 }
 
-void PZGridModel::AddRow()
+void ClipGridModel::addRow()
 {
-    SetRowCount(RowCount() + 1);
+    setGridRowCount(gridRowCount() + 1);
 }
 
-void PZGridModel::sortRange(int lo, int hi, int byColumn)
+void ClipGridModel::sortRange(int lo, int hi, int byColumn)
 {
     // The partitioning passes of a quicksort with the middle element as pivot.
     // Which part is sorted first does not change the result, so the smaller
@@ -489,28 +489,28 @@ void PZGridModel::sortRange(int lo, int hi, int byColumn)
     }
 }
 
-void PZGridModel::Sort(int byColumn, bool ascending)
+void ClipGridModel::sortRows(int byColumn, bool ascending)
 {
     if (byColumn < 0 || byColumn >= m_colCount)
         return;
     const std::vector<const void *> before = clipRowHandles();
     reorderRows([&] {
-        sortRange(m_fixedRows, RowCount() - 1, byColumn);
+        sortRange(m_fixedRows, gridRowCount() - 1, byColumn);
         if (!ascending)
             std::reverse(m_rows.begin() + m_fixedRows, m_rows.end());
     });
     logReorder(before);
-    MoveBlankRowsToBottom();
+    moveBlankRowsToBottom();
     markChanged();
 }
 
-void PZGridModel::MoveBlankRowsToBottom()
+void ClipGridModel::moveBlankRowsToBottom()
 {
     // Moving each row after the leading blank ones up to the next free place
     // is the same as rotating the leading blank rows to the bottom. The last
     // row is never tested, so a list of blank rows turns its last row first.
     int i = m_fixedRows;
-    while (i < RowCount() - 1 && IsRowBlank(i))
+    while (i < gridRowCount() - 1 && isRowBlank(i))
         ++i;
     if (i == m_fixedRows)
         return;
@@ -520,7 +520,7 @@ void PZGridModel::MoveBlankRowsToBottom()
     markChanged();
 }
 
-void PZGridModel::InsertColumn(int column)
+void ClipGridModel::insertGridColumn(int column)
 {
     column = std::clamp(column, 0, m_colCount);
     beginInsertColumns({}, column, column);
@@ -532,28 +532,28 @@ void PZGridModel::InsertColumn(int column)
     markChanged();
 }
 
-void PZGridModel::ClearColumn(int column)
+void ClipGridModel::clearColumn(int column)
 {
     if (column < 0 || column >= m_colCount)
         return;
-    for (int r = 0; r < RowCount(); ++r) {
+    for (int r = 0; r < gridRowCount(); ++r) {
         m_rows[size_t(r)]->cells[column] = {};
         syncRecord(r);
     }
-    if (RowCount() > m_fixedRows)
-        emit dataChanged(viewIndex(column, m_fixedRows), viewIndex(column, RowCount() - 1));
+    if (gridRowCount() > m_fixedRows)
+        emit dataChanged(viewIndex(column, m_fixedRows), viewIndex(column, gridRowCount() - 1));
     emit headerDataChanged(Qt::Horizontal, column, column);
     logUnknownEdit();
     markChanged();
 }
 
-void PZGridModel::DeleteColumnAt(int column)
+void ClipGridModel::deleteColumnAt(int column)
 {
     if (column < 0 || column >= m_colCount)
         return;
     // The last column is emptied in place, so that the grid keeps a column.
     if (m_colCount == 1) {
-        ClearColumn(column);
+        clearColumn(column);
         return;
     }
     beginRemoveColumns({}, column, column);
@@ -561,7 +561,7 @@ void PZGridModel::DeleteColumnAt(int column)
         row->cells.removeAt(column);
     --m_colCount;
     endRemoveColumns();
-    for (int r = 0; r < RowCount(); ++r)
+    for (int r = 0; r < gridRowCount(); ++r)
         syncRecord(r);
     logUnknownEdit();
     markChanged();

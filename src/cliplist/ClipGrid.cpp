@@ -1,4 +1,4 @@
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 
 #include "cliplist/ClipDelegate.h"
 #include "cliplist/GridText.h"
@@ -32,7 +32,7 @@ QStringList readTextLines(const QString &fileName)
 
 } // namespace
 
-TPZStringGrid::TPZStringGrid(QWidget *parent) : QTableView(parent), m_model(new PZGridModel(this))
+ClipGrid::ClipGrid(QWidget *parent) : QTableView(parent), m_model(new ClipGridModel(this))
 {
     setModel(m_model);
     setItemDelegate(new ClipDelegate(this));
@@ -49,52 +49,52 @@ TPZStringGrid::TPZStringGrid(QWidget *parent) : QTableView(parent), m_model(new 
     header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, [this] {
         keepCurrentInShownColumn();
-        emit OnColWidthsChanged(this);
+        emit columnWidthsChanged(this);
     });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_model, signal, this, &TPZStringGrid::updateSortIndicator);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &TPZStringGrid::updateSortIndicator);
+        connect(m_model, signal, this, &ClipGrid::updateSortIndicator);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ClipGrid::updateSortIndicator);
     updateSortIndicator();
     setCurrentIndex(m_model->index(0, 0));
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         auto inGrid = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
         if (inGrid(old) && !inGrid(now))
-            emit Exit();
+            emit focusLeft();
     });
 }
 
-TPZStringGrid::~TPZStringGrid()
+ClipGrid::~ClipGrid()
 {
     // The focus leaves the grid while its widgets are destroyed, after this
     // object has stopped being a grid: nothing may be reported then.
     disconnect(m_focusWatch);
 }
 
-int TPZStringGrid::Row() const
+int ClipGrid::currentGridRow() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() ? m_model->gridRow(current) : 0;
 }
 
-int TPZStringGrid::Col() const
+int ClipGrid::currentGridColumn() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.column() : 0;
 }
 
-void TPZStringGrid::SetCurrent(int col, int row)
+void ClipGrid::setCurrentCell(int col, int row)
 {
     setCurrentIndex(m_model->viewIndex(col, row));
 }
 
-void TPZStringGrid::MouseToCell(const QPoint &pos, int *col, int *row) const
+void ClipGrid::cellAt(const QPoint &pos, int *col, int *row) const
 {
     const QModelIndex index = indexAt(pos);
     *col = index.isValid() ? index.column() : -1;
     *row = index.isValid() ? m_model->gridRow(index) : -1;
 }
 
-int TPZStringGrid::SelectionTop() const
+int ClipGrid::selectionTop() const
 {
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     if (rows.isEmpty())
@@ -102,15 +102,15 @@ int TPZStringGrid::SelectionTop() const
     int top = INT_MAX;
     for (const QModelIndex &i : rows)
         top = std::min(top, i.row());
-    return top + FixedRows();
+    return top + fixedRows();
 }
 
-TPZStringGrid::View TPZStringGrid::saveView() const
+ClipGrid::View ClipGrid::saveView() const
 {
     return {horizontalScrollBar()->value(), verticalScrollBar()->value(), selectionModel()->selection()};
 }
 
-void TPZStringGrid::restoreView(const View &view)
+void ClipGrid::restoreView(const View &view)
 {
     // The same cells as before, by position, clamped to what is left.
     const int lastRow = m_model->rowCount() - 1;
@@ -129,12 +129,12 @@ void TPZStringGrid::restoreView(const View &view)
     verticalScrollBar()->setValue(view.vScroll);
 }
 
-void TPZStringGrid::Sort(int byColumn, bool ascending)
+void ClipGrid::sortRows(int byColumn, bool ascending)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setUpdatesEnabled(false);
     struct Restore {
-        TPZStringGrid *grid;
+        ClipGrid *grid;
         ~Restore()
         {
             grid->setUpdatesEnabled(true);
@@ -142,100 +142,100 @@ void TPZStringGrid::Sort(int byColumn, bool ascending)
             QApplication::restoreOverrideCursor();
         }
     } restore{this};
-    m_model->Sort(byColumn, ascending);
+    m_model->sortRows(byColumn, ascending);
 }
 
-void TPZStringGrid::InsertRow(int intRow)
+void ClipGrid::insertGridRow(int intRow)
 {
-    m_model->InsertRow(intRow);
+    m_model->insertGridRow(intRow);
 }
 
-void TPZStringGrid::DeleteRow(int intRow)
+void ClipGrid::deleteGridRow(int intRow)
 {
-    if (Row() < FixedRows() || intRow < FixedRows() || intRow >= RowCount())
+    if (currentGridRow() < fixedRows() || intRow < fixedRows() || intRow >= gridRowCount())
         return;
     const View view = saveView();
-    if (intRow == FixedRows() && intRow == RowCount() - 1) {
-        m_model->ClearRow(intRow);
-        m_model->Modified = true;
+    if (intRow == fixedRows() && intRow == gridRowCount() - 1) {
+        m_model->clearRow(intRow);
+        m_model->modified = true;
     } else {
-        m_model->DeleteRowAt(intRow);
+        m_model->deleteRowAt(intRow);
     }
     restoreView(view);
 }
 
-void TPZStringGrid::ExchangeRows(int i, int j)
+void ClipGrid::exchangeRows(int i, int j)
 {
-    m_model->ExchangeRows(i, j);
+    m_model->exchangeRows(i, j);
 }
 
-void TPZStringGrid::AddRow()
+void ClipGrid::addRow()
 {
-    m_model->AddRow();
+    m_model->addRow();
 }
 
-void TPZStringGrid::InsertColumn(int intColumn)
+void ClipGrid::insertGridColumn(int intColumn)
 {
     const View view = saveView();
-    m_model->InsertColumn(intColumn);
+    m_model->insertGridColumn(intColumn);
     restoreView(view);
 }
 
-void TPZStringGrid::DeleteColumn(int intCol)
+void ClipGrid::deleteGridColumn(int intCol)
 {
-    if (intCol < 0 || intCol >= ColCount())
+    if (intCol < 0 || intCol >= gridColumnCount())
         return;
     const View view = saveView();
-    m_model->DeleteColumnAt(intCol);
+    m_model->deleteColumnAt(intCol);
     restoreView(view);
 }
 
-void TPZStringGrid::ResetSortIndicator()
+void ClipGrid::resetSortIndicator()
 {
     m_colA = -1;
     updateSortIndicator();
 }
 
-void TPZStringGrid::updateSortIndicator()
+void ClipGrid::updateSortIndicator()
 {
     // Shown only with at least three clip rows, where an order can be seen.
-    const bool shown = m_colA >= 0 && RowCount() > FixedRows() + 2;
+    const bool shown = m_colA >= 0 && gridRowCount() > fixedRows() + 2;
     horizontalHeader()->setSortIndicatorShown(shown);
     if (shown)
         horizontalHeader()->setSortIndicator(m_colA, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void TPZStringGrid::CopyRow(int intRow) const
+void ClipGrid::copyRow(int intRow) const
 {
     QStringList cells;
-    for (int c = 0; c < ColCount(); ++c)
-        cells << Cell(c, intRow);
+    for (int c = 0; c < gridColumnCount(); ++c)
+        cells << cell(c, intRow);
     QGuiApplication::clipboard()->setText(cells.join(QLatin1Char('\t')));
 }
 
-void TPZStringGrid::PasteRow(int intRow)
+void ClipGrid::pasteRow(int intRow)
 {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
         return;
     const QStringList fields = SplitTabbedRow(text);
-    for (int c = 0; c < ColCount() && c < fields.size(); ++c)
-        SetCell(c, intRow, fields[c]);
-    SetModified(true);
+    for (int c = 0; c < gridColumnCount() && c < fields.size(); ++c)
+        setCell(c, intRow, fields[c]);
+    setModified(true);
 }
 
-void TPZStringGrid::ExportToFile(const QString &strFileName, QChar delimiter, bool bFirstRowHeader) const
+void ClipGrid::exportToFile(const QString &strFileName, QChar delimiter, bool bFirstRowHeader) const
 {
     QStringList lines;
     auto rowFields = [this](int row) {
         QStringList fields;
-        for (int c = 0; c < ColCount(); ++c)
-            fields << Cell(c, row);
+        for (int c = 0; c < gridColumnCount(); ++c)
+            fields << cell(c, row);
         return fields;
     };
-    if (bFirstRowHeader && FixedRows() > 0)
+    if (bFirstRowHeader && fixedRows() > 0)
         lines << rowFields(0).join(delimiter);
-    for (int r = FixedRows(); r < RowCount(); ++r) {
+    for (int r = fixedRows(); r < gridRowCount(); ++r) {
         const QString line = ExportGridLine(rowFields(r), delimiter);
         if (!line.isEmpty())
             lines << line;
@@ -253,7 +253,7 @@ void TPZStringGrid::ExportToFile(const QString &strFileName, QChar delimiter, bo
         throw SnapholdError(error);
 }
 
-void TPZStringGrid::ImportFromFile(const QString &strFileName, QChar delimiter, bool bAppend, bool bFirstRowHeader)
+void ClipGrid::importFromFile(const QString &strFileName, QChar delimiter, bool bAppend, bool bFirstRowHeader)
 {
     if (!QFileInfo::exists(strFileName))
         return;
@@ -263,74 +263,74 @@ void TPZStringGrid::ImportFromFile(const QString &strFileName, QChar delimiter, 
     int start;
     if (bAppend) {
         // Appending keeps the rows present and starts after the last one.
-        start = RowCount();
+        start = gridRowCount();
     } else {
-        for (int r = 0; r < RowCount(); ++r)
-            m_model->ClearRow(r);
-        SetRowCount(FixedRows() + 1);
-        start = FixedRows();
+        for (int r = 0; r < gridRowCount(); ++r)
+            m_model->clearRow(r);
+        setGridRowCount(fixedRows() + 1);
+        start = fixedRows();
     }
     // The header line fills the title row; data line k lands on row start + k.
     int first = 0;
-    if (bFirstRowHeader && FixedRows() > 0) {
-        for (int c = 0; c < ColCount(); ++c)
-            SetCell(c, 0, GetGridField(lines[0], c, delimiter));
+    if (bFirstRowHeader && fixedRows() > 0) {
+        for (int c = 0; c < gridColumnCount(); ++c)
+            setCell(c, 0, GetGridField(lines[0], c, delimiter));
         first = 1;
     }
     for (int k = first; k < lines.size(); ++k) {
         const int row = start + k - first;
-        if (row >= RowCount())
-            SetRowCount(row + 1);
-        for (int c = 0; c < ColCount(); ++c)
-            SetCell(c, row, GetGridField(lines[k], c, delimiter));
+        if (row >= gridRowCount())
+            setGridRowCount(row + 1);
+        for (int c = 0; c < gridColumnCount(); ++c)
+            setCell(c, row, GetGridField(lines[k], c, delimiter));
     }
-    SetModified(true);
+    setModified(true);
 }
 
-void TPZStringGrid::LoadColWidths(const QString &sIniFile)
+void ClipGrid::loadColumnWidths(const QString &sIniFile)
 {
     IniFile ini(sIniFile);
     ini.load();
-    for (int c = 0; c < ColCount(); ++c)
+    for (int c = 0; c < gridColumnCount(); ++c)
         setColumnWidth(c, ini.readInteger(objectName(), QStringLiteral("ColWidth%1").arg(c), columnWidth(c)));
 }
 
-void TPZStringGrid::SaveColWidths(const QString &sIniFile) const
+void ClipGrid::saveColumnWidths(const QString &sIniFile) const
 {
     IniFile ini(sIniFile);
     ini.load();
-    for (int c = 0; c < ColCount(); ++c)
+    for (int c = 0; c < gridColumnCount(); ++c)
         ini.writeInteger(objectName(), QStringLiteral("ColWidth%1").arg(c), columnWidth(c));
     QString error;
     if (!ini.save(&error))
         throw SnapholdError(error);
 }
 
-void TPZStringGrid::keyPressEvent(QKeyEvent *event)
+void ClipGrid::keyPressEvent(QKeyEvent *event)
 {
     const bool down = event->key() == Qt::Key_Down;
-    const bool tabAtEnd = event->key() == Qt::Key_Tab && Col() == ColCount() - 1;
-    if ((down || tabAtEnd) && Row() == RowCount() - 1) {
-        const QString emptyRow = QString(QLatin1String("\r\n")).repeated(ColCount());
-        if (NewRowOnKeyDown == kdAlways
-            || (NewRowOnKeyDown == kdLastRowNotEmpty && m_model->RowText(RowCount() - 1) != emptyRow))
-            AddRow();
+    const bool tabAtEnd = event->key() == Qt::Key_Tab && currentGridColumn() == gridColumnCount() - 1;
+    if ((down || tabAtEnd) && currentGridRow() == gridRowCount() - 1) {
+        const QString emptyRow = QString(QLatin1String("\r\n")).repeated(gridColumnCount());
+        if (newRowOnKeyDown == kdAlways
+            || (newRowOnKeyDown == kdLastRowNotEmpty && m_model->rowText(gridRowCount() - 1) != emptyRow))
+            addRow();
     }
-    emit KeyDown(event->key(), event->modifiers());
+    emit keyPressed(event->key(), event->modifiers());
     const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
     const QModelIndex after = currentIndex();
     if (after.isValid() && after != before && state() != QAbstractItemView::EditingState)
-        emit KeyboardMoved(after.column(), m_model->gridRow(after));
+        emit keyboardMoved(after.column(), m_model->gridRow(after));
 }
 
-void TPZStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void ClipGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
     keepCurrentInShownColumn();
 }
 
-bool TPZStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+bool ClipGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     // Nothing is typed into a cell the user cannot see.
     if (index.isValid() && columnWidth(index.column()) == 0)
@@ -338,15 +338,15 @@ bool TPZStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
     return QTableView::edit(index, trigger, event);
 }
 
-void TPZStringGrid::keepCurrentInShownColumn()
+void ClipGrid::keepCurrentInShownColumn()
 {
     const QModelIndex current = currentIndex();
     if (m_fixingCurrent || !current.isValid() || columnWidth(current.column()) > 0)
         return;
     int shown = -1;
-    for (int distance = 1; distance < ColCount() && shown < 0; ++distance) {
+    for (int distance = 1; distance < gridColumnCount() && shown < 0; ++distance) {
         for (int col : {current.column() + distance, current.column() - distance}) {
-            if (col >= 0 && col < ColCount() && columnWidth(col) > 0) {
+            if (col >= 0 && col < gridColumnCount() && columnWidth(col) > 0) {
                 shown = col;
                 break;
             }
@@ -359,22 +359,22 @@ void TPZStringGrid::keepCurrentInShownColumn()
     m_fixingCurrent = false;
 }
 
-void TPZStringGrid::mousePressEvent(QMouseEvent *event)
+void ClipGrid::mousePressEvent(QMouseEvent *event)
 {
     QTableView::mousePressEvent(event);
     int col, row;
-    MouseToCell(event->position().toPoint(), &col, &row);
-    emit MouseDown(event->button(), event->modifiers(), col, row);
+    cellAt(event->position().toPoint(), &col, &row);
+    emit mousePressed(event->button(), event->modifiers(), col, row);
 }
 
-bool TPZStringGrid::eventFilter(QObject *watched, QEvent *event)
+bool ClipGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QHeaderView *header = horizontalHeader();
         const int x = mouse->position().toPoint().x();
         const int col = header->logicalIndexAt(x);
-        emit MouseDown(mouse->button(), mouse->modifiers(), col, col >= 0 ? 0 : -1);
+        emit mousePressed(mouse->button(), mouse->modifiers(), col, col >= 0 ? 0 : -1);
         // A press on a column border starts resizing, not sorting.
         const int border = col >= 0 ? header->sectionViewportPosition(col) + header->sectionSize(col) : 0;
         const bool onBorder = col >= 0 && (std::abs(x - border) <= 3
@@ -385,17 +385,17 @@ bool TPZStringGrid::eventFilter(QObject *watched, QEvent *event)
     return QTableView::eventFilter(watched, event);
 }
 
-void TPZStringGrid::titleClick(int col)
+void ClipGrid::titleClick(int col)
 {
-    if (SortOnTitleClick == tcNone || FixedRows() < 1)
+    if (sortOnTitleClick == tcNone || fixedRows() < 1)
         return;
     m_colA = col;
-    if (SortOnTitleClick == tcAscending)
+    if (sortOnTitleClick == tcAscending)
         m_ascending = true;
-    else if (SortOnTitleClick == tcDescending)
+    else if (sortOnTitleClick == tcDescending)
         m_ascending = false;
-    Sort(col, m_ascending);
-    if (SortOnTitleClick == tcBoth)
+    sortRows(col, m_ascending);
+    if (sortOnTitleClick == tcBoth)
         m_ascending = !m_ascending;
     updateSortIndicator();
 }

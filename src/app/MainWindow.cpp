@@ -1,4 +1,4 @@
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 
 #include "app/AppGlobals.h"
 #include "app/Icons.h"
@@ -6,9 +6,9 @@
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/EmptyListHint.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "files/TemporaryLists.h"
-#include "dialogs/TipOfTheDayDlg.h"
+#include "dialogs/TipOfTheDayDialog.h"
 #include "files/AutoBackupRunner.h"
 #include "files/JournalWriter.h"
 #include "paste/PasteMenu.h"
@@ -39,7 +39,7 @@
 
 #include <cstdio>
 
-TSHMainForm::TSHMainForm(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("SHMainForm"));
     setWindowTitle(QStringLiteral("Snaphold"));
@@ -47,13 +47,13 @@ TSHMainForm::TSHMainForm(QWidget *parent) : QMainWindow(parent)
     m_iconSuspended = TrayIconImage(TrayImage::Suspended);
     m_iconAppend = TrayIconImage(TrayImage::Append);
     setWindowIcon(m_iconNormal);
-    CreateControls();
-    CreateMenus();
-    SetUpClipGridMouse();
-    FormCreate();
+    createControls();
+    createMenus();
+    setUpClipGridMouse();
+    createWindow();
 }
 
-TSHMainForm::~TSHMainForm()
+MainWindow::~MainWindow()
 {
     // The parts of the window are destroyed after this object has stopped
     // being a main window: none of their signals may reach it on the way
@@ -64,166 +64,166 @@ TSHMainForm::~TSHMainForm()
         disconnect(part, nullptr, this, nullptr);
 }
 
-void TSHMainForm::CreateControls()
+void MainWindow::createControls()
 {
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    StringGrid1 = new TPZStringGrid(central);
-    ConfigureClipGrid(*StringGrid1);
-    new EmptyListHint(StringGrid1);  // the grid's viewport owns it
-    StringGrid1->setToolTip(QStringLiteral("List of Clipboard Items"));
-    StringGrid1->setFrameShape(QFrame::NoFrame);
-    Memo1 = new QPlainTextEdit(central);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->hide();
-    layout->addWidget(StringGrid1);
-    layout->addWidget(Memo1);
+    clipGrid = new ClipGrid(central);
+    ConfigureClipGrid(*clipGrid);
+    new EmptyListHint(clipGrid);  // the grid's viewport owns it
+    clipGrid->setToolTip(QStringLiteral("List of Clipboard Items"));
+    clipGrid->setFrameShape(QFrame::NoFrame);
+    listTextEditor = new QPlainTextEdit(central);
+    listTextEditor->setObjectName(QStringLiteral("Memo1"));
+    listTextEditor->hide();
+    layout->addWidget(clipGrid);
+    layout->addWidget(listTextEditor);
     setCentralWidget(central);
 
-    pnlStatus = new StatusPanel(this);
-    pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
-    statusBar()->addWidget(pnlStatus, 1);
+    statusPanel = new StatusPanel(this);
+    statusPanel->setObjectName(QStringLiteral("pnlStatus"));
+    statusBar()->addWidget(statusPanel, 1);
     statusBar()->setSizeGripEnabled(true);
 
-    TrayIcon1 = new QSystemTrayIcon(m_iconNormal, this);
-    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    TrayIcon1->setToolTip(QStringLiteral("Snaphold"));
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    trayIcon = new QSystemTrayIcon(m_iconNormal, this);
+    trayIcon->setObjectName(QStringLiteral("TrayIcon1"));
+    trayIcon->setToolTip(QStringLiteral("Snaphold"));
+    connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            TrayIcon1Click();
+            trayIconClicked();
     });
 
-    TrimMemoryTimer.setObjectName(QStringLiteral("TrimMemoryTimer"));
-    AutoSaveTimer.setObjectName(QStringLiteral("AutoSaveTimer"));
-    HintTimer.setObjectName(QStringLiteral("HintTimer"));
-    TrimMemoryTimer.setInterval(600000);
-    connect(&TrimMemoryTimer, &QTimer::timeout, this, &TSHMainForm::TrimMemoryTimerTimer);
-    AutoSaveTimer.setInterval(300000);
-    connect(&AutoSaveTimer, &QTimer::timeout, this, &TSHMainForm::AutoSaveTimerTimer);
-    HintTimer.setInterval(1000);
-    TipOfTheDayDlg1 = new TTipOfTheDayDlg(this);
-    TipOfTheDayDlg1->Tips = TTipOfTheDayDlg::BuiltInTips();
-    UpdateCheckTimer.setObjectName(QStringLiteral("UpdateCheckTimer"));
-    UpdateCheckTimer.setInterval(86400000);
-    connect(&UpdateCheckTimer, &QTimer::timeout, this, &TSHMainForm::UpdateCheckTimerTimer);
+    trimMemoryTimer.setObjectName(QStringLiteral("TrimMemoryTimer"));
+    autoSaveTimer.setObjectName(QStringLiteral("AutoSaveTimer"));
+    hintTimer.setObjectName(QStringLiteral("HintTimer"));
+    trimMemoryTimer.setInterval(600000);
+    connect(&trimMemoryTimer, &QTimer::timeout, this, &MainWindow::trimMemory);
+    autoSaveTimer.setInterval(300000);
+    connect(&autoSaveTimer, &QTimer::timeout, this, &MainWindow::autoSaveList);
+    hintTimer.setInterval(1000);
+    tipOfTheDay = new TipOfTheDayDialog(this);
+    tipOfTheDay->Tips = TipOfTheDayDialog::BuiltInTips();
+    updateCheckTimer.setObjectName(QStringLiteral("UpdateCheckTimer"));
+    updateCheckTimer.setInterval(86400000);
+    connect(&updateCheckTimer, &QTimer::timeout, this, &MainWindow::runScheduledUpdateCheck);
 
-    StringGrid1->viewport()->installEventFilter(this);
-    connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+    clipGrid->viewport()->installEventFilter(this);
+    connect(clipGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
         if (section == 0)
-            StringGrid1ColWidthsChanged();
+            clipGridColumnWidthsChanged();
     });
-    connect(StringGrid1, &TPZStringGrid::KeyDown, this, &TSHMainForm::StringGrid1KeyDown);
+    connect(clipGrid, &ClipGrid::keyPressed, this, &MainWindow::clipGridKeyPressed);
     // Every change of the list, and every keystroke in the zoom editor,
     // starts the periodic auto-save when it is on.
     auto listChanging = [this] {
         if (!AppConfig->PeriodicAutoSave)
-            AutoSaveTimer.stop();
-        else if (!AutoSaveTimer.isActive())
-            AutoSaveTimer.start();
+            autoSaveTimer.stop();
+        else if (!autoSaveTimer.isActive())
+            autoSaveTimer.start();
     };
-    connect(StringGrid1->gridModel(), &PZGridModel::contentChanged, this, listChanging);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this, listChanging] {
-        if (IsZoomed())
+    connect(clipGrid->gridModel(), &ClipGridModel::contentChanged, this, listChanging);
+    connect(listTextEditor, &QPlainTextEdit::textChanged, this, [this, listChanging] {
+        if (isZoomed())
             listChanging();
     });
     // A cell edited in place keeps its record equal to it; a row without a
     // record (appended by Delete, say) gets one first.
-    connect(StringGrid1->gridModel(), &PZGridModel::cellEdited, this,
-            [this](int, int row) { EnsureClipRecord(*StringGrid1->gridModel(), row); });
-    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        popupClipList->popup(StringGrid1->viewport()->mapToGlobal(pos));
+    connect(clipGrid->gridModel(), &ClipGridModel::cellEdited, this,
+            [this](int, int row) { EnsureClipRecord(*clipGrid->gridModel(), row); });
+    clipGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(clipGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        clipListMenu->popup(clipGrid->viewport()->mapToGlobal(pos));
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationInactive)
-            FormDeactivate();
+            windowDeactivated();
     });
-    connect(StringGrid1, &TPZStringGrid::MouseDown, this, &TSHMainForm::StringGrid1MouseDown);
+    connect(clipGrid, &ClipGrid::mousePressed, this, &MainWindow::clipGridMousePressed);
     // The arrow keys move the current clip with the highlight, so that the
     // row commands act on the row the user sees.
-    connect(StringGrid1, &TPZStringGrid::KeyboardMoved, this, [this](int col, int row) {
-        if (row < StringGrid1->FixedRows())
+    connect(clipGrid, &ClipGrid::keyboardMoved, this, [this](int col, int row) {
+        if (row < clipGrid->fixedRows())
             return;
-        intC = col;
-        intR = row;
+        currentColumn = col;
+        currentRow = row;
     });
-    connect(StringGrid1, &QAbstractItemView::clicked, this, &TSHMainForm::StringGrid1Click);
+    connect(clipGrid, &QAbstractItemView::clicked, this, &MainWindow::clipGridClicked);
     m_clipboard = SystemClipboard::create();
     m_hotkeys = GlobalHotkeys::create();
     // Queued, as the desktop queues hotkey messages: the action runs from the
     // event loop, not inside the handling of the X event.
-    connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &TSHMainForm::HotkeyActivated, Qt::QueuedConnection);
+    connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &MainWindow::hotkeyActivated, Qt::QueuedConnection);
     // Features that own their state: the paste menu at the pointer and the
     // automatic backups after each save.
-    new PasteMenu(*StringGrid1->gridModel(), [this](int row) { return PasteClipOfRow(row); },
-                  [this](const QString &failure) { ReportError(failure); }, this);
+    new PasteMenu(*clipGrid->gridModel(), [this](int row) { return pasteClipOfRow(row); },
+                  [this](const QString &failure) { reportError(failure); }, this);
     auto *backups = new AutoBackupRunner(*AppConfig, this);
-    connect(this, &TSHMainForm::listFileWritten, backups, &AutoBackupRunner::listSaved);
-    connect(backups, &AutoBackupRunner::failed, this, &TSHMainForm::ShowStatus);
+    connect(this, &MainWindow::listFileWritten, backups, &AutoBackupRunner::listSaved);
+    connect(backups, &AutoBackupRunner::failed, this, &MainWindow::showStatus);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager &manager) { CommitSessionData(&manager); });
+            [this](QSessionManager &manager) { commitSessionData(&manager); });
     // The session's end asks the application to quit; the window then closes
     // for good, tray option or not.
     qApp->installEventFilter(this);
 }
 
-void TSHMainForm::FormCreate()
+void MainWindow::createWindow()
 {
-    TPZStringGrid &grid = *StringGrid1;
-    TranslateAtCreation();
-    TrayIcon1->setContextMenu(popupTray);
+    ClipGrid &grid = *clipGrid;
+    translateAtCreation();
+    trayIcon->setContextMenu(trayMenu);
 
     // Window bounds from the settings; a window on no screen is centred.
     move(AppConfig->FormLeft, AppConfig->FormTop);
     resize(AppConfig->FormWidth, AppConfig->FormHeight);
     CenterFormIfOffScreen(this);
-    RefreshOptions();
+    refreshOptions();
 
     if (AppConfig->StartMinimized) {
         m_startHidden = true;
-        if (AppConfig->MinimizeToTray)
-            MinimizeToTray();
+        if (AppConfig->minimizeToTray)
+            minimizeToTray();
         else
-            MinimizeToTaskbar();
+            minimizeToTaskbar();
     }
 
-    bCanClose = false;
-    bResize = false;
-    FitClipColumn();
-    CreateLanguageMenu();
-    RefreshLists();
-    RegisterHotkeys();
+    canClose = false;
+    resizeFitsColumn = false;
+    fitClipColumn();
+    createLanguageMenu();
+    refreshLists();
+    registerHotkeys();
     if (!AppConfig->LastUsedClipFile.isEmpty())
-        ShowStatus(AppConfig->LastUsedClipFile);
+        showStatus(AppConfig->LastUsedClipFile);
     SetUpClipRows(*grid.gridModel(), SaneClipRows(AppConfig->ClipRows));
-    AppConfig->ClipRows = grid.RowCount();
+    AppConfig->ClipRows = grid.gridRowCount();
     m_openFolder = m_saveFolder = AppConfig->LastUsedFolder;
-    bResize = true;
-    bCanClose = false;
-    intR = 1;
-    intC = 1;
+    resizeFitsColumn = true;
+    canClose = false;
+    currentRow = 1;
+    currentColumn = 1;
     // A list auto-saved where older versions kept it moves to its place first.
     MoveOldTemporaryLists(OldTemporaryListFolder(), GetTempFolder(), AppConfig->LastUsedClipFile);
     if (QFileInfo(AppConfig->LastUsedClipFile).isFile())
-        OpenList(AppConfig->LastUsedClipFile, false);
-    Memo1->document()->setModified(false);
+        openList(AppConfig->LastUsedClipFile, false);
+    listTextEditor->document()->setModified(false);
     grid.clearSelection();
-    grid.SetModified(false);
-    bChangeClipboard = false;
-    bEditingList = false;
-    TrimMemoryTimer.start();
-    JoinClipboardWatch();
+    grid.setModified(false);
+    writingClipboard = false;
+    editingListText = false;
+    trimMemoryTimer.start();
+    joinClipboardWatch();
 }
 
-void TSHMainForm::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    FirstShown();
+    firstShown();
 }
 
-void TSHMainForm::FirstShown()
+void MainWindow::firstShown()
 {
     // Only a window the user can see counts: after a minimized start the
     // first restore is the first showing.
@@ -231,100 +231,100 @@ void TSHMainForm::FirstShown()
         return;
     m_shownOnce = true;
     // After the window is on the screen, so that the tip opens over it.
-    QTimer::singleShot(0, this, &TSHMainForm::FormShow);
+    QTimer::singleShot(0, this, &MainWindow::windowShown);
 }
 
-void TSHMainForm::FormShow()
+void MainWindow::windowShown()
 {
     if (AppConfig->ShowTips && !m_closed)
-        TipoftheDay1Click();
+        showTipOfTheDay();
     // After the window is on screen, so that the check never delays it.
     if (AppConfig->AutoUpdate && !m_closed)
-        QTimer::singleShot(0, this, [this] { CheckforNewVersion(false, true); });
+        QTimer::singleShot(0, this, [this] { checkForNewVersion(false, true); });
 }
 
-void TSHMainForm::JoinClipboardWatch()
+void MainWindow::joinClipboardWatch()
 {
     m_watcher = new ClipboardWatcher(m_clipboard.get(),
-                                     [this] { return bChangeClipboard || AppConfig->SuspendArchiving; }, this);
-    connect(m_watcher, &ClipboardWatcher::captureRequested, this, &TSHMainForm::ArchiveClipboardText);
-    connect(m_watcher, &ClipboardWatcher::captureTooLarge, this, &TSHMainForm::ClipboardTextTooLarge);
-    connect(m_watcher, &ClipboardWatcher::captureNotSent, this, &TSHMainForm::ClipboardTextNotSent);
+                                     [this] { return writingClipboard || AppConfig->SuspendArchiving; }, this);
+    connect(m_watcher, &ClipboardWatcher::captureRequested, this, &MainWindow::archiveClipboardText);
+    connect(m_watcher, &ClipboardWatcher::captureTooLarge, this, &MainWindow::clipboardTextTooLarge);
+    connect(m_watcher, &ClipboardWatcher::captureNotSent, this, &MainWindow::clipboardTextNotSent);
     m_watcher->start();
 }
 
-void TSHMainForm::ShowStatus(const QString &text)
+void MainWindow::showStatus(const QString &text)
 {
-    pnlStatus->setText(text);
+    statusPanel->setText(text);
 }
 
-void TSHMainForm::ReportError(const QString &message)
+void MainWindow::reportError(const QString &message)
 {
     // Reported after the handler returned, so that a hotkey or a paste is
     // never held up by the box.
     QTimer::singleShot(0, this, [this, message] { AppMessageBox(message, QMessageBox::Critical, QMessageBox::Ok, this); });
 }
 
-void TSHMainForm::SetTrayHint(const QString &hint)
+void MainWindow::setTrayHint(const QString &hint)
 {
-    TrayIcon1->setToolTip(hint);
+    trayIcon->setToolTip(hint);
 }
 
-void TSHMainForm::FitClipColumn()
+void MainWindow::fitClipColumn()
 {
     // The clip column takes the width the title column leaves.
-    const int title = StringGrid1->columnWidth(0);
-    StringGrid1->setColumnWidth(1, std::max(40, StringGrid1->viewport()->width() - title));
+    const int title = clipGrid->columnWidth(0);
+    clipGrid->setColumnWidth(1, std::max(40, clipGrid->viewport()->width() - title));
 }
 
-bool TSHMainForm::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The grid's visible area, not the window, decides the clip column's width.
-    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize && bResize)
-        FitClipColumn();
+    if (watched == clipGrid->viewport() && event->type() == QEvent::Resize && resizeFitsColumn)
+        fitClipColumn();
     if (event->type() == QEvent::Quit && watched == qApp) {
         m_quitting = true;
-        bCanClose = true;
+        canClose = true;
     }
-    if (watched == StringGrid1->viewport() && ClipGridViewportEvent(event))
+    if (watched == clipGrid->viewport() && clipGridViewportEvent(event))
         return true;
-    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+    if (watched == listTextEditor && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (Memo1KeyDown(key->key(), key->modifiers()))
+        if (listTextEditorKeyPressed(key->key(), key->modifiers()))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TSHMainForm::RefreshOptions()
+void MainWindow::refreshOptions()
 {
-    TConfig &config = *AppConfig;
+    Config &config = *AppConfig;
     if (!config.AutoUpdate)
-        UpdateCheckTimer.stop();
-    else if (!UpdateCheckTimer.isActive())
-        UpdateCheckTimer.start();
+        updateCheckTimer.stop();
+    else if (!updateCheckTimer.isActive())
+        updateCheckTimer.start();
     QAction *stayOnTop = action(QStringLiteral("StayOnTop1"));
     if (stayOnTop->isChecked() != config.AlwaysOnTop)
-        ApplyStayOnTop();
+        applyStayOnTop();
     stayOnTop->setChecked(config.AlwaysOnTop);
 
     // Where the desktop has no tray, hiding minimizes instead (see
-    // MinimizeToTray), so the icon's absence never strands the window.
-    TrayIcon1->setVisible(config.MinimizeToTray);
+    // minimizeToTray), so the icon's absence never strands the window.
+    trayIcon->setVisible(config.minimizeToTray);
 
     if (config.GridEdits) {
-        StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        clipGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                      | QAbstractItemView::AnyKeyPressed);
-        StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+        clipGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     } else {
-        StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-        StringGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        clipGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        clipGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        clipGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
 
     setFont(config.Font.drawable());
 
-    ToolBar1->setVisible(config.ShowToolbar);
+    toolBar->setVisible(config.ShowToolbar);
     statusBar()->setVisible(config.ShowStatusbar);
     const auto visible = DecodeToolBarMask(config.VisibleToolBarButtons);
     static const char *const buttons[] = {nullptr, "btnNew", "btnOpen", "btnSave", "btnExportClip", "btnZoom",
@@ -335,23 +335,23 @@ void TSHMainForm::RefreshOptions()
 
     if (config.SuspendArchiving) {
         config.SuspendArchiving = false;
-        SuspendClipArchiving1Click();
+        toggleSuspendArchiving();
     }
 
-    const int titleWidth = StringGrid1->columnWidth(0);
+    const int titleWidth = clipGrid->columnWidth(0);
     if (config.ShowClipTitles && titleWidth == 0)
-        StringGrid1->setColumnWidth(0, config.ClipTitleLength);
+        clipGrid->setColumnWidth(0, config.ClipTitleLength);
     else if (!config.ShowClipTitles && titleWidth > 0)
-        StringGrid1->setColumnWidth(0, 0);
+        clipGrid->setColumnWidth(0, 0);
 }
 
-void TSHMainForm::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_closed) {
         event->accept();
         return;
     }
-    if (!FormCloseQuery() || !FormClose()) {
+    if (!mayClose() || !closeWindow()) {
         event->ignore();
         return;
     }
@@ -360,61 +360,61 @@ void TSHMainForm::closeEvent(QCloseEvent *event)
     emit closed();
 }
 
-bool TSHMainForm::FormCloseQuery()
+bool MainWindow::mayClose()
 {
-    if (AppConfig->MinimizeToTray) {
-        MinimizeToTray();
-        return bCanClose;
+    if (AppConfig->minimizeToTray) {
+        minimizeToTray();
+        return canClose;
     }
     return true;
 }
 
-bool TSHMainForm::FormClose()
+bool MainWindow::closeWindow()
 {
-    TrimMemoryTimer.stop();
-    HideGridHint();
+    trimMemoryTimer.stop();
+    hideGridHint();
     bool saveFailed = false;
     try {
-        UnregisterHotkeys();
-        SetStaysOnTop(false);  // the save question must not hide behind the window
+        unregisterHotkeys();
+        setStaysOnTop(false);  // the save question must not hide behind the window
         // When the whole application quits (the session's end), the question
         // was put when the desktop asked for the data.
         const auto mayAsk = [this] { return !m_quitting && !m_endingWithoutQuestions; };
-        saveFailed = SaveListOnClose(mayAsk);
-        if (saveFailed && mayAsk() && !SaveAsAfterFailedSave()) {
+        saveFailed = saveListOnClose(mayAsk);
+        if (saveFailed && mayAsk() && !saveAsAfterFailedSave()) {
             // The user stays with the list: the program goes on as before.
-            RegisterHotkeys();
-            SetStaysOnTop(AppConfig->AlwaysOnTop);
-            TrimMemoryTimer.start();
+            registerHotkeys();
+            setStaysOnTop(AppConfig->AlwaysOnTop);
+            trimMemoryTimer.start();
             return false;
         }
-        saveFailed = saveFailed && ListChanged();
-        SaveWindowSettings();
+        saveFailed = saveFailed && listChanged();
+        saveWindowSettings();
     } catch (const SnapholdError &e) {
-        ShowStatus(e.message());
-        saveFailed = ListChanged();
+        showStatus(e.message());
+        saveFailed = listChanged();
     }
     // After the save decision: a "No" leaves nothing on the disk, while a
     // save that failed (a full disk) leaves the list in the journal for the
     // next start to offer back. So does an end that could not ask the save
     // question (a termination signal, the display gone); and a recovery
     // question such an end cut short stays in the journal as it is.
-    const bool unasked = m_endingWithoutQuestions && ListChanged() && AppConfig->PromptToSaveChangesOnClose;
+    const bool unasked = m_endingWithoutQuestions && listChanged() && AppConfig->PromptToSaveChangesOnClose;
     if (saveFailed || unasked) {
         std::fprintf(stderr, saveFailed ? "snaphold: the clip list was not saved at the end; it stays in the recovery journal\n"
                                         : "snaphold: the run ended without asking to save; the changed clip list stays in the recovery journal\n");
-        KeepRecoveryJournal();
-    } else if (m_endingWithoutQuestions && !ListChanged()) {
-        WaitForJournal();
+        keepRecoveryJournal();
+    } else if (m_endingWithoutQuestions && !listChanged()) {
+        waitForJournal();
     } else {
-        EndRecoveryJournal();
+        endRecoveryJournal();
     }
     if (m_watcher)
         m_watcher->stop();  // last: the list keeps capturing until the end
     return true;
 }
 
-void TSHMainForm::SaveWindowSettings()
+void MainWindow::saveWindowSettings()
 {
     AppConfig->FormLeft = pos().x();
     AppConfig->FormTop = pos().y();
@@ -422,34 +422,34 @@ void TSHMainForm::SaveWindowSettings()
     AppConfig->FormHeight = height();
     QString error;
     if (!AppConfig->SaveOptions(&error))
-        ShowStatus(error);
+        showStatus(error);
 }
 
-void TSHMainForm::CommitSessionData(QSessionManager *manager)
+void MainWindow::commitSessionData(QSessionManager *manager)
 {
     // Desktops send this also for checkpoints of a session that goes on, so
     // the program must not end here.
     bool interacting = false;
     try {
-        SaveListOnClose([&] {
+        saveListOnClose([&] {
             interacting = !manager || manager->allowsInteraction();
             return interacting;
         });
-        SaveWindowSettings();
+        saveWindowSettings();
     } catch (const SnapholdError &e) {
-        ShowStatus(e.message());
+        showStatus(e.message());
     }
     if (interacting && manager)
         manager->release();
 }
 
-void TSHMainForm::EndSession()
+void MainWindow::endSession()
 {
-    bCanClose = true;
+    canClose = true;
     close();
 }
 
-void TSHMainForm::EndWithoutQuestions()
+void MainWindow::endWithoutQuestions()
 {
     if (m_closed)
         return;
@@ -461,20 +461,20 @@ void TSHMainForm::EndWithoutQuestions()
         if (auto *question = qobject_cast<QMessageBox *>(window); question && question->isVisible())
             question->reject();
     }
-    QTimer::singleShot(0, this, &TSHMainForm::EndSession);
+    QTimer::singleShot(0, this, &MainWindow::endSession);
 }
 
-void TSHMainForm::Exit1Click()
+void MainWindow::exitProgram()
 {
-    EndSession();
+    endSession();
 }
 
-void TSHMainForm::Close1Click()
+void MainWindow::closeFromTray()
 {
-    EndSession();
+    endSession();
 }
 
-void TSHMainForm::TrimMemoryTimerTimer()
+void MainWindow::trimMemory()
 {
     TrimWorkingSet();
 }

@@ -7,11 +7,11 @@ class QWidget;
 
 // The tip of the day as the main window holds it: the tip lines, whether
 // they show at start-up and where the next showing starts.
-class TTipOfTheDayDlg final : public QObject
+class TipOfTheDayDialog final : public QObject
 {
     Q_OBJECT
 public:
-    explicit TTipOfTheDayDlg(QObject *parent = nullptr);
+    explicit TipOfTheDayDialog(QObject *parent = nullptr);
 
     QStringList Tips;         // line 0 is not a tip
     bool ShowOnStart = false;

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 #include "app/AppGlobals.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/SessionNotice.h"
-#include "cliplist/PZStringGrid.h"
+#include "cliplist/ClipGrid.h"
 #include "settings/Config.h"
 #include "shell/MessageBoxes.h"
 #include "TestMain.h"
@@ -18,7 +18,7 @@
 
 // The main window's life cycle on its own (no X server): set-up from the
 // settings, the close rules with and without the tray option, stay on top.
-class TestMainForm : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
@@ -36,32 +36,32 @@ private:
     std::unique_ptr<AppFixture> m_app;
 };
 
-void TestMainForm::init()
+void TestMainWindow::init()
 {
     m_app = std::make_unique<AppFixture>();
 }
 
-void TestMainForm::cleanup()
+void TestMainWindow::cleanup()
 {
     m_app.reset();
 }
 
-void TestMainForm::setUpFollowsTheSettings()
+void TestMainWindow::setUpFollowsTheSettings()
 {
     m_app->config.ClipRows = 0;  // unusable: brought into range
     m_app->config.ShowClipTitles = true;
     m_app->config.ClipTitleLength = 100;
     m_app->config.ShowToolbar = false;
     m_app->config.VisibleToolBarButtons = 2;
-    TSHMainForm form;
-    QCOMPARE(form.StringGrid1->RowCount(), 2);
+    MainWindow form;
+    QCOMPARE(form.clipGrid->gridRowCount(), 2);
     QCOMPARE(m_app->config.ClipRows, 2);
-    for (int r = 1; r < form.StringGrid1->RowCount(); ++r)
-        QVERIFY(form.StringGrid1->gridModel()->Record(r));
-    QCOMPARE(form.StringGrid1->columnWidth(0), 100);
-    QCOMPARE(form.intR, 1);
-    QCOMPARE(form.intC, 1);
-    QVERIFY(!form.ListChanged());
+    for (int r = 1; r < form.clipGrid->gridRowCount(); ++r)
+        QVERIFY(form.clipGrid->gridModel()->record(r));
+    QCOMPARE(form.clipGrid->columnWidth(0), 100);
+    QCOMPARE(form.currentRow, 1);
+    QCOMPARE(form.currentColumn, 1);
+    QVERIFY(!form.listChanged());
     QVERIFY(form.action("btnNew")->isVisible());
     QVERIFY(!form.action("btnOpen")->isVisible());
     QCOMPARE(form.pos(), QPoint(222, 158));
@@ -71,7 +71,7 @@ void TestMainForm::setUpFollowsTheSettings()
     QVERIFY(form.findChild<QObject *>("StringGrid1"));
 }
 
-void TestMainForm::closeRules_data()
+void TestMainWindow::closeRules_data()
 {
     QTest::addColumn<bool>("trayOption");
     QTest::addColumn<QString>("how");
@@ -83,21 +83,21 @@ void TestMainForm::closeRules_data()
     QTest::newRow("no tray: close button ends") << false << "close" << true;
 }
 
-void TestMainForm::closeRules()
+void TestMainWindow::closeRules()
 {
     QFETCH(bool, trayOption);
     QFETCH(QString, how);
     QFETCH(bool, ends);
-    m_app->config.MinimizeToTray = trayOption;
-    TSHMainForm form;
+    m_app->config.minimizeToTray = trayOption;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.move(300, 200);
-    QSignalSpy closed(&form, &TSHMainForm::closed);
+    QSignalSpy closed(&form, &MainWindow::closed);
     if (how == "close")
         form.close();
     else if (how == "session")
-        form.EndSession();
+        form.endSession();
     else
         form.action(how)->trigger();
     QCOMPARE(closed.size(), ends ? 1 : 0);
@@ -109,18 +109,18 @@ void TestMainForm::closeRules()
         QVERIFY(saved.contains("Left=300\n"));
         QVERIFY(saved.contains(trayOption ? "Tray=1\n" : "Tray=0\n"));
     } else {
-        QVERIFY(form.bMinimized);
+        QVERIFY(form.minimizedToTray);
         QVERIFY(!QFile::exists(ini));
-        form.RestoreFromTray();
-        QVERIFY(!form.bMinimized);
+        form.restoreFromTray();
+        QVERIFY(!form.minimizedToTray);
         QVERIFY(form.isVisible() && !form.isMinimized());
     }
 }
 
-void TestMainForm::stayOnTopFollowsTheTrayItem()
+void TestMainWindow::stayOnTopFollowsTheTrayItem()
 {
     m_app->config.AlwaysOnTop = true;
-    TSHMainForm form;
+    MainWindow form;
     QVERIFY(form.action("StayOnTop1")->isChecked());
     QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
     form.action("StayOnTop1")->trigger();
@@ -128,36 +128,36 @@ void TestMainForm::stayOnTopFollowsTheTrayItem()
     QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
-void TestMainForm::offScreenBoundsAreCentred()
+void TestMainWindow::offScreenBoundsAreCentred()
 {
     m_app->config.FormLeft = -5000;
     m_app->config.FormTop = 9000;
-    TSHMainForm form;
+    MainWindow form;
     QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(form.geometry().center()));
 }
 
-void TestMainForm::sessionCheckpointSavesAndGoesOn()
+void TestMainWindow::sessionCheckpointSavesAndGoesOn()
 {
     // Desktops ask for the data at log-off and at checkpoints of a session
     // that goes on; only the session's end (the application asked to quit)
     // ends the program, with the tray option too.
-    m_app->config.MinimizeToTray = true;
+    m_app->config.minimizeToTray = true;
     m_app->config.AutoSaveOnClose = false;
     m_app->config.PromptToSaveChangesOnClose = true;
     const QString list = m_app->config.ClipFolderLocation + "session.clp";
     m_app->config.LastUsedClipFile = list;
-    TSHMainForm form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QSignalSpy closed(&form, &TSHMainForm::closed);
-    form.StringGrid1->SetCell(1, 1, "kept");
-    form.SetListChanged(true);
+    QSignalSpy closed(&form, &MainWindow::closed);
+    form.clipGrid->setCell(1, 1, "kept");
+    form.setListChanged(true);
 
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
-    form.CommitSessionData(nullptr);
+    form.commitSessionData(nullptr);
     QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
     QVERIFY(QFile(list).size() > 0);
-    QVERIFY(!form.ListChanged());
+    QVERIFY(!form.listChanged());
     QVERIFY(QFile::exists(m_app->config.UserIniFile));
     QCOMPARE(closed.size(), 0);
     QVERIFY(form.isVisible());
@@ -175,9 +175,9 @@ void TestMainForm::sessionCheckpointSavesAndGoesOn()
     QCOMPARE(closed.size(), 1);
 }
 
-void TestMainForm::sessionNoticeIsShownWholeOnce()
+void TestMainWindow::sessionNoticeIsShownWholeOnce()
 {
-    TSHMainForm form;
+    MainWindow form;
     const QString notice = "Wayland session: a notice far longer than the status panel of the window, "
                            "with commands to bind in the desktop's shortcut settings.";
     auto shownBoxes = [&form] {
@@ -189,7 +189,7 @@ void TestMainForm::sessionNoticeIsShownWholeOnce()
         return shown;
     };
     ShowSessionNotice(form, notice);
-    QCOMPARE(form.pnlStatus->text(), notice);
+    QCOMPARE(form.statusPanel->text(), notice);
     QList<QMessageBox *> boxes = shownBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first()->text(), notice);
@@ -199,7 +199,7 @@ void TestMainForm::sessionNoticeIsShownWholeOnce()
 
     // The next start: the status panel only.
     ShowSessionNotice(form, notice);
-    QCOMPARE(form.pnlStatus->text(), notice);
+    QCOMPARE(form.statusPanel->text(), notice);
     QVERIFY(shownBoxes().isEmpty());
     // Another kind of session is told once too.
     ShowSessionNotice(form, "Another notice");
@@ -209,5 +209,5 @@ void TestMainForm::sessionNoticeIsShownWholeOnce()
     QVERIFY(!FirstTimeNoticed(notice));
 }
 
-SNAPHOLD_TEST_MAIN(TestMainForm)
-#include "tst_mainform.moc"
+SNAPHOLD_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -12,19 +12,19 @@
 #include <vector>
 
 // The cells of the clip grid and one record slot per row, addressed as grid
-// rows: rows 0 .. FixedRows-1 are the title rows, the others are clip slots.
+// rows: rows 0 .. fixedRows-1 are the title rows, the others are clip slots.
 // The record slot travels with its row through every row operation; a row
 // may have no record. Rows are held by handle, so inserting, deleting, moving
 // and sorting rows never copies their texts.
 //
 // To the view the model shows only the non-fixed rows (view row q is grid row
-// q + FixedRows); the title row's cells are the header.
-class PZGridModel final : public QAbstractTableModel
+// q + fixedRows); the title row's cells are the header.
+class ClipGridModel final : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit PZGridModel(QObject *parent = nullptr);
-    ~PZGridModel() override;
+    explicit ClipGridModel(QObject *parent = nullptr);
+    ~ClipGridModel() override;
 
     // --- Qt model interface
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -35,34 +35,34 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // --- grid geometry
-    int RowCount() const { return int(m_rows.size()); }
-    int ColCount() const { return m_colCount; }
-    int FixedRows() const { return m_fixedRows; }
-    void SetRowCount(int rows);  // new rows are empty and have no record
-    void SetColCount(int cols);
+    int gridRowCount() const { return int(m_rows.size()); }
+    int gridColumnCount() const { return m_colCount; }
+    int fixedRows() const { return m_fixedRows; }
+    void setGridRowCount(int rows);  // new rows are empty and have no record
+    void setGridColumnCount(int cols);
     int gridRow(const QModelIndex &index) const { return index.row() + m_fixedRows; }
     QModelIndex viewIndex(int col, int row) const { return index(row - m_fixedRows, col); }
 
     // --- cells and records
-    const QString &Cell(int col, int row) const;
+    const QString &cell(int col, int row) const;
     // The cell as the grid shows it (DisplayGridText), made once after each
     // change of the cell: what painting, hints and fitting measure.
-    const QString &ShownCell(int col, int row) const;
+    const QString &shownCell(int col, int row) const;
     // Writes a cell; the row's record (if any) keeps the same title and text.
-    void SetCell(int col, int row, const QString &text);
+    void setCell(int col, int row, const QString &text);
     // The row's record, read only: its title and text follow the cells, its
-    // type and colour change through SetClipType and SetClipColor, so that
+    // type and colour change through setClipType and setClipColor, so that
     // every change passes through the model.
-    const TClipRecord *Record(int row) const;
-    void SetRecord(int row, std::unique_ptr<TClipRecord> record);
+    const ClipRecord *record(int row) const;
+    void setRecord(int row, std::unique_ptr<ClipRecord> record);
     // The record's type and colour; a row without a record is left alone.
-    void SetClipType(int row, quint16 type);
-    void SetClipColor(int row, qint32 color);
+    void setClipType(int row, quint16 type);
+    void setClipColor(int row, qint32 color);
     // The row's cells, left to right, each followed by CR LF.
-    QString RowText(int row) const;
-    bool IsRowBlank(int row) const;
+    QString rowText(int row) const;
+    bool isRowBlank(int row) const;
     // Empties the row's cells and drops its record.
-    void ClearRow(int row);
+    void clearRow(int row);
 
     // Every later change of what a save writes goes to the log as well
     // (null: to none). The log must outlive the model or be taken off first.
@@ -73,23 +73,23 @@ public:
     void endBulkUpdate();
 
     // --- grid operations (all mark the list changed)
-    void InsertRow(int row);
-    void DeleteRowAt(int row);  // the row goes; rows below move up
+    void insertGridRow(int row);
+    void deleteRowAt(int row);  // the row goes; rows below move up
     // Removes the rows (with their records); as many empty rows without
     // records are added at the bottom, so the row count stays.
-    void RemoveRowsKeepingCount(const std::vector<int> &rows);
-    void ExchangeRows(int from, int to);  // a move: row `from` lands at `to`
-    void AddRow();
-    void Sort(int byColumn, bool ascending);
-    void MoveBlankRowsToBottom();
-    void InsertColumn(int column);
-    void DeleteColumnAt(int column);
-    void ClearColumn(int column);
+    void removeRowsKeepingCount(const std::vector<int> &rows);
+    void exchangeRows(int from, int to);  // a move: row `from` lands at `to`
+    void addRow();
+    void sortRows(int byColumn, bool ascending);
+    void moveBlankRowsToBottom();
+    void insertGridColumn(int column);
+    void deleteColumnAt(int column);
+    void clearColumn(int column);
 
     // The list holds changes that no file has. Every change of the list's
     // content sets it, through markChanged; only a save or a new list clears it.
-    bool Modified = false;
-    bool EOLToSpace = true;
+    bool modified = false;
+    bool eolToSpace = true;
 
 signals:
     // An in-place edit stored a text in a cell (grid coordinates).
@@ -109,7 +109,7 @@ private:
     };
     struct Row {
         QList<GridCell> cells;
-        std::unique_ptr<TClipRecord> record;
+        std::unique_ptr<ClipRecord> record;
     };
     using RowHandle = std::unique_ptr<Row>;
 

@@ -1,0 +1,323 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "cliplist/ZoomEdit.h"
+#include "shell/ColorDialog.h"
+
+class ClipboardWatcher;
+class GlobalHotkeys;
+class QDropEvent;
+class QLabel;
+class JournalWriter;
+class QMenu;
+class QPlainTextEdit;
+class QSessionManager;
+class QSystemTrayIcon;
+class QToolBar;
+class QToolButton;
+class SystemClipboard;
+class FindReplaceDialog;
+class GridHintWindow;
+class ClipGrid;
+struct ParsedClip;
+struct RemoteRequest;
+class TipOfTheDayDialog;
+class VersionCheck;
+
+// The main window: the clip list, the tray icon, the timers, and the life
+// cycle of the program. Its command handlers live beside the logic they use
+// (capture/, paste/, files/, cliplist/); this file holds what they share.
+class MainWindow final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // --- fields every clip operation shares
+    int currentRow = 1;                   // the current clip row
+    int currentColumn = 1;                   // the current column
+    bool editingListText = false;      // the list file is open as text in listTextEditor
+    bool writingClipboard = false;  // the program is writing the clipboard
+    bool canClose = false;         // closing ends the program (not only hides)
+    bool minimizedToTray = false;        // hidden in the tray
+    bool resizeFitsColumn = false;           // resizing refits the clip column
+
+    // --- parts of the window
+    QToolBar *toolBar = nullptr;
+    ClipGrid *clipGrid = nullptr;
+    QPlainTextEdit *listTextEditor = nullptr;
+    QLabel *statusPanel = nullptr;
+    QSystemTrayIcon *trayIcon = nullptr;
+    QMenu *trayMenu = nullptr;
+    QMenu *clipListMenu = nullptr;
+    QTimer trimMemoryTimer;
+    QTimer autoSaveTimer;
+    QTimer hintTimer;
+    TipOfTheDayDialog *tipOfTheDay = nullptr;
+    QTimer updateCheckTimer;
+    GridHintWindow *gridHint = nullptr;  // the hint over a cell, while one is shown
+    FindReplaceDialog *findDialog = nullptr;
+    FindReplaceDialog *replaceDialog = nullptr;
+    ColorDialog colorDialog;
+    QPoint dragPoint;  // where the last plain press on a clip row was (grid viewport)
+
+    // The list holds changes no file has: the grid model's own flag, set by
+    // every change of the list's content.
+    bool listChanged() const;
+    void setListChanged(bool changed);
+    // Takes the text of the zoom editor into its clip, so that a save, the
+    // journal or the end of the program sees what the user typed. (The cell
+    // editor writes its cell at every change.)
+    void takeInOpenEditors();
+
+    // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
+    QAction *action(const QString &name) const;
+
+    // Whether the window stays hidden when start-up ends.
+    bool startsHidden() const { return m_startHidden; }
+
+    // --- window states
+    void minimizeToTray();
+    void minimizeToTaskbar();
+    void restoreFromTray();
+    void applyStayOnTop();
+    // Puts the window into the stay-on-top layer or takes it out, keeping it
+    // shown or hidden as it was.
+    void setStaysOnTop(bool onTop);
+    void refreshOptions();
+    void fitClipColumn();
+    void showStatus(const QString &text);
+
+    // Exit, the tray's Close or a termination signal: closes in order,
+    // whatever the tray option says.
+    void endSession();
+    // A termination signal, or the display going away: the program ends at
+    // once without asking anything. Unsaved clips stay in the recovery
+    // journal (written before the end) for the next start to offer back;
+    // a question open at that moment is closed the same way.
+    void endWithoutQuestions();
+    // The desktop asks the program to save its data, at log-off and at the
+    // checkpoints of a session that goes on: the list is saved or the user
+    // asked as on exit, and the settings are written; the program goes on.
+    // A null manager lets the question be asked.
+    void commitSessionData(QSessionManager *manager);
+    // Another start of the program asked for the window.
+    void restoreRequested();
+
+    // --- command handlers
+    void exitProgram();
+    void closeFromTray();
+    void restoreWindow();
+    void minimizeWindow();
+    void toggleStayOnTop();
+    void trayIconClicked();
+    void trimMemory();
+    void windowDeactivated();
+    void autoSaveList();
+    // capture/
+    // Turns the clipboard's new text into a clip.
+    void archiveClipboardText(const QString &text);
+    void clipboardTextTooLarge();
+    void clipboardTextNotSent();
+    void toggleSuspendArchiving();
+    // The suspend command's captions, hint and icons for the current state,
+    // in the active language.
+    void showArchivingState();
+    void toggleAppendMode();
+    void clearClipboard();
+    // paste/
+    // Writes the text to the clipboard so that capture never takes it for a
+    // new clip; throws SnapholdError("Cannot set clipboard") after three tries.
+    void putTextOnClipboard(const QString &text);
+    void clipGridMousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int col, int row);
+    void clipGridClicked();
+    void copyCurrentClip();
+    void copyAllClips();
+    void hotkeyActivated(int id);
+    // What a hotkey does; an empty text when done, NothingToPaste when there
+    // is no current clip, otherwise why it failed.
+    QString runHotkeyAction(int id);
+    static inline const QString NothingToPaste = QStringLiteral("There is no current clip to paste");
+    // Pastes the clip of a grid row into the focused program, as a row-paste
+    // hotkey does; an empty text when done, otherwise why it failed.
+    QString pasteClipOfRow(int row);
+    // Puts the clip of a row on the clipboard, as a press on it does.
+    QString copyClipOfRow(int row);
+    // app/: a request of the command-line remote control; an empty text when
+    // done, otherwise why not.
+    QString runRemoteRequest(const RemoteRequest &request);
+    // cliplist/
+    void insertClip();
+    void deleteClips();
+    void removeDuplicates();
+    void moveClipDown();
+    void moveClipUp();
+    void sortAscending();
+    void sortDescending();
+    void clearClipList();
+    void clipGridKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+    void clipGridColumnWidthsChanged();
+    // zoom editor and row colours
+    void toggleZoom();
+    bool isZoomed() const;
+    // Stores the zoom editor's text into the clip it was opened on, wherever
+    // that clip's row is now; it becomes the current clip row.
+    void storeZoomEdit();
+    bool listTextEditorKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+    void changeClipColor();
+    // find and replace
+    void find();
+    void findAndReplace();
+    void findNext(FindReplaceDialog *dialog);
+    void replace(bool replaceAll);
+    // hints, drag and drop
+    void clipGridMouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    void clipGridMouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    void showPendingHint();
+    void hideGridHint();
+    void dropText(const QString &text);
+    // files/
+    // Writes the list; false (with the reason in the status panel) when the
+    // file could not be written whole. The old file is kept then.
+    bool writeClipListFile(const QString &fileName);
+    // Reads a list into the grid, replacing it or after its last clip;
+    // throws SnapholdError and leaves the list as it was when the file
+    // cannot be read.
+    void readClipListFile(const QString &fileName, bool append);
+    void promptToSaveChanges();
+    bool saveEditedListText(const QString &fileName);
+    void refreshLists();
+    void openListFromMenu(QAction *item);
+    void autoOpenFile(const QString &fileName);
+    void newClipList();
+    void openClipList();
+    void saveClipList();
+    void saveListAs();
+    void editClipListAsText();
+    void appendClipList();
+    QString newTempClipFileName();
+    // mayAsk, when given, is asked before the save question is put.
+    // True when a save was wanted and failed: the list is still changed.
+    bool saveListOnClose(const std::function<bool()> &mayAsk = {});
+    // After a save at the end failed: says so and offers Save As until the
+    // list is saved (true) or the user cancels (false).
+    bool saveAsAfterFailedSave();
+    // shell/ (help, web pages, mail)
+    void showHelpContents();
+    void searchHelpKeyword();
+    void openGettingStartedVideo();
+    void openSnapholdWebPage();
+    void openTarnwellWebPage();
+    void openOtherSoftwarePage();
+    void emailFeedback();
+    // dialogs/
+    void showTipOfTheDay();
+    void showAbout();
+    // files/ (text files and backups)
+    void importTextFile();
+    void loadTextFileIntoClip();
+    void exportClipToFile();
+    void backupClipLists();
+    void restoreClipLists();
+    // update/
+    // Asks the update server for the current version and tells the user;
+    // Quiet: no message after the version file; Auto: a check the user did
+    // not ask for, silent when up to date or when the server cannot be asked.
+    // Runs in the background; one check at a time.
+    void checkForNewVersion(bool Quiet, bool Auto);
+    void checkForNewVersionNow();
+    void runScheduledUpdateCheck();
+    // settings/
+    void showOptions();
+    // i18n/
+    void createLanguageMenu();
+    void languageItemClicked(QAction *item);
+    // files/ recovery journal
+    QTimer journalTimer;  // batches changes into one journal record a second
+    // Takes the journal (unless another copy holds it), offers back what a
+    // run that did not end in order left in it, and journals every change.
+    void startRecoveryJournal();
+    void offerRecovery(const QString &listFile, const std::vector<ParsedClip> &clips, bool damaged = false);
+    void flushJournal();        // a record of the list, written on the journal's thread
+    void waitForJournal();      // returns once every record asked for is written
+    void listWrittenToFile();   // the journal is emptied
+    void endRecoveryJournal();  // an orderly end: the journal goes
+    void keepRecoveryJournal(); // an end whose save failed: the list stays journaled
+    // The process ends from under the window (the toolkit exits when the X
+    // server goes away): the list is journaled as at a signal's end.
+    void journalBeforeExit();
+
+signals:
+    // The window has closed for good and written the settings: the run ends.
+    void closed();
+    // A list file was written (saved, auto-saved or edited as text).
+    void listFileWritten();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createWindow();
+    void windowShown();
+    void firstShown();
+    bool mayClose();
+    // False when a save at the end failed and the user chose to stay.
+    bool closeWindow();
+    void createControls();
+    void createMenus();
+    void translateAtCreation();
+    void joinClipboardWatch();
+    void setTrayHint(const QString &hint);
+    void reportError(const QString &message);
+    void registerHotkeys();
+    void sendPaste();  // the paste keystroke after a clip went on the clipboard
+    bool openList(const QString &fileName, bool append);
+    bool isTemporaryList() const;
+    void endListEditing();
+    // The list and the grid count as unchanged: it was saved or replaced.
+    void markListSaved();
+    void saveSettings();
+    void saveWindowSettings();
+    void unregisterHotkeys();
+    void setUpClipGridMouse();
+    bool clipGridViewportEvent(QEvent *event);
+    bool acceptTextDrop(QDropEvent *drop);
+    void showGridHintAt(const QPoint &pos);
+    void setZoomImage(int image);
+    QString zoomText() const;
+    FindReplaceDialog *findReplaceDialog(bool replacing);
+
+    QHash<QString, QAction *> m_actions;
+    ClipboardWatcher *m_watcher = nullptr;
+    std::unique_ptr<GlobalHotkeys> m_hotkeys;
+    std::unique_ptr<SystemClipboard> m_clipboard;
+    QIcon m_iconNormal, m_iconSuspended, m_iconAppend;
+    bool m_startHidden = false;
+    bool m_appendMode = false;
+    QString m_openFolder;      // where the open dialog starts
+    QString m_saveFolder;      // where the save dialog starts
+    QString m_editedListFile;  // the list file open as text in listTextEditor
+    bool m_closed = false;
+    bool m_quitting = false;   // the application as a whole is ending
+    bool m_shownOnce = false;
+    QPointer<VersionCheck> m_versionCheck;
+    int m_zoomImage = 3;        // btnZoom's picture: 3 grid view, 4 editor view
+    ZoomEdit m_zoom;            // the clip open in the zoom editor
+    bool m_endingWithoutQuestions = false;  // a signal or a lost display ends the run
+    bool m_dragStarted = false; // the right press became a drag
+    bool m_dropCopyOnly = false;  // after the first drag out, drops are copies only
+    std::unique_ptr<JournalWriter> m_journal;  // writes on a thread of its own
+};
