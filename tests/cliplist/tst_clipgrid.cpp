@@ -410,7 +410,7 @@ void TestClipGrid::columnWidthsSaveAndLoad()
     grid.setColumnWidth(1, 211);
     QVERIFY(changed.size() >= 2);
     grid.saveColumnWidths(ini);
-    QCOMPARE(readAll(ini), QByteArray("[clipGrid]\nColWidth0=77\nColWidth1=211\n"));
+    QCOMPARE(readAll(ini), QByteArray("[StringGrid1]\nColWidth0=77\nColWidth1=211\n"));
 
     ClipGrid other;
     other.setObjectName("StringGrid1");

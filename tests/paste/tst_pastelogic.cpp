@@ -44,7 +44,7 @@ void TestPasteLogic::rowPasteRow_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<bool>("rowPaste");
-    QTest::addColumn<int>("intR");
+    QTest::addColumn<int>("currentRow");
     QTest::addColumn<int>("rowCount");
     QTest::addColumn<int>("row");
     QTest::newRow("digit 1 is the top clip") << 2 << false << 1 << 25 << 1;
