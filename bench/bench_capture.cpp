@@ -1,7 +1,7 @@
 // The work of one capture once the settle wait is over (reading the text,
 // placing it, selecting the new clip) on a list of 100,000 rows.
 #include "BenchUtil.h"
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/ClipGrid.h"
 #include "settings/Config.h"

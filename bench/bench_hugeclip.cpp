@@ -5,7 +5,7 @@
 // runs it under a private Xvfb.
 #include "BenchMemory.h"
 #include "BenchUtil.h"
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/ClipGrid.h"
 #include "settings/Config.h"

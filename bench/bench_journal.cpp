@@ -10,7 +10,7 @@
 // capture leaves the program once its record is written.
 #include "BenchMemory.h"
 #include "BenchUtil.h"
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/ClipGrid.h"
 #include "files/ClipListFormat.h"

@@ -4,7 +4,7 @@
 // of many short messages and of few long lines are both measured.
 #include "BenchMemory.h"
 #include "BenchUtil.h"
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"

@@ -4,7 +4,7 @@
 // memory the list holds after reading and at the peak during reading.
 #include "BenchMemory.h"
 #include "BenchUtil.h"
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/ClipGrid.h"
 #include "settings/Config.h"

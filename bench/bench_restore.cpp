@@ -6,7 +6,7 @@
 // command, with the longest time the window's thread did not answer.
 #include "BenchMemory.h"
 #include "BenchUtil.h"
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"

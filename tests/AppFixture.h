@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestHome.h"
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "settings/Config.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"

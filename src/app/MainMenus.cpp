@@ -1,7 +1,7 @@
 // The main menu, the tray menu, the grid's pop-up menu and the toolbar.
 // Every item exists from the start; an item whose command is not available
 // yet stays disabled.
-#include "app/Icons.h"
+#include "shell/Icons.h"
 #include "app/MainWindow.h"
 
 #include <QMenu>

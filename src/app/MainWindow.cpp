@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
-#include "app/AppGlobals.h"
-#include "app/Icons.h"
+#include "settings/AppGlobals.h"
+#include "shell/Icons.h"
 #include "app/StatusPanel.h"
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/ClipList.h"

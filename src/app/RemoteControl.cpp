@@ -4,7 +4,7 @@
 #include "app/RemoteRequest.h"
 #include "paste/PasteLogic.h"
 #include "settings/Config.h"
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 
 QString MainWindow::runRemoteRequest(const RemoteRequest &request)
 {

@@ -1,7 +1,7 @@
 #include "app/SessionNotice.h"
 
 #include "app/MainWindow.h"
-#include "dialogs/DialogPlacement.h"
+#include "shell/DialogPlacement.h"
 #include "dialogs/HelpWindow.h"
 #include "i18n/Localizer.h"
 #include "shell/FileUtils.h"

@@ -1,6 +1,6 @@
 // How the main window hides into the tray, comes back, minimizes and stays
 // on top.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "settings/Config.h"
 

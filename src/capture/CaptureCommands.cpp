@@ -1,6 +1,6 @@
 // Turning new clipboard text into clips, and the commands that steer it.
-#include "app/AppGlobals.h"
-#include "app/Icons.h"
+#include "settings/AppGlobals.h"
+#include "shell/Icons.h"
 #include "app/MainWindow.h"
 #include "capture/CapturePlacement.h"
 #include "capture/ClipboardWatcher.h"

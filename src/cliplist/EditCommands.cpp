@@ -1,6 +1,6 @@
 // Changing the clip list row by row: insert, delete, remove duplicates, move,
 // sort and clear, and the grid events that feed the list's changed flag.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipGrid.h"

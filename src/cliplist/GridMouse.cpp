@@ -1,7 +1,7 @@
 // The mouse over the clip grid: hints over cells whose text does not fit,
 // dragging a clip out, dropping text in, and moving a clip by pressing on it
 // and releasing over another row.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/GridHintWindow.h"
 #include "cliplist/GridText.h"

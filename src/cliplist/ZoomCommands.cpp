@@ -1,7 +1,7 @@
 // The zoom editor: one clip's title or text in full in listTextEditor, in the grid's
 // place; and the row colour command.
-#include "app/AppGlobals.h"
-#include "app/Icons.h"
+#include "settings/AppGlobals.h"
+#include "shell/Icons.h"
 #include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipGrid.h"

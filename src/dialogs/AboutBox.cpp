@@ -1,9 +1,9 @@
 #include "dialogs/AboutBox.h"
 
-#include "app/AppGlobals.h"
-#include "app/Icons.h"
-#include "app/Version.h"
-#include "dialogs/DialogPlacement.h"
+#include "settings/AppGlobals.h"
+#include "shell/Icons.h"
+#include "shell/Version.h"
+#include "shell/DialogPlacement.h"
 #include "dialogs/FormTranslation.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"

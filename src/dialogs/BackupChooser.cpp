@@ -1,6 +1,6 @@
 #include "dialogs/BackupChooser.h"
 
-#include "dialogs/DialogPlacement.h"
+#include "shell/DialogPlacement.h"
 #include "files/TextTransfer.h"
 #include "i18n/Localizer.h"
 #include "i18n/ToolkitTranslation.h"

@@ -1,5 +1,5 @@
 // The main window's commands that open the tip of the day and the about box.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/TipOfTheDayDialog.h"

@@ -1,6 +1,6 @@
 #include "dialogs/DownloadDialog.h"
 
-#include "dialogs/DialogPlacement.h"
+#include "shell/DialogPlacement.h"
 #include "i18n/Localizer.h"
 
 #include <QBuffer>

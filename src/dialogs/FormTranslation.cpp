@@ -1,6 +1,6 @@
 #include "dialogs/FormTranslation.h"
 
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/HelpWindow.h"
 
-#include "app/Icons.h"
-#include "dialogs/DialogPlacement.h"
+#include "shell/Icons.h"
+#include "shell/DialogPlacement.h"
 #include "i18n/Localizer.h"
 #include "shell/Launching.h"
 #include "shell/MessageBoxes.h"

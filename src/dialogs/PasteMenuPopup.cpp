@@ -1,7 +1,7 @@
 #include "dialogs/PasteMenuPopup.h"
 
 #include "cliplist/ClipGridModel.h"
-#include "dialogs/DialogPlacement.h"
+#include "shell/DialogPlacement.h"
 #include "i18n/Localizer.h"
 
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "dialogs/Splash.h"
 
-#include "app/AppGlobals.h"
-#include "app/Icons.h"
+#include "settings/AppGlobals.h"
+#include "shell/Icons.h"
 #include "dialogs/FormTranslation.h"
 #include "settings/Config.h"
 

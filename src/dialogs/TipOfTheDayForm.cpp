@@ -1,6 +1,6 @@
 #include "dialogs/TipOfTheDayForm.h"
 
-#include "dialogs/DialogPlacement.h"
+#include "shell/DialogPlacement.h"
 #include "dialogs/FormTranslation.h"
 #include "dialogs/TipNavigation.h"
 

@@ -1,5 +1,5 @@
 // Saving a changed list every five minutes and when the program closes.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"

@@ -1,6 +1,6 @@
 // Backing up every clip list of the clip folder into a zip archive, and
 // restoring lists from such an archive.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "dialogs/BackupChooser.h"
 #include "dialogs/ProgressRun.h"

@@ -1,6 +1,6 @@
 // The commands on whole clip lists: new, open, save, save as, edit as text,
 // append, the Lists menu and a list named on the command line.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/EditorText.h"

@@ -1,7 +1,7 @@
 // The recovery journal on the main window: every change to the list reaches
 // the journal within a second; a run that did not end in order is offered
 // back at the next start.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipGrid.h"

@@ -1,6 +1,6 @@
 // The commands that move clips between the list and ordinary text files:
 // import a text file as a list, load a text file into a clip, export a clip.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipGrid.h"

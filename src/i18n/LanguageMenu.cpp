@@ -1,7 +1,7 @@
 // The main window's translation at creation and its Language menu.
 #include "i18n/LanguageMenu.h"
 
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "i18n/ToolkitTranslation.h"
 #include "settings/Config.h"

@@ -1,8 +1,6 @@
 #include "i18n/Localizer.h"
 
-#include "app/AppGlobals.h"
-#include "dialogs/RadioGroup.h"
-#include "settings/Config.h"
+#include "shell/RadioGroup.h"
 #include "settings/IniFile.h"
 #include "shell/Error.h"
 
@@ -252,14 +250,6 @@ QString Localizer::LanguageLocale()
     QMutexLocker locker(&m_mutex);
     const IniFile *ini = languageFile();
     return ini ? ini->readString(QStringLiteral("Language"), QStringLiteral("Locale"), QString()) : QString();
-}
-
-QString LocalizeText(const QString &text)
-{
-    if (!AppConfig || !AppLocalizer || AppConfig->Language == QLatin1String("English"))
-        return text;
-    const QString result = AppLocalizer->TranslateText(text);
-    return result.isEmpty() ? text : result;
 }
 
 QString LanguagesFolder(const QString &appFolder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/MessageText.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
@@ -64,10 +66,6 @@ private:
 
 // The one localizer; it lives exactly as long as the settings object.
 extern Localizer *AppLocalizer;
-
-// A message text in the active language; English when the language is
-// "English" or the text has no translation.
-QString LocalizeText(const QString &text);
 
 // The folder of the language files for a program folder (trailing
 // separator): "Languages/" beside the program in a build tree, or

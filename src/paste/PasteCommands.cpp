@@ -1,6 +1,6 @@
 // Putting clips back on the clipboard, and pasting them into other programs
 // with the system-wide hotkeys.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "capture/ClipboardFilter.h"
 #include "cliplist/ClipGrid.h"

@@ -1,6 +1,7 @@
 #include "settings/Config.h"
 
 #include "i18n/Localizer.h"
+#include "settings/AppGlobals.h"
 #include "settings/IniFile.h"
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
@@ -148,12 +149,21 @@ std::array<bool, 11> DecodeToolBarMask(quint16 mask)
 Config::Config() : m_localizer(std::make_unique<Localizer>())
 {
     AppLocalizer = m_localizer.get();
+    // Messages follow the language of the settings that are the program's.
+    SetMessageTranslator([](const QString &text) {
+        if (!AppConfig || !AppLocalizer || AppConfig->Language == QLatin1String("English"))
+            return text;
+        const QString result = AppLocalizer->TranslateText(text);
+        return result.isEmpty() ? text : result;
+    });
 }
 
 Config::~Config()
 {
-    if (AppLocalizer == m_localizer.get())
+    if (AppLocalizer == m_localizer.get()) {
         AppLocalizer = nullptr;
+        SetMessageTranslator({});
+    }
 }
 
 void Config::Initialize(const QString &appFolder, const QString &firstArgument)

@@ -3,9 +3,9 @@
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipGrid.h"
 #include "settings/Config.h"
-#include "settings/ConfigDialog.h"
+#include "dialogs/ConfigDialog.h"
 
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 
 void MainWindow::showOptions()
 {

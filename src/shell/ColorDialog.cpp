@@ -1,6 +1,6 @@
 #include "shell/ColorDialog.h"
 
-#include "dialogs/DialogPlacement.h"
+#include "shell/DialogPlacement.h"
 
 #include <QColorDialog>
 

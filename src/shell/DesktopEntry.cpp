@@ -1,6 +1,6 @@
 #include "shell/DesktopEntry.h"
 
-#include "i18n/Localizer.h"
+#include "i18n/MessageText.h"
 #include "shell/FileUtils.h"
 #include "shell/MessageBoxes.h"
 

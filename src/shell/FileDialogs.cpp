@@ -1,6 +1,6 @@
 #include "shell/FileDialogs.h"
 
-#include "dialogs/DialogPlacement.h"
+#include "shell/DialogPlacement.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "shell/FileUtils.h"
 
-#include "i18n/Localizer.h"
+#include "i18n/MessageText.h"
 #include "shell/Error.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "shell/Launching.h"
 
-#include "i18n/Localizer.h"
+#include "i18n/MessageText.h"
 #include "shell/MessageBoxes.h"
 
 #include <QDesktopServices>

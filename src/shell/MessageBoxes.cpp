@@ -1,7 +1,7 @@
 #include "shell/MessageBoxes.h"
 
-#include "dialogs/DialogPlacement.h"
-#include "i18n/Localizer.h"
+#include "shell/DialogPlacement.h"
+#include "i18n/MessageText.h"
 
 #include <QApplication>
 #include <QList>

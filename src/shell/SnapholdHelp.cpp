@@ -1,8 +1,8 @@
 #include "shell/SnapholdHelp.h"
 
-#include "app/AppGlobals.h"
-#include "app/DataFolder.h"
-#include "i18n/Localizer.h"
+#include "settings/AppGlobals.h"
+#include "shell/DataFolder.h"
+#include "i18n/MessageText.h"
 
 #include <QDir>
 #include <QFile>

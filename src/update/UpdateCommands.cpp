@@ -1,6 +1,6 @@
 // The main window's version check commands: the Help menu item, the daily
 // timer and the check when the window is first shown.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "settings/Config.h"
 #include "update/VersionCheck.h"

@@ -6,7 +6,7 @@
 #include "dialogs/FindReplaceDialog.h"
 #include "files/ClipListFormat.h"
 #include "files/RecoveryJournal.h"
-#include "settings/ConfigDialog.h"
+#include "dialogs/ConfigDialog.h"
 #include "shell/ColorDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"

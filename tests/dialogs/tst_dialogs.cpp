@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/Splash.h"

@@ -8,7 +8,7 @@
 #include "cliplist/ClipGrid.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/FindReplaceDialog.h"
-#include "settings/ConfigDialog.h"
+#include "dialogs/ConfigDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
 #include "TestMain.h"

@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/GridFixture.h"
 #include "e2e/PasteReceiver.h"

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 #include "AppFixture.h"
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/GridFixture.h"
 #include "files/ListsMenu.h"

@@ -28,7 +28,7 @@
 // list save leaves the list changed and names the reason in the status
 // panel), 3 the run could not start (a fault hit the reading), anything else
 // a broken promise.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "cliplist/ClipGrid.h"
 #include "files/RecoveryJournal.h"

@@ -1,4 +1,4 @@
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 
 QString AppFolder;
 Config *AppConfig = nullptr;

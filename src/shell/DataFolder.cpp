@@ -1,6 +1,6 @@
-#include "app/DataFolder.h"
+#include "shell/DataFolder.h"
 
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The main window's commands that only open the help, a web page or a mail.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "dialogs/HelpWindow.h"
 #include "i18n/Localizer.h"

@@ -1,4 +1,4 @@
-#include "app/Icons.h"
+#include "shell/Icons.h"
 
 #include <QString>
 
