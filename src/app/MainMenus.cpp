@@ -1,6 +1,6 @@
 // The main menu, the tray menu, the grid's pop-up menu and the toolbar.
-// Every item exists from the start; an item whose command is not available
-// yet stays disabled.
+// Every item exists from the start, disabled until connectActions gives it
+// its command; an item whose command is not available stays disabled.
 #include "shell/Icons.h"
 #include "app/MainWindow.h"
 
@@ -17,77 +17,6 @@ struct MenuItem {
     const char *shortcut;  // empty for none
     int image = -1;        // toolbar picture
 };
-
-using Handler = void (MainWindow::*)();
-
-const QHash<QString, Handler> &handlers()
-{
-    static const QHash<QString, Handler> map = {
-        {"Exit1", &MainWindow::exitProgram},
-        {"Minimize1", &MainWindow::minimizeWindow},
-        {"AppendMode1", &MainWindow::toggleAppendMode},
-        {"SuspendClipArchiving1", &MainWindow::toggleSuspendArchiving},
-        {"SuspendClipArchiving2", &MainWindow::toggleSuspendArchiving},
-        {"ClearClipboard1", &MainWindow::clearClipboard},
-        {"StayOnTop1", &MainWindow::toggleStayOnTop},
-        {"Close2", &MainWindow::closeFromTray},
-        {"Restore2", &MainWindow::restoreWindow},
-        {"SelectClip1", &MainWindow::copyCurrentClip},
-        {"NewClipList1", &MainWindow::newClipList},
-        {"OpenClipList1", &MainWindow::openClipList},
-        {"SaveClipList1", &MainWindow::saveClipList},
-        {"SaveAs1", &MainWindow::saveListAs},
-        {"EditClipList1", &MainWindow::editClipListAsText},
-        {"AppendClipList1", &MainWindow::appendClipList},
-        {"InsertClip1", &MainWindow::insertClip},
-        {"InsertClip2", &MainWindow::insertClip},
-        {"btnInsert", &MainWindow::insertClip},
-        {"Delete1", &MainWindow::deleteClips},
-        {"Delete2", &MainWindow::deleteClips},
-        {"btnDelete", &MainWindow::deleteClips},
-        {"RemoveDuplicates1", &MainWindow::removeDuplicates},
-        {"MoveDown1", &MainWindow::moveClipDown},
-        {"MoveUp1", &MainWindow::moveClipUp},
-        {"SortClips1", &MainWindow::sortAscending},
-        {"SortDescending1", &MainWindow::sortDescending},
-        {"ClearClipList1", &MainWindow::clearClipList},
-        {"btnNew", &MainWindow::newClipList},
-        {"btnOpen", &MainWindow::openClipList},
-        {"btnSave", &MainWindow::saveClipList},
-        {"SelectAll1", &MainWindow::copyAllClips},
-        {"btnSuspendArchiving", &MainWindow::toggleSuspendArchiving},
-        {"btnAppendMode", &MainWindow::toggleAppendMode},
-        {"Contents1", &MainWindow::showHelpContents},
-        {"Help3", &MainWindow::showHelpContents},
-        {"KeywordSearch1", &MainWindow::searchHelpKeyword},
-        {"TipoftheDay1", &MainWindow::showTipOfTheDay},
-        {"GettingStartedVideo1", &MainWindow::openGettingStartedVideo},
-        {"SnapholdWebPage1", &MainWindow::openSnapholdWebPage},
-        {"TarnwellWebPage1", &MainWindow::openTarnwellWebPage},
-        {"EmailFeedback1", &MainWindow::emailFeedback},
-        {"OtherTarnwellSoftware1", &MainWindow::openOtherSoftwarePage},
-        {"About1", &MainWindow::showAbout},
-        {"ImportTextFile1", &MainWindow::importTextFile},
-        {"ImportTextFileIntoCell1", &MainWindow::loadTextFileIntoClip},
-        {"LoadTextFileIntoClip1", &MainWindow::loadTextFileIntoClip},
-        {"ExportCliptoFile1", &MainWindow::exportClipToFile},
-        {"SaveCliptoTextFile1", &MainWindow::exportClipToFile},
-        {"btnExportClip", &MainWindow::exportClipToFile},
-        {"BackupClipLists1", &MainWindow::backupClipLists},
-        {"RestoreClipLists1", &MainWindow::restoreClipLists},
-        {"CheckforNewVersion1", &MainWindow::checkForNewVersionNow},
-        {"Options1", &MainWindow::showOptions},
-        {"btnOptions", &MainWindow::showOptions},
-        {"btnZoom", &MainWindow::toggleZoom},
-        {"Expand1", &MainWindow::toggleZoom},
-        {"Contract1", &MainWindow::toggleZoom},
-        {"ZoomIn1", &MainWindow::toggleZoom},
-        {"ChangeColor1", &MainWindow::changeClipColor},
-        {"Find1", &MainWindow::find},
-        {"FindandReplace1", &MainWindow::findAndReplace},
-    };
-    return map;
-}
 
 const MenuItem fileMenu[] = {
     {"NewClipList1", "&New Clip List", ""},
@@ -205,11 +134,7 @@ void MainWindow::createMenus()
         action->setObjectName(QString::fromLatin1(item.name));
         if (*item.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
-        const auto handler = handlers().find(action->objectName());
-        if (handler != handlers().end())
-            connect(action, &QAction::triggered, this, [this, fn = *handler] { (this->*fn)(); });
-        else
-            action->setEnabled(false);
+        action->setEnabled(false);  // until connectActions gives it its command
         m_actions.insert(action->objectName(), action);
         return action;
     };
@@ -245,8 +170,6 @@ void MainWindow::createMenus()
 
     QMenu *lists = bar->addMenu(QStringLiteral("&Lists"));
     lists->setObjectName(QStringLiteral("Lists1"));
-    // Lists saved, deleted or moved outside the program show the next time it opens.
-    connect(lists, &QMenu::aboutToShow, this, &MainWindow::refreshLists);
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
     fill(view, viewMenu);

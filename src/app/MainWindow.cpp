@@ -5,6 +5,7 @@
 #include "app/StatusPanel.h"
 #include "capture/ClipboardWatcher.h"
 #include "cliplist/ClipList.h"
+#include "cliplist/ClipListDocument.h"
 #include "cliplist/EmptyListHint.h"
 #include "cliplist/ClipGrid.h"
 #include "files/TemporaryLists.h"
@@ -49,6 +50,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(m_iconNormal);
     createControls();
     createMenus();
+    createFeatures();
+    connectActions();
     setUpClipGridMouse();
     createWindow();
 }
@@ -80,6 +83,7 @@ void MainWindow::createControls()
     listTextEditor->hide();
     layout->addWidget(clipGrid);
     layout->addWidget(listTextEditor);
+    m_document = new ClipListDocument(*clipGrid, *listTextEditor, this);
     setCentralWidget(central);
 
     statusPanel = new StatusPanel(this);
@@ -146,8 +150,8 @@ void MainWindow::createControls()
     connect(clipGrid, &ClipGrid::keyboardMoved, this, [this](int col, int row) {
         if (row < clipGrid->fixedRows())
             return;
-        currentColumn = col;
-        currentRow = row;
+        m_document->setCurrentColumn(col);
+        m_document->setCurrentRow(row);
     });
     connect(clipGrid, &QAbstractItemView::clicked, this, &MainWindow::clipGridClicked);
     m_clipboard = SystemClipboard::create();
@@ -160,7 +164,7 @@ void MainWindow::createControls()
     new PasteMenu(*clipGrid->gridModel(), [this](int row) { return pasteClipOfRow(row); },
                   [this](const QString &failure) { reportError(failure); }, this);
     auto *backups = new AutoBackupRunner(*AppConfig, this);
-    connect(this, &MainWindow::listFileWritten, backups, &AutoBackupRunner::listSaved);
+    connect(m_document, &ClipListDocument::listFileWritten, backups, &AutoBackupRunner::listSaved);
     connect(backups, &AutoBackupRunner::failed, this, &MainWindow::showStatus);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager &manager) { commitSessionData(&manager); });
@@ -202,8 +206,8 @@ void MainWindow::createWindow()
     m_openFolder = m_saveFolder = AppConfig->LastUsedFolder;
     resizeFitsColumn = true;
     canClose = false;
-    currentRow = 1;
-    currentColumn = 1;
+    m_document->setCurrentRow(1);
+    m_document->setCurrentColumn(1);
     // A list auto-saved where older versions kept it moves to its place first.
     MoveOldTemporaryLists(OldTemporaryListFolder(), GetTempFolder(), AppConfig->LastUsedClipFile);
     if (QFileInfo(AppConfig->LastUsedClipFile).isFile())
@@ -212,7 +216,7 @@ void MainWindow::createWindow()
     grid.clearSelection();
     grid.setModified(false);
     writingClipboard = false;
-    editingListText = false;
+    m_document->setEditedListFile({});
     trimMemoryTimer.start();
     joinClipboardWatch();
 }
@@ -268,6 +272,11 @@ void MainWindow::reportError(const QString &message)
 void MainWindow::setTrayHint(const QString &hint)
 {
     trayIcon->setToolTip(hint);
+}
+
+void MainWindow::setTrayIcon(const QIcon &icon)
+{
+    trayIcon->setIcon(icon);
 }
 
 void MainWindow::fitClipColumn()
@@ -388,23 +397,23 @@ bool MainWindow::closeWindow()
             trimMemoryTimer.start();
             return false;
         }
-        saveFailed = saveFailed && listChanged();
+        saveFailed = saveFailed && m_document->listChanged();
         saveWindowSettings();
     } catch (const SnapholdError &e) {
         showStatus(e.message());
-        saveFailed = listChanged();
+        saveFailed = m_document->listChanged();
     }
     // After the save decision: a "No" leaves nothing on the disk, while a
     // save that failed (a full disk) leaves the list in the journal for the
     // next start to offer back. So does an end that could not ask the save
     // question (a termination signal, the display gone); and a recovery
     // question such an end cut short stays in the journal as it is.
-    const bool unasked = m_endingWithoutQuestions && listChanged() && AppConfig->PromptToSaveChangesOnClose;
+    const bool unasked = m_endingWithoutQuestions && m_document->listChanged() && AppConfig->PromptToSaveChangesOnClose;
     if (saveFailed || unasked) {
         std::fprintf(stderr, saveFailed ? "snaphold: the clip list was not saved at the end; it stays in the recovery journal\n"
                                         : "snaphold: the run ended without asking to save; the changed clip list stays in the recovery journal\n");
         keepRecoveryJournal();
-    } else if (m_endingWithoutQuestions && !listChanged()) {
+    } else if (m_endingWithoutQuestions && !m_document->listChanged()) {
         waitForJournal();
     } else {
         endRecoveryJournal();

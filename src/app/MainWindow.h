@@ -10,7 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "cliplist/ClipListDocument.h"
+#include "cliplist/ListWindow.h"
 #include "cliplist/ZoomEdit.h"
+#include "app/Features.h"
 #include "shell/ColorDialog.h"
 
 class ClipboardWatcher;
@@ -36,7 +39,7 @@ class VersionCheck;
 // The main window: the clip list, the tray icon, the timers, and the life
 // cycle of the program. Its command handlers live beside the logic they use
 // (capture/, paste/, files/, cliplist/); this file holds what they share.
-class MainWindow final : public QMainWindow
+class MainWindow final : public QMainWindow, public ListWindow
 {
     Q_OBJECT
 public:
@@ -44,9 +47,6 @@ public:
     ~MainWindow() override;
 
     // --- fields every clip operation shares
-    int currentRow = 1;                   // the current clip row
-    int currentColumn = 1;                   // the current column
-    bool editingListText = false;      // the list file is open as text in listTextEditor
     bool writingClipboard = false;  // the program is writing the clipboard
     bool canClose = false;         // closing ends the program (not only hides)
     bool minimizedToTray = false;        // hidden in the tray
@@ -71,32 +71,40 @@ public:
     ColorDialog colorDialog;
     QPoint dragPoint;  // where the last plain press on a clip row was (grid viewport)
 
-    // The list holds changes no file has: the grid model's own flag, set by
-    // every change of the list's content.
-    bool listChanged() const;
-    void setListChanged(bool changed);
+    // The clip list the window shows.
+    ClipListDocument &document() const { return *m_document; }
+    // The window's features (see Features.h).
+    Features &features() const { return *m_features; }
     // Takes the text of the zoom editor into its clip, so that a save, the
     // journal or the end of the program sees what the user typed. (The cell
     // editor writes its cell at every change.)
     void takeInOpenEditors();
 
     // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
-    QAction *action(const QString &name) const;
+    QAction *action(const QString &name) const override;
 
     // Whether the window stays hidden when start-up ends.
     bool startsHidden() const { return m_startHidden; }
 
     // --- window states
-    void minimizeToTray();
+    void minimizeToTray() override;
     void minimizeToTaskbar();
-    void restoreFromTray();
+    void restoreFromTray() override;
     void applyStayOnTop();
     // Puts the window into the stay-on-top layer or takes it out, keeping it
     // shown or hidden as it was.
-    void setStaysOnTop(bool onTop);
+    void setStaysOnTop(bool onTop) override;
     void refreshOptions();
     void fitClipColumn();
-    void showStatus(const QString &text);
+    void showStatus(const QString &text) override;
+    // --- what else the features ask of the window (see ListWindow)
+    void reportError(const QString &message) override;
+    QWidget *dialogParent() override { return this; }
+    void setTrayHint(const QString &hint) override;
+    void setTrayIcon(const QIcon &icon) override;
+    bool isMinimizedToTray() const override { return minimizedToTray; }
+    bool isClosed() const override { return m_closed; }
+    bool isEndingWithoutQuestions() const override { return m_endingWithoutQuestions; }
 
     // Exit, the tray's Close or a termination signal: closes in order,
     // whatever the tray option says.
@@ -260,8 +268,6 @@ public:
 signals:
     // The window has closed for good and written the settings: the run ends.
     void closed();
-    // A list file was written (saved, auto-saved or edited as text).
-    void listFileWritten();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -278,17 +284,14 @@ private:
     bool closeWindow();
     void createControls();
     void createMenus();
+    void createFeatures();
+    void connectActions();
     void translateAtCreation();
     void joinClipboardWatch();
-    void setTrayHint(const QString &hint);
-    void reportError(const QString &message);
     void registerHotkeys();
     void sendPaste();  // the paste keystroke after a clip went on the clipboard
     bool openList(const QString &fileName, bool append);
-    bool isTemporaryList() const;
     void endListEditing();
-    // The list and the grid count as unchanged: it was saved or replaced.
-    void markListSaved();
     void saveSettings();
     void saveWindowSettings();
     void unregisterHotkeys();
@@ -300,6 +303,8 @@ private:
     QString zoomText() const;
     FindReplaceDialog *findReplaceDialog(bool replacing);
 
+    ClipListDocument *m_document = nullptr;
+    std::unique_ptr<Features> m_features;
     QHash<QString, QAction *> m_actions;
     ClipboardWatcher *m_watcher = nullptr;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
@@ -309,7 +314,6 @@ private:
     bool m_appendMode = false;
     QString m_openFolder;      // where the open dialog starts
     QString m_saveFolder;      // where the save dialog starts
-    QString m_editedListFile;  // the list file open as text in listTextEditor
     bool m_closed = false;
     bool m_quitting = false;   // the application as a whole is ending
     bool m_shownOnce = false;

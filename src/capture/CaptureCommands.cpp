@@ -33,7 +33,7 @@ void MainWindow::archiveClipboardText(const QString &text)
     config.LastText = text;
     setTrayHint(bytesHint(text.size()));
 
-    const CaptureMode mode{action(QStringLiteral("AppendMode1"))->isChecked(), config.CopyFromBottom, currentRow};
+    const CaptureMode mode{action(QStringLiteral("AppendMode1"))->isChecked(), config.CopyFromBottom, m_document->currentRow()};
     const CaptureOutcome outcome = PlaceCapturedText(*clipGrid->gridModel(), text, mode);
     if (!outcome.message.isEmpty())
         showStatus(LocalizeText(outcome.message));

@@ -15,18 +15,18 @@
 void MainWindow::insertClip()
 {
     ClipGrid &grid = *clipGrid;
-    if (currentRow < grid.fixedRows() || currentRow >= grid.gridRowCount())
+    if (m_document->currentRow() < grid.fixedRows() || m_document->currentRow() >= grid.gridRowCount())
         return;
-    grid.insertGridRow(currentRow);
-    grid.gridModel()->setRecord(currentRow, newClipRecord());
+    grid.insertGridRow(m_document->currentRow());
+    grid.gridModel()->setRecord(m_document->currentRow(), newClipRecord());
     // The new empty row is the current clip, and highlighted as such.
-    grid.setCurrentCell(std::max(grid.currentGridColumn(), 1), currentRow);
-    grid.selectRow(currentRow - grid.fixedRows());
+    grid.setCurrentCell(std::max(grid.currentGridColumn(), 1), m_document->currentRow());
+    grid.selectRow(m_document->currentRow() - grid.fixedRows());
 }
 
 void MainWindow::deleteClips()
 {
-    if (currentRow < 0)
+    if (m_document->currentRow() < 0)
         return;
     // Every row with a selected cell goes (its record with it); the list
     // keeps its length.
@@ -45,18 +45,18 @@ void MainWindow::removeDuplicates()
 void MainWindow::moveClipDown()
 {
     ClipGrid &grid = *clipGrid;
-    if (currentRow >= grid.fixedRows() && currentRow < grid.gridRowCount() - 1) {
-        grid.exchangeRows(currentRow, currentRow + 1);
-        ++currentRow;
+    if (m_document->currentRow() >= grid.fixedRows() && m_document->currentRow() < grid.gridRowCount() - 1) {
+        grid.exchangeRows(m_document->currentRow(), m_document->currentRow() + 1);
+        m_document->setCurrentRow(m_document->currentRow() + 1);
     }
 }
 
 void MainWindow::moveClipUp()
 {
     ClipGrid &grid = *clipGrid;
-    if (currentRow > grid.fixedRows() && currentRow < grid.gridRowCount()) {
-        grid.exchangeRows(currentRow, currentRow - 1);
-        --currentRow;
+    if (m_document->currentRow() > grid.fixedRows() && m_document->currentRow() < grid.gridRowCount()) {
+        grid.exchangeRows(m_document->currentRow(), m_document->currentRow() - 1);
+        m_document->setCurrentRow(m_document->currentRow() - 1);
     }
 }
 
@@ -75,7 +75,7 @@ void MainWindow::clearClipList()
     if (!ConfirmBox(LocalizeText(QStringLiteral("Are you sure you want to clear the clip list?")), this))
         return;
     ClearClipRows(*clipGrid->gridModel());
-    markListSaved();  // the empty list has nothing to save
+    m_document->markSaved();  // the empty list has nothing to save
     AppConfig->LastUsedClipFile.clear();
     showStatus(QString());
 }

@@ -46,14 +46,14 @@ void MainWindow::findNext(FindReplaceDialog *dialog)
 {
     ClipGrid &grid = *clipGrid;
     // Below the current row; never in the title row.
-    const int from = std::max(currentRow + 1, grid.fixedRows());
-    const int row = FindClipRow(*grid.gridModel(), currentColumn, from, dialog->FindText(), dialog->MatchCase());
+    const int from = std::max(m_document->currentRow() + 1, grid.fixedRows());
+    const int row = FindClipRow(*grid.gridModel(), m_document->currentColumn(), from, dialog->FindText(), dialog->MatchCase());
     if (row < 0) {
         showStatus(notFoundMessage(dialog->FindText()));
         return;
     }
     grid.setCurrentCell(grid.currentGridColumn(), row);
-    currentRow = row;
+    m_document->setCurrentRow(row);
 }
 
 void MainWindow::replace(bool replaceAll)
@@ -61,15 +61,15 @@ void MainWindow::replace(bool replaceAll)
     ClipGrid &grid = *clipGrid;
     const FindReplaceDialog &dialog = *replaceDialog;
     // From the current row itself; never in the title row.
-    const int from = std::max(currentRow, grid.fixedRows());
-    const ReplaceOutcome outcome = ReplaceInClipColumn(*grid.gridModel(), currentColumn, from, dialog.FindText(),
+    const int from = std::max(m_document->currentRow(), grid.fixedRows());
+    const ReplaceOutcome outcome = ReplaceInClipColumn(*grid.gridModel(), m_document->currentColumn(), from, dialog.FindText(),
                                                        dialog.ReplaceText(), dialog.MatchCase(), replaceAll);
     if (outcome.count == 0) {
         showStatus(notFoundMessage(dialog.FindText()));
         return;
     }
     if (!replaceAll) {
-        currentRow = outcome.row;
+        m_document->setCurrentRow(outcome.row);
         grid.setCurrentCell(grid.currentGridColumn(), outcome.row);
     }
 }

@@ -170,11 +170,11 @@ void MainWindow::clipGridMouseReleased(Qt::MouseButton, Qt::KeyboardModifiers mo
     grid.cellAt(pos, &col, &row);
     if (row < grid.fixedRows() || row >= grid.gridRowCount())
         return;
-    if (currentRow < grid.fixedRows() || currentRow >= grid.gridRowCount() || currentRow == row)
+    if (m_document->currentRow() < grid.fixedRows() || m_document->currentRow() >= grid.gridRowCount() || m_document->currentRow() == row)
         return;
     // The clip moves with its record; the rows between shift by one.
-    grid.exchangeRows(currentRow, row);
-    currentRow = row;
+    grid.exchangeRows(m_document->currentRow(), row);
+    m_document->setCurrentRow(row);
     grid.setCurrentCell(grid.currentGridColumn(), row);
     grid.selectRow(row - grid.fixedRows());
 }
@@ -182,11 +182,11 @@ void MainWindow::clipGridMouseReleased(Qt::MouseButton, Qt::KeyboardModifiers mo
 void MainWindow::dropText(const QString &text)
 {
     ClipGrid &grid = *clipGrid;
-    const bool current = currentRow >= grid.fixedRows() && currentRow < grid.gridRowCount();
+    const bool current = m_document->currentRow() >= grid.fixedRows() && m_document->currentRow() < grid.gridRowCount();
     if (current
-        && (grid.cell(1, currentRow).isEmpty()
+        && (grid.cell(1, m_document->currentRow()).isEmpty()
             || ConfirmBox(LocalizeText(QStringLiteral("Replace selected cell contents?")), this))) {
-        grid.setCell(1, currentRow, text);
+        grid.setCell(1, m_document->currentRow(), text);
         return;
     }
     // A new clip at the top; every clip moves down one row with its record.

@@ -43,10 +43,10 @@ void MainWindow::toggleZoom()
     ClipGrid &grid = *clipGrid;
     // A list file open as text in the memo is closed by the toggle too, so
     // that its unsaved text is never replaced by a clip's.
-    const bool leaving = isZoomed() || editingListText;
-    if (!leaving && (currentRow < grid.fixedRows() || currentRow >= grid.gridRowCount()))
+    const bool leaving = isZoomed() || m_document->editingListText();
+    if (!leaving && (m_document->currentRow() < grid.fixedRows() || m_document->currentRow() >= grid.gridRowCount()))
         return;
-    if (leaving && currentRow < 0)
+    if (leaving && m_document->currentRow() < 0)
         return;
 
     action(QStringLiteral("Expand1"))->setEnabled(leaving);
@@ -67,27 +67,27 @@ void MainWindow::toggleZoom()
     if (!leaving) {
         setZoomImage(ZoomOutImage);
         listTextEditor->clear();
-        const int col = std::clamp(currentColumn, 0, grid.gridColumnCount() - 1);
-        const ClipRecord *record = grid.gridModel()->record(currentRow);
-        const QString text = record ? (col == 0 ? record->title : record->text) : grid.cell(col, currentRow);
+        const int col = std::clamp(m_document->currentColumn(), 0, grid.gridColumnCount() - 1);
+        const ClipRecord *record = grid.gridModel()->record(m_document->currentRow());
+        const QString text = record ? (col == 0 ? record->title : record->text) : grid.cell(col, m_document->currentRow());
         listTextEditor->setPlainText(text);
-        m_zoom.open(*grid.gridModel(), col, currentRow, text, listTextEditor->document()->toRawText());
+        m_zoom.open(*grid.gridModel(), col, m_document->currentRow(), text, listTextEditor->document()->toRawText());
         listTextEditor->document()->setModified(false);
         return;
     }
 
     listTextEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
     const bool modified = listTextEditor->document()->isModified();
-    const QString text = editingListText ? PlainMemoText(listTextEditor->document()->toRawText()) : zoomText();
-    if (modified && editingListText) {
+    const QString text = m_document->editingListText() ? PlainMemoText(listTextEditor->document()->toRawText()) : zoomText();
+    if (modified && m_document->editingListText()) {
         if (ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), this))
-            saveEditedListText(m_editedListFile);  // reports its own failure
+            saveEditedListText(m_document->editedListFile());  // reports its own failure
     } else if (m_zoom.isOpen()) {
         storeZoomEdit();
     }
     setZoomImage(ZoomInImage);
     listTextEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    editingListText = false;
+    m_document->setEditedListFile({});
     m_zoom.close();
     try {
         putTextOnClipboard(text);
@@ -106,12 +106,12 @@ void MainWindow::storeZoomEdit()
     const int row = m_zoom.takeIn(*clipGrid->gridModel(), listTextEditor->document()->toRawText(),
                                   listTextEditor->document()->isModified());
     if (row >= 0)
-        currentRow = row;
+        m_document->setCurrentRow(row);
 }
 
 void MainWindow::takeInOpenEditors()
 {
-    if (isZoomed() && m_zoom.isOpen() && !editingListText)
+    if (isZoomed() && m_zoom.isOpen() && !m_document->editingListText())
         storeZoomEdit();
 }
 
@@ -127,12 +127,12 @@ bool MainWindow::listTextEditorKeyPressed(int key, Qt::KeyboardModifiers modifie
 void MainWindow::changeClipColor()
 {
     ClipGrid &grid = *clipGrid;
-    if (currentRow < grid.fixedRows() || currentRow >= grid.gridRowCount())
+    if (m_document->currentRow() < grid.fixedRows() || m_document->currentRow() >= grid.gridRowCount())
         return;
     if (!colorDialog.Execute(this))
         return;
     const QColor chosen = colorDialog.Color;
     // Stored as the list files keep it: 0x00BBGGRR.
-    EnsureClipRecord(*grid.gridModel(), currentRow);
-    grid.gridModel()->setClipColor(currentRow, qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
+    EnsureClipRecord(*grid.gridModel(), m_document->currentRow());
+    grid.gridModel()->setClipColor(m_document->currentRow(), qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
 }

@@ -14,16 +14,16 @@ void MainWindow::autoSaveList()
 {
     Config &config = *AppConfig;
     takeInOpenEditors();  // what the zoom editor holds is saved too
-    if (editingListText && listTextEditor->document()->isModified()) {
+    if (m_document->editingListText() && listTextEditor->document()->isModified()) {
         // Only the text is written: the grid list's changes stay pending
         // until the grid list itself is written.
-        saveEditedListText(m_editedListFile);
-    } else if (listChanged()) {
+        saveEditedListText(m_document->editedListFile());
+    } else if (m_document->listChanged()) {
         if (config.LastUsedClipFile.isEmpty())
             config.LastUsedClipFile = TempFileName(QStringLiteral("_TC"), 1);
         // A failed write leaves the list changed, so the next tick tries again.
         if (writeClipListFile(config.LastUsedClipFile))
-            markListSaved();
+            m_document->markSaved();
     }
 }
 
@@ -42,15 +42,15 @@ bool MainWindow::saveListOnClose(const std::function<bool()> &mayAsk)
 {
     const Config &config = *AppConfig;
     takeInOpenEditors();  // what the zoom editor holds counts
-    if (!listChanged())
+    if (!m_document->listChanged())
         return false;
     if (config.AutoSaveOnClose) {
         const QString target = config.LastUsedClipFile.isEmpty() ? newTempClipFileName() : config.LastUsedClipFile;
         // The program may go on after this (a session checkpoint): a list
         // written counts as saved, so the next time writes no second file.
         if (!target.isEmpty() && writeClipListFile(target))
-            markListSaved();
-        return listChanged();
+            m_document->markSaved();
+        return m_document->listChanged();
     }
     if (config.PromptToSaveChangesOnClose) {
         if (mayAsk && !mayAsk())
@@ -59,11 +59,11 @@ bool MainWindow::saveListOnClose(const std::function<bool()> &mayAsk)
             return false;
         // Save while a list file is open as text writes the text and ends
         // that mode; the grid list's changes then need a save of their own.
-        const bool editingText = editingListText;
+        const bool editingText = m_document->editingListText();
         saveClipList();
-        if (editingText && !editingListText && listChanged())
+        if (editingText && !m_document->editingListText() && m_document->listChanged())
             saveClipList();
-        return listChanged();
+        return m_document->listChanged();
     }
     return false;
 }
@@ -71,7 +71,7 @@ bool MainWindow::saveListOnClose(const std::function<bool()> &mayAsk)
 bool MainWindow::saveAsAfterFailedSave()
 {
     // The reason of the failed save is in the status line.
-    while (listChanged()) {
+    while (m_document->listChanged()) {
         const QString text = LocalizeText(QStringLiteral("The clip list could not be saved:")) + QLatin1Char('\n')
                            + statusPanel->text() + QStringLiteral("\n\n")
                            + LocalizeText(QStringLiteral("Save it under another name, or Cancel to keep Snaphold running? "

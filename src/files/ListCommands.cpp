@@ -51,7 +51,7 @@ bool MainWindow::writeClipListFile(const QString &fileName)
     QString error;
     if (WriteFileAtomically(fileName, EncodeClipList(*clipGrid->gridModel()), &error)) {
         listWrittenToFile();
-        emit listFileWritten();
+        emit m_document->listFileWritten();
         return true;
     }
     std::fprintf(stderr, "snaphold: %s\n", qPrintable(error));
@@ -106,15 +106,10 @@ bool MainWindow::openList(const QString &fileName, bool append)
     }
 }
 
-bool MainWindow::isTemporaryList() const
-{
-    return AppConfig->LastUsedClipFile.contains(GetTempFolder());
-}
-
 void MainWindow::promptToSaveChanges()
 {
     takeInOpenEditors();  // the question covers what the zoom editor holds
-    if (listChanged() && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), this))
+    if (m_document->listChanged() && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), this))
         saveClipList();
 }
 
@@ -124,7 +119,7 @@ bool MainWindow::saveEditedListText(const QString &fileName)
     QStringEncoder encoder(QStringConverter::System);
     QString error;
     if (WriteFileAtomically(fileName, encoder.encode(text), &error)) {
-        emit listFileWritten();
+        emit m_document->listFileWritten();
         return true;
     }
     showStatus(error);
@@ -134,29 +129,14 @@ bool MainWindow::saveEditedListText(const QString &fileName)
 void MainWindow::endListEditing()
 {
     listTextEditor->hide();
-    editingListText = false;
-}
-
-void MainWindow::markListSaved()
-{
-    clipGrid->setModified(false);
-}
-
-bool MainWindow::listChanged() const
-{
-    return clipGrid->modified();
-}
-
-void MainWindow::setListChanged(bool changed)
-{
-    clipGrid->setModified(changed);
+    m_document->setEditedListFile({});
 }
 
 void MainWindow::newClipList()
 {
     promptToSaveChanges();
     ClearClipRows(*clipGrid->gridModel());
-    markListSaved();  // the empty list has nothing to save
+    m_document->markSaved();  // the empty list has nothing to save
     clipGrid->resetSortIndicator();
     AppConfig->LastUsedClipFile.clear();
     showStatus(QString());
@@ -181,9 +161,9 @@ void MainWindow::openClipList()
 void MainWindow::saveClipList()
 {
     Config &config = *AppConfig;
-    const bool temporary = isTemporaryList();
+    const bool temporary = m_document->isTemporaryList();
     QString temporaryFile;
-    if (!editingListText && (!QFileInfo::exists(config.LastUsedClipFile) || temporary)
+    if (!m_document->editingListText() && (!QFileInfo::exists(config.LastUsedClipFile) || temporary)
         && (config.LastUsedClipFile.isEmpty() || temporary)) {
         const QString file =
             SaveFileDialog(this, CommandTitle(this, QStringLiteral("SaveClipList1")),
@@ -197,12 +177,12 @@ void MainWindow::saveClipList()
         saveSettings();
     }
 
-    if (editingListText) {
-        if (!saveEditedListText(m_editedListFile))
+    if (m_document->editingListText()) {
+        if (!saveEditedListText(m_document->editedListFile()))
             return;
         // Clips captured meanwhile are the grid list's changes: they stay
         // pending, and auto-saved, until the grid list is written.
-        if (!listChanged())
+        if (!m_document->listChanged())
             autoSaveTimer.stop();
         endListEditing();
         showStatus(config.LastUsedClipFile);
@@ -213,7 +193,7 @@ void MainWindow::saveClipList()
         return;  // the reason is in the status panel; the list stays changed
     // The temporary file goes only once the list is safe under its new name.
     removeTemporaryList(temporaryFile, config.LastUsedClipFile);
-    markListSaved();
+    m_document->markSaved();
     autoSaveTimer.stop();
     showStatus(config.LastUsedClipFile);
     refreshLists();
@@ -222,7 +202,7 @@ void MainWindow::saveClipList()
 void MainWindow::saveListAs()
 {
     Config &config = *AppConfig;
-    const bool temporary = isTemporaryList();
+    const bool temporary = m_document->isTemporaryList();
     const QString proposed = !config.LastUsedClipFile.isEmpty() && !temporary
                                  ? QFileInfo(config.LastUsedClipFile).fileName()
                                  : QString();
@@ -233,7 +213,7 @@ void MainWindow::saveListAs()
         return;
     m_saveFolder = config.LastUsedFolder = folderOf(file);
     saveSettings();
-    if (editingListText) {
+    if (m_document->editingListText()) {
         // The edited text goes under the new name; the grid list keeps its
         // own file (and its temporary file), or its clips would be lost or
         // written over the text.
@@ -248,7 +228,7 @@ void MainWindow::saveListAs()
     config.LastUsedClipFile = file;
     if (!writeClipListFile(file))
         return;
-    markListSaved();
+    m_document->markSaved();
     removeTemporaryList(temporaryFile, file);
     showStatus(config.LastUsedClipFile);
     refreshLists();
@@ -275,8 +255,7 @@ void MainWindow::editClipListAsText()
     }
     listTextEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     listTextEditor->document()->setModified(false);
-    m_editedListFile = file;
-    editingListText = true;
+    m_document->setEditedListFile(file);
 }
 
 void MainWindow::appendClipList()
@@ -289,7 +268,7 @@ void MainWindow::appendClipList()
         return;
     AppConfig->LastUsedClipFile = file;
     listTextEditor->document()->setModified(false);
-    setListChanged(true);
+    m_document->setListChanged(true);
 }
 
 void MainWindow::refreshLists()

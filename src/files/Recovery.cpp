@@ -89,7 +89,7 @@ void MainWindow::offerRecovery(const QString &listFile, const std::vector<Parsed
     ApplyParsedClips(grid, grid.fixedRows(), clips);
     if (!listFile.isEmpty())
         AppConfig->LastUsedClipFile = listFile;
-    setListChanged(true);
+    m_document->setListChanged(true);
     clipGrid->viewport()->update();
     showStatus(AppConfig->LastUsedClipFile);
 }
@@ -100,7 +100,7 @@ void MainWindow::flushJournal()
         return;
     takeInOpenEditors();
     journalTimer.stop();  // what was just taken in is in this record
-    if (!listChanged()) {
+    if (!m_document->listChanged()) {
         m_journal->clear();  // the list is what its file holds
         return;
     }

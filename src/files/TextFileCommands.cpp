@@ -65,9 +65,9 @@ void MainWindow::importTextFile()
 
 void MainWindow::loadTextFileIntoClip()
 {
-    currentRow = clipGrid->selectionTop();
+    m_document->setCurrentRow(clipGrid->selectionTop());
     // The title row holds no clip: a selection there counts as none.
-    if (currentRow < clipGrid->fixedRows() || currentRow >= clipGrid->gridRowCount()) {
+    if (m_document->currentRow() < clipGrid->fixedRows() || m_document->currentRow() >= clipGrid->gridRowCount()) {
         showStatus(LocalizeText(QStringLiteral("You must select a cell first.")));
         return;
     }
@@ -79,8 +79,8 @@ void MainWindow::loadTextFileIntoClip()
     try {
         const QString text = ClipTextFromFile(ReadRegularFile(file, MaxTextFileSize));
         ClipGridModel &grid = *clipGrid->gridModel();
-        EnsureClipRecord(grid, currentRow);
-        grid.setCell(1, currentRow, text);
+        EnsureClipRecord(grid, m_document->currentRow());
+        grid.setCell(1, m_document->currentRow(), text);
     } catch (const SnapholdError &e) {
         showStatus(e.message());  // the clip keeps its text
     }
@@ -88,7 +88,7 @@ void MainWindow::loadTextFileIntoClip()
 
 void MainWindow::exportClipToFile()
 {
-    if (currentRow < 0)
+    if (m_document->currentRow() < 0)
         return;
     Config &config = *AppConfig;
     const QString folder = config.LastExportFolder.isEmpty() ? m_saveFolder : config.LastExportFolder;
@@ -99,7 +99,7 @@ void MainWindow::exportClipToFile()
                        folder, textFileFilter(), proposed, QStringLiteral("txt"));
     if (file.isEmpty())
         return;
-    const QString text = currentRow < clipGrid->gridRowCount() ? clipGrid->cell(1, currentRow) : QString();
+    const QString text = m_document->currentRow() < clipGrid->gridRowCount() ? clipGrid->cell(1, m_document->currentRow()) : QString();
     QString error;
     if (!WriteFileAtomically(file, ExportedClipBytes(text), &error, NewFileAccess::Umask))
         showStatus(error);

@@ -48,8 +48,8 @@ void MainWindow::clipGridMousePressed(Qt::MouseButton button, Qt::KeyboardModifi
     // Shift or Control presses belong to selecting several rows.
     if ((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) || (modifiers & Qt::ControlModifier))
         return;
-    currentColumn = col;
-    currentRow = row;
+    m_document->setCurrentColumn(col);
+    m_document->setCurrentRow(row);
     const bool clipRow = row >= 1 && row < clipGrid->gridRowCount();
     if (button == Qt::RightButton && clipRow)
         clipGrid->selectRow(row - clipGrid->fixedRows());
@@ -73,9 +73,9 @@ void MainWindow::clipGridClicked()
 void MainWindow::copyCurrentClip()
 {
     const int top = clipGrid->selectionTop();
-    currentRow = top >= 0 ? top : clipGrid->currentGridRow();
+    m_document->setCurrentRow(top >= 0 ? top : clipGrid->currentGridRow());
     try {
-        putTextOnClipboard(clipGrid->cell(1, currentRow));
+        putTextOnClipboard(clipGrid->cell(1, m_document->currentRow()));
     } catch (const SnapholdError &e) {
         reportError(e.message());
         return;
@@ -155,7 +155,7 @@ QString MainWindow::runHotkeyAction(int id)
 {
     try {
         if (id >= FirstRowPasteHotkey && id <= LastRowPasteHotkey) {
-            const int row = RowPasteRow(id, AppConfig->RowPaste, currentRow, clipGrid->gridRowCount());
+            const int row = RowPasteRow(id, AppConfig->RowPaste, m_document->currentRow(), clipGrid->gridRowCount());
             if (row < 0)
                 return NothingToPaste;  // no current clip to count from
             return pasteClipOfRow(row);
@@ -168,11 +168,11 @@ QString MainWindow::runHotkeyAction(int id)
             else
                 minimizeToTray();
         } else if (id == SeriesPasteHotkey) {
-            if (currentRow < 0)
+            if (m_document->currentRow() < 0)
                 return NothingToPaste;
-            putTextOnClipboard(clipGrid->cell(1, currentRow));
+            putTextOnClipboard(clipGrid->cell(1, m_document->currentRow()));
             sendPaste();
-            currentRow = SeriesPasteNext(currentRow, AppConfig->PowerPaste, clipGrid->gridRowCount());
+            m_document->setCurrentRow(SeriesPasteNext(m_document->currentRow(), AppConfig->PowerPaste, clipGrid->gridRowCount()));
         }
     } catch (const SnapholdError &e) {
         return e.message();
@@ -187,8 +187,8 @@ QString MainWindow::copyClipOfRow(int row)
     // An empty row holds no clip: copying it would only empty the clipboard.
     if (clipGrid->cell(1, row).isEmpty())
         return LocalizeText(QStringLiteral("Row %1 is empty")).arg(row);
-    currentColumn = 1;
-    currentRow = row;
+    m_document->setCurrentColumn(1);
+    m_document->setCurrentRow(row);
     try {
         putTextOnClipboard(clipGrid->cell(1, row));
     } catch (const SnapholdError &e) {

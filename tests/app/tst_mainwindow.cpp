@@ -59,9 +59,9 @@ void TestMainWindow::setUpFollowsTheSettings()
     for (int r = 1; r < form.clipGrid->gridRowCount(); ++r)
         QVERIFY(form.clipGrid->gridModel()->record(r));
     QCOMPARE(form.clipGrid->columnWidth(0), 100);
-    QCOMPARE(form.currentRow, 1);
-    QCOMPARE(form.currentColumn, 1);
-    QVERIFY(!form.listChanged());
+    QCOMPARE(form.document().currentRow(), 1);
+    QCOMPARE(form.document().currentColumn(), 1);
+    QVERIFY(!form.document().listChanged());
     QVERIFY(form.action("btnNew")->isVisible());
     QVERIFY(!form.action("btnOpen")->isVisible());
     QCOMPARE(form.pos(), QPoint(222, 158));
@@ -151,13 +151,13 @@ void TestMainWindow::sessionCheckpointSavesAndGoesOn()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QSignalSpy closed(&form, &MainWindow::closed);
     form.clipGrid->setCell(1, 1, "kept");
-    form.setListChanged(true);
+    form.document().setListChanged(true);
 
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     form.commitSessionData(nullptr);
     QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
     QVERIFY(QFile(list).size() > 0);
-    QVERIFY(!form.listChanged());
+    QVERIFY(!form.document().listChanged());
     QVERIFY(QFile::exists(m_app->config.UserIniFile));
     QCOMPARE(closed.size(), 0);
     QVERIFY(form.isVisible());

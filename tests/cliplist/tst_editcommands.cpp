@@ -175,7 +175,7 @@ void TestEditCommands::gridEditsOffSelectsWholeRows()
 void TestEditCommands::insertClip()
 {
     makeForm({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
-    m_form->currentRow = 3;
+    m_form->document().setCurrentRow(3);
     m_form->action("InsertClip1")->trigger();
     QCOMPARE(m_form->clipGrid->gridRowCount(), 12);  // 11 clip rows
     QCOMPARE(clips().mid(0, 5), (QStringList{"1", "2", "", "3", "4"}));
@@ -184,11 +184,11 @@ void TestEditCommands::insertClip()
     QCOMPARE(record->type, quint16(1));
     QCOMPARE(record->color, clWindow);
     QCOMPARE(m_form->clipGrid->gridModel()->record(4)->type, quint16(102));
-    QCOMPARE(m_form->currentRow, 3);
-    QVERIFY(m_form->listChanged());
+    QCOMPARE(m_form->document().currentRow(), 3);
+    QVERIFY(m_form->document().listChanged());
 
     for (int r : {-1, 0}) {
-        m_form->currentRow = r;
+        m_form->document().setCurrentRow(r);
         m_form->insertClip();
         QCOMPARE(m_form->clipGrid->gridRowCount(), 12);
     }
@@ -200,14 +200,14 @@ void TestEditCommands::deleteSelectedClips()
     ClipGrid &grid = *m_form->clipGrid;
     grid.selectionModel()->select(QItemSelection(grid.gridModel()->viewIndex(0, 2), grid.gridModel()->viewIndex(1, 4)),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_form->currentRow = 1;
+    m_form->document().setCurrentRow(1);
     m_form->action("Delete1")->trigger();
     QCOMPARE(clips(), (QStringList{"1", "5", "6", "", "", ""}));
     QCOMPARE(gridTags(grid), (QList<int>{100, 104, 105, -1, -1, -1}));
-    QVERIFY(m_form->listChanged());
-    QCOMPARE(m_form->currentRow, 1);
+    QVERIFY(m_form->document().listChanged());
+    QCOMPARE(m_form->document().currentRow(), 1);
 
-    m_form->currentRow = -1;  // no current clip: nothing is deleted
+    m_form->document().setCurrentRow(-1);  // no current clip: nothing is deleted
     grid.selectRow(0);
     m_form->deleteClips();
     QCOMPARE(clips().first(), QString("1"));
@@ -219,25 +219,25 @@ void TestEditCommands::removeDuplicates()
     m_form->action("RemoveDuplicates1")->trigger();
     QCOMPARE(clips(), (QStringList{"a", "A", "", "", ""}));
     QCOMPARE(gridTags(*m_form->clipGrid), (QList<int>{100, 101, 103, 104, -1}));
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
 }
 
 void TestEditCommands::movesAtBothEnds()
 {
     makeForm({"1", "2", "3"});
-    m_form->currentRow = 1;
+    m_form->document().setCurrentRow(1);
     m_form->action("MoveUp1")->trigger();  // the first row cannot go up
     QCOMPARE(clips(), (QStringList{"1", "2", "3"}));
     m_form->action("MoveDown1")->trigger();
     QCOMPARE(clips(), (QStringList{"2", "1", "3"}));
-    QCOMPARE(m_form->currentRow, 2);
-    m_form->currentRow = 3;
+    QCOMPARE(m_form->document().currentRow(), 2);
+    m_form->document().setCurrentRow(3);
     m_form->action("MoveDown1")->trigger();  // the last row cannot go down
     QCOMPARE(clips(), (QStringList{"2", "1", "3"}));
     m_form->action("MoveUp1")->trigger();
     QCOMPARE(clips(), (QStringList{"2", "3", "1"}));
     QCOMPARE(gridTags(*m_form->clipGrid), (QList<int>{101, 102, 100}));
-    m_form->currentRow = 0;  // the title row
+    m_form->document().setCurrentRow(0);  // the title row
     m_form->action("MoveDown1")->trigger();
     QCOMPARE(clips(), (QStringList{"2", "3", "1"}));
 }
@@ -268,7 +268,7 @@ void TestEditCommands::clearList()
     m_form->clearClipList();
     QCOMPARE(clips(), (QStringList{"", ""}));
     QVERIFY(m_app->config.LastUsedClipFile.isEmpty());
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
 }
 
 void TestEditCommands::changesAreKnownAtOnce()
@@ -278,11 +278,11 @@ void TestEditCommands::changesAreKnownAtOnce()
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->clipGrid->setFocus();
     QTRY_VERIFY(m_form->clipGrid->hasFocus());
-    m_form->currentRow = 1;
+    m_form->document().setCurrentRow(1);
     QTest::keyClick(m_form->clipGrid, Qt::Key_Insert);  // the Insert key inserts
     QCOMPARE(clips(), (QStringList{"", "b", "a"}));
     // Known at once, while the grid still has the focus.
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
 }
 
 void TestEditCommands::inPlaceTitleEditIsSaved()
@@ -388,7 +388,7 @@ void TestEditCommands::inPlaceEditingLosesNothing()
         m_form->listTextEditor->show();
         m_form->listTextEditor->setFocus();
         QTRY_VERIFY(!grid.indexWidget(grid.currentIndex()));
-        QCOMPARE(m_form->listChanged(), expected != texts);
+        QCOMPARE(m_form->document().listChanged(), expected != texts);
     } else if (then == "save") {
         FileDialogSeam::setNextFileName(file);
         m_form->saveClipList();

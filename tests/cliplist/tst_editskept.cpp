@@ -98,7 +98,7 @@ void TestEditsKept::makeForm()
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"pear", "apple", "fig", "apple"}));
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
 }
 
 QStringList TestEditsKept::rows(const ClipGrid &grid)
@@ -139,8 +139,8 @@ void TestEditsKept::editingPaths()
 TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
 {
     auto zoomInto = [](TestEditsKept &t) {
-        t.m_form->currentRow = 2;
-        t.m_form->currentColumn = 1;
+        t.m_form->document().setCurrentRow(2);
+        t.m_form->document().setCurrentColumn(1);
         t.m_form->toggleZoom();
         QTextCursor cursor(t.m_form->listTextEditor->document());
         cursor.movePosition(QTextCursor::End);
@@ -170,19 +170,19 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
          }},
         {"replace",
          [press](TestEditsKept &t) {
-             t.m_form->currentRow = 1;
-             t.m_form->currentColumn = 1;
+             t.m_form->document().setCurrentRow(1);
+             t.m_form->document().setCurrentColumn(1);
              press(t.replaceDialog("apple", "plum"), "btnReplace");
          }},
         {"replace all",
          [press](TestEditsKept &t) {
-             t.m_form->currentRow = 1;
-             t.m_form->currentColumn = 1;
+             t.m_form->document().setCurrentRow(1);
+             t.m_form->document().setCurrentColumn(1);
              press(t.replaceDialog("apple", "plum"), "btnReplaceAll");
          }},
         {"colour",
          [](TestEditsKept &t) {
-             t.m_form->currentRow = 3;
+             t.m_form->document().setCurrentRow(3);
              ColorDialogSeam::setNextColor(QColor(0, 128, 255));
              t.m_form->changeClipColor();
          }},
@@ -196,7 +196,7 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
          }},
         {"drop",
          [](TestEditsKept &t) {
-             t.m_form->currentRow = 2;
+             t.m_form->document().setCurrentRow(2);
              MessageBoxSeam::setNextAnswer(QMessageBox::Yes);  // replace the clip
              t.m_form->dropText("dropped");
          }},
@@ -204,20 +204,20 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
          [](TestEditsKept &t) {
              // An empty clip is not kept by the list files: the inserted
              // row is written in.
-             t.m_form->currentRow = 2;
+             t.m_form->document().setCurrentRow(2);
              t.m_form->insertClip();
              ClipGridModel &model = *t.m_form->clipGrid->gridModel();
              model.setData(model.viewIndex(1, 2), "inserted", Qt::EditRole);
          }},
         {"delete",
          [](TestEditsKept &t) {
-             t.m_form->currentRow = 2;
+             t.m_form->document().setCurrentRow(2);
              t.m_form->clipGrid->selectRow(1);
              t.m_form->deleteClips();
          }},
         {"move",
          [](TestEditsKept &t) {
-             t.m_form->currentRow = 1;
+             t.m_form->document().setCurrentRow(1);
              t.m_form->moveClipDown();
          }},
         {"sort", [](TestEditsKept &t) { t.m_form->sortAscending(); }},
@@ -233,7 +233,7 @@ void TestEditsKept::savedAtExit()
     m_app->config.PromptToSaveChangesOnClose = false;
     makeForm();
     editFor(path)(*this);
-    QVERIFY(m_form->listChanged() || m_form->isZoomed());
+    QVERIFY(m_form->document().listChanged() || m_form->isZoomed());
     m_form->exitProgram();
     QVERIFY(!m_form->isVisible());
     const QByteArray saved = readAll(m_list);
@@ -312,8 +312,8 @@ void TestEditsKept::zoomEditorFollowsItsClip()
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     ClipGrid &grid = *m_form->clipGrid;
-    m_form->currentRow = 2;
-    m_form->currentColumn = 1;
+    m_form->document().setCurrentRow(2);
+    m_form->document().setCurrentColumn(1);
     grid.selectRow(1);
     m_form->toggleZoom();
     QCOMPARE(m_form->listTextEditor->toPlainText(), QString("banana"));
@@ -325,28 +325,28 @@ void TestEditsKept::zoomEditorFollowsItsClip()
         m_form->archiveClipboardText("new");
         QCOMPARE(grid.selectionTop(), 1);  // the new clip is selected
     } else if (change == "insert") {
-        m_form->currentRow = 1;
+        m_form->document().setCurrentRow(1);
         m_form->insertClip();
     } else if (change == "sort") {
         m_form->sortAscending();
     } else if (change == "move") {
-        m_form->currentRow = 2;
+        m_form->document().setCurrentRow(2);
         m_form->moveClipDown();
         m_form->moveClipDown();
     } else if (change == "find") {
-        m_form->currentRow = 1;
+        m_form->document().setCurrentRow(1);
         m_form->action("Find1")->trigger();
         auto *find = m_form->findChild<FindReplaceDialog *>("FindDialog1");
         QVERIFY(find);
         find->findChild<QLineEdit *>("edtFind")->setText("apple");
         find->findChild<QPushButton *>("btnFindNext")->click();
-        QCOMPARE(m_form->currentRow, 3);
+        QCOMPARE(m_form->document().currentRow(), 3);
     } else if (change == "captures") {
         m_form->takeInOpenEditors();
         for (const char *text : {"new 1", "new 2", "new 3"})
             m_form->archiveClipboardText(text);
     } else if (change == "delete") {
-        m_form->currentRow = 2;
+        m_form->document().setCurrentRow(2);
         grid.selectRow(1);
         m_form->deleteClips();
     }
@@ -355,7 +355,7 @@ void TestEditsKept::zoomEditorFollowsItsClip()
     while (!texts.isEmpty() && texts.last().isEmpty())
         texts.removeLast();
     QCOMPARE(texts, expected);
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
 }
 
 void TestEditsKept::optionsNeverDropAClip_data()
@@ -391,7 +391,7 @@ void TestEditsKept::optionsNeverDropAClip()
     QCOMPARE(kept.mid(0, 30), thirty);
     QCOMPARE(m_form->clipGrid->gridRowCount(), std::max(31, chosenRows));
     QCOMPARE(m_app->config.ClipRows, ok ? chosenRows : 5);
-    QCOMPARE(m_form->listChanged(), chosenRows > 31);
+    QCOMPARE(m_form->document().listChanged(), chosenRows > 31);
     m_form->saveClipList();
     ClipGrid saved;
     saved.setGridRowCount(100);
@@ -451,11 +451,11 @@ void TestEditsKept::arrowKeysMoveTheCurrentClip()
     grid.setFocus();
     QTRY_VERIFY(grid.hasFocus());
     grid.setCurrentCell(1, 1);
-    m_form->currentRow = 1;
+    m_form->document().setCurrentRow(1);
     QTest::keyClick(&grid, Qt::Key_Down);
     QTest::keyClick(&grid, Qt::Key_Down);
     QCOMPARE(grid.currentGridRow(), 3);
-    QCOMPARE(m_form->currentRow, 3);
+    QCOMPARE(m_form->document().currentRow(), 3);
     // The row commands act on the row the user sees highlighted; the new
     // empty row is highlighted then.
     m_form->insertClip();

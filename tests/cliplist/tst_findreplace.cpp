@@ -158,26 +158,26 @@ void TestFindReplace::replacing()
 void TestFindReplace::findWalksDownAndNeverWraps()
 {
     makeForm({"Hello one", "nothing", "hello two", "HELLO three"});
-    m_form->currentRow = 1;
-    m_form->currentColumn = 1;
+    m_form->document().setCurrentRow(1);
+    m_form->document().setCurrentColumn(1);
     FindReplaceDialog *dialog = openDialog("Find1", "HELLO");
     QVERIFY(dialog);
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->currentRow, 3);
+    QCOMPARE(m_form->document().currentRow(), 3);
     QCOMPARE(m_form->clipGrid->currentGridRow(), 3);
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->currentRow, 4);
+    QCOMPARE(m_form->document().currentRow(), 4);
     QVERIFY(status().isEmpty());
     // At the last row: the message at once, no wrap to the top.
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->currentRow, 4);
+    QCOMPARE(m_form->document().currentRow(), 4);
     QCOMPARE(status(), QString("\"HELLO\" could not be found."));
 
     // Match case on: 'HELLO' does not find 'Hello' or 'hello'.
-    m_form->currentRow = 1;
+    m_form->document().setCurrentRow(1);
     dialog->findChild<QCheckBox *>("chkMatchCase")->setChecked(true);
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->currentRow, 4);
+    QCOMPARE(m_form->document().currentRow(), 4);
     QVERIFY(dialog->isVisible());  // modeless: stays open
 }
 
@@ -190,61 +190,61 @@ void TestFindReplace::findSearchesTheColumnLastPressed()
     // A press on the first clip's title makes the title column the search column.
     const QRect title = grid.visualRect(grid.gridModel()->viewIndex(0, 1));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, title.center());
-    QCOMPARE(m_form->currentColumn, 0);
+    QCOMPARE(m_form->document().currentColumn(), 0);
     FindReplaceDialog *dialog = openDialog("Find1", "apple");
     QVERIFY(dialog);
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(m_form->document().currentRow(), 2);
 }
 
 void TestFindReplace::replaceStartsAtTheCurrentRow()
 {
     makeForm({"cat one", "cat two", "dog"});
-    m_form->currentRow = 1;
-    m_form->currentColumn = 1;
+    m_form->document().setCurrentRow(1);
+    m_form->document().setCurrentColumn(1);
     FindReplaceDialog *find = openDialog("Find1", "cat");
     press(find, "btnFindNext");
-    QCOMPARE(m_form->currentRow, 2);  // Find starts below the current row
+    QCOMPARE(m_form->document().currentRow(), 2);  // Find starts below the current row
 
-    m_form->currentRow = 1;
+    m_form->document().setCurrentRow(1);
     FindReplaceDialog *dialog = openDialog("FindandReplace1", "CAT", "cow");
     QVERIFY(dialog);
     press(dialog, "btnReplace");
     QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"cow one", "cat two", "dog"}));
-    QCOMPARE(m_form->currentRow, 1);
+    QCOMPARE(m_form->document().currentRow(), 1);
     press(dialog, "btnReplace");
     QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"cow one", "cow two", "dog"}));
-    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(m_form->document().currentRow(), 2);
     QCOMPARE(m_form->clipGrid->currentGridRow(), 2);
     QCOMPARE(m_form->clipGrid->gridModel()->record(2)->text, QString("cow two"));
     press(dialog, "btnReplace");
     QCOMPARE(status(), QString("\"CAT\" could not be found."));
-    QVERIFY(m_form->listChanged());  // a replaced text is a change to save
+    QVERIFY(m_form->document().listChanged());  // a replaced text is a change to save
 }
 
 void TestFindReplace::replaceAllKeepsTheCurrentRowAndUpdatesRecords()
 {
     makeForm({"skip a", "aa", "b", "a\u00A0a"}, {"t1", "t2", "t3", "t4"});
-    m_form->currentRow = 2;
-    m_form->currentColumn = 1;
+    m_form->document().setCurrentRow(2);
+    m_form->document().setCurrentColumn(1);
     FindReplaceDialog *dialog = openDialog("FindandReplace1", "a", "xa", true);
     QVERIFY(dialog);
     press(dialog, "btnReplaceAll");
     // From the current row down; the row above keeps its text.
     QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"skip a", "xaxa", "b", "xa\u00A0xa"}));
-    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(m_form->document().currentRow(), 2);
     const ClipGridModel &model = *m_form->clipGrid->gridModel();
     QCOMPARE(model.record(4)->text, QString("xa\u00A0xa"));
     QCOMPARE(model.record(4)->title, QString("t4"));
     QCOMPARE(gridTags(*m_form->clipGrid), (QList<int>{100, 101, 102, 103}));
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
 }
 
 void TestFindReplace::nothingToReplaceLeavesEveryCell()
 {
     makeForm({"one", "two"});
-    m_form->currentRow = 1;
-    m_form->currentColumn = 1;
+    m_form->document().setCurrentRow(1);
+    m_form->document().setCurrentColumn(1);
     FindReplaceDialog *dialog = openDialog("FindandReplace1", "zzz", "y");
     press(dialog, "btnReplaceAll");
     QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"one", "two"}));
@@ -254,12 +254,12 @@ void TestFindReplace::nothingToReplaceLeavesEveryCell()
 void TestFindReplace::findNextInTheReplaceDialogUsesItsText()
 {
     makeForm({"x", "red", "blue", "blue"});
-    m_form->currentRow = 1;
-    m_form->currentColumn = 1;
+    m_form->document().setCurrentRow(1);
+    m_form->document().setCurrentColumn(1);
     openDialog("Find1", "red");
     FindReplaceDialog *dialog = openDialog("FindandReplace1", "blue", "green");
     press(dialog, "btnFindNext");
-    QCOMPARE(m_form->currentRow, 3);
+    QCOMPARE(m_form->document().currentRow(), 3);
     QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"x", "red", "blue", "blue"}));
 }
 
@@ -295,16 +295,16 @@ void TestFindReplace::noCurrentRowNeverTouchesTheTitles()
     makeForm({"Clip here"});
     ClipGrid &grid = *m_form->clipGrid;
     grid.setCell(1, 0, "Clip");  // the title row's heading
-    m_form->currentRow = -1;           // after a press outside every row
-    m_form->currentColumn = 1;
+    m_form->document().setCurrentRow(-1);           // after a press outside every row
+    m_form->document().setCurrentColumn(1);
     FindReplaceDialog *dialog = openDialog("FindandReplace1", "Clip", "Item");
     press(dialog, "btnReplaceAll");
     QCOMPARE(grid.cell(1, 0), QString("Clip"));
     QCOMPARE(grid.cell(1, 1), QString("Item here"));
-    m_form->currentRow = -1;
+    m_form->document().setCurrentRow(-1);
     FindReplaceDialog *find = openDialog("Find1", "Item");
     press(find, "btnFindNext");
-    QCOMPARE(m_form->currentRow, 1);
+    QCOMPARE(m_form->document().currentRow(), 1);
 }
 
 SNAPHOLD_TEST_MAIN(TestFindReplace)

@@ -125,7 +125,7 @@ void TestZoom::enteringNeedsAClipRow()
     QFETCH(int, row);
     QFETCH(bool, opens);
     makeForm({"one", "two"});
-    m_form->currentRow = row;
+    m_form->document().setCurrentRow(row);
     m_form->action("btnZoom")->trigger();
     QCOMPARE(m_form->listTextEditor->isVisible(), opens);
     QCOMPARE(m_form->clipGrid->isVisible(), !opens);
@@ -158,8 +158,8 @@ void TestZoom::showsTitleTextOrCell()
         const char *shown;
     } cases[] = {{0, 1, "title one"}, {1, 1, "text one"}, {0, 2, "title two"}, {1, 2, "text two"}};
     for (const Case &c : cases) {
-        m_form->currentColumn = c.col;
-        m_form->currentRow = c.row;
+        m_form->document().setCurrentColumn(c.col);
+        m_form->document().setCurrentRow(c.row);
         m_form->toggleZoom();
         QCOMPARE(m_form->listTextEditor->toPlainText(), QString(c.shown));
         QVERIFY(!m_form->listTextEditor->document()->isModified());
@@ -172,8 +172,8 @@ void TestZoom::leavingWithoutChangesWritesNothingBack()
 {
     const QString text = QString::fromUtf8("tab\there\u00A0nbsp\u2028ls\r\ncrlf\rcr");
     makeForm({text, "other"});
-    m_form->currentRow = 1;
-    m_form->currentColumn = 1;
+    m_form->document().setCurrentRow(1);
+    m_form->document().setCurrentColumn(1);
     m_form->clipGrid->setCurrentCell(1, 1);
     m_form->toggleZoom();
     // The selection moves meanwhile; nothing is written anywhere.
@@ -182,15 +182,15 @@ void TestZoom::leavingWithoutChangesWritesNothingBack()
     QCOMPARE(m_form->clipGrid->cell(1, 1), text);
     QCOMPARE(m_form->clipGrid->cell(1, 2), QString("other"));
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
 }
 
 void TestZoom::anEditGoesToItsOwnClipAndRecord()
 {
     makeForm({"a\r\nb", "x", "y"}, {"t1", "t2", "t3"});
     ClipGrid &grid = *m_form->clipGrid;
-    m_form->currentRow = 1;
-    m_form->currentColumn = 1;
+    m_form->document().setCurrentRow(1);
+    m_form->document().setCurrentColumn(1);
     grid.setCurrentCell(1, 1);
     QCOMPARE(grid.selectionTop(), 1);
     m_form->toggleZoom();
@@ -202,12 +202,12 @@ void TestZoom::anEditGoesToItsOwnClipAndRecord()
     QCOMPARE(grid.gridModel()->record(1)->text, QString("a\r\nb\r\nc"));
     QCOMPARE(grid.gridModel()->record(1)->title, QString("t1"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\r\nb\r\nc"));
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
 
     // A title edited while the selection moved on goes to the clip it was
     // opened on, not to the row selected now.
-    m_form->currentRow = 3;
-    m_form->currentColumn = 0;
+    m_form->document().setCurrentRow(3);
+    m_form->document().setCurrentColumn(0);
     m_form->toggleZoom();
     QCOMPARE(m_form->listTextEditor->toPlainText(), QString("t3"));
     m_form->listTextEditor->selectAll();
@@ -217,7 +217,7 @@ void TestZoom::anEditGoesToItsOwnClipAndRecord()
     m_form->toggleZoom();
     QCOMPARE(grid.cell(0, 3), QString("new title"));
     QCOMPARE(grid.cell(0, 2), QString("t2"));
-    QCOMPARE(m_form->currentRow, 3);
+    QCOMPARE(m_form->document().currentRow(), 3);
 }
 
 void TestZoom::saveStoresTheOpenEditorFirst()
@@ -227,8 +227,8 @@ void TestZoom::saveStoresTheOpenEditorFirst()
     m_app->config.LastUsedClipFile = file;
     writeFile(file, QByteArray());
     m_form->clipGrid->gridModel()->setRecord(1, nullptr);
-    m_form->currentRow = 1;
-    m_form->currentColumn = 1;
+    m_form->document().setCurrentRow(1);
+    m_form->document().setCurrentColumn(1);
     m_form->toggleZoom();
     m_form->listTextEditor->selectAll();
     m_form->listTextEditor->insertPlainText("new");
@@ -247,7 +247,7 @@ void TestZoom::listFileEditedAsTextIsSavedOnlyOnYes()
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
         FileDialogSeam::setNextFileName(file);
         m_form->action("EditClipList1")->trigger();
-        QVERIFY(m_form->editingListText);
+        QVERIFY(m_form->document().editingListText());
         QVERIFY(m_form->listTextEditor->toPlainText().contains("first"));
         m_form->listTextEditor->moveCursor(QTextCursor::End);
         m_form->listTextEditor->insertPlainText("more");
@@ -255,7 +255,7 @@ void TestZoom::listFileEditedAsTextIsSavedOnlyOnYes()
         // The toggle closes the list file; it never loads a clip over it.
         m_form->toggleZoom();
         QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
-        QVERIFY(!m_form->editingListText);
+        QVERIFY(!m_form->document().editingListText());
         QVERIFY(!m_form->listTextEditor->isVisible());
         QVERIFY(!m_form->isZoomed());
         QCOMPARE(readAll(file).endsWith("more"), answer == QMessageBox::Yes);
@@ -279,14 +279,14 @@ void TestZoom::colourCommand()
     ClipGridModel &model = *m_form->clipGrid->gridModel();
     model.setRecord(2, nullptr);
     // No current clip row: nothing is asked.
-    m_form->currentRow = 0;
+    m_form->document().setCurrentRow(0);
     ColorDialogSeam::setNextColor(Qt::red);
     m_form->action("ChangeColor1")->trigger();
     QCOMPARE(model.record(1)->color, clWindow);
     ColorDialogSeam::reset();
 
     // A row without a record gets one, of type 1.
-    m_form->currentRow = 2;
+    m_form->document().setCurrentRow(2);
     ColorDialogSeam::setNextColor(QColor(0x11, 0x22, 0x33));
     m_form->action("ChangeColor1")->trigger();
     QVERIFY(model.record(2));
@@ -295,16 +295,16 @@ void TestZoom::colourCommand()
     QCOMPARE(model.record(2)->text, QString("b"));
     QCOMPARE(model.record(1)->color, clWindow);  // only the current row
 
-    QVERIFY(m_form->listChanged());  // a colour is a change of the list
+    QVERIFY(m_form->document().listChanged());  // a colour is a change of the list
 
     // The chooser opens with the last colour; Cancel changes nothing.
-    m_form->setListChanged(false);
-    m_form->currentRow = 3;
+    m_form->document().setListChanged(false);
+    m_form->document().setCurrentRow(3);
     ColorDialogSeam::setNextColor(QColor());
     m_form->action("ChangeColor1")->trigger();
     QCOMPARE(ColorDialogSeam::lastInitialColor(), QColor(0x11, 0x22, 0x33));
     QCOMPARE(model.record(3)->color, clWindow);
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
 }
 
 QImage TestZoom::rowImage(int row)

@@ -94,9 +94,9 @@ void TestCapture::copiesBecomeClipsInOrder()
     ExternalClipboard::copyText("A");
     ExternalClipboard::copyText("a");
     QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"a", "A", "B", "A"}), 10000);
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
     QCOMPARE(m_app->config.LastText, QString("a"));
-    QCOMPARE(m_form->currentRow, 1);
+    QCOMPARE(m_form->document().currentRow(), 1);
 }
 
 void TestCapture::marksImagesAndOwnWritesAreNotCaptured()

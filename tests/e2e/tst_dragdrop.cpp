@@ -149,7 +149,7 @@ void TestDragDrop::textDroppedInFromAnotherProgram()
     ClipGrid &grid = *m_form->clipGrid;
 
     // The current clip has text; No: a new clip at the top, the current one kept.
-    m_form->currentRow = 1;
+    m_form->document().setCurrentRow(1);
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     dropOnto(2);  // where it lands does not matter
     QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{text, "current", "other", ""}), 15000);
@@ -158,7 +158,7 @@ void TestDragDrop::textDroppedInFromAnotherProgram()
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
 
     // Yes: the current clip's text and record take the dropped text.
-    m_form->currentRow = 3;
+    m_form->document().setCurrentRow(3);
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     dropOnto(1);
     QTRY_COMPARE_WITH_TIMEOUT(grid.cell(1, 3), text, 15000);
@@ -166,7 +166,7 @@ void TestDragDrop::textDroppedInFromAnotherProgram()
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
 
     // An empty current clip is filled without a question.
-    m_form->currentRow = 4;
+    m_form->document().setCurrentRow(4);
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     dropOnto(2);
     QTRY_COMPARE_WITH_TIMEOUT(grid.cell(1, 4), text, 15000);
@@ -185,20 +185,20 @@ void TestDragDrop::pressAndReleaseMovesAClip()
              + moveTo(cellCentre(2)) + settle + QStringList{"mouseup", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{"c1", "c5", "c2", "c3", "c4", "c6"}), 15000);
     QCOMPARE(gridTags(grid), (QList<int>{100, 104, 101, 102, 103, 105}));
-    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(m_form->document().currentRow(), 2);
     QCOMPARE(grid.currentGridRow(), 2);
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
 
     // Released on the title row: nothing moves.
-    m_form->setListChanged(false);
+    m_form->document().setListChanged(false);
     const QPoint title = grid.horizontalHeader()->mapToGlobal(QPoint(grid.columnWidth(0) + 20, 5));
     runMouse(moveTo(cellCentre(4)) + settle + QStringList{"mousedown", "1"} + settle + moveTo(title) + settle
              + QStringList{"mouseup", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
     QTest::qWait(300);
     QCOMPARE(gridColumn(grid, 1), (QStringList{"c1", "c5", "c2", "c3", "c4", "c6"}));
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
 }
 
 void TestDragDrop::clicksGoThroughAShownHint()
@@ -224,7 +224,7 @@ void TestDragDrop::clicksGoThroughAShownHint()
     QVERIFY(m_form->gridHint->geometry().contains(cellCentre(3)));
     runMouse({"click", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), longClip, 10000);
-    QCOMPARE(m_form->currentRow, 3);
+    QCOMPARE(m_form->document().currentRow(), 3);
 
     // A click on the row below a multi-line hint.
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
@@ -233,7 +233,7 @@ void TestDragDrop::clicksGoThroughAShownHint()
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
     runMouse(QStringList{"mousemove", "--sync"} + moveTo(cellCentre(2)).mid(1) + settle + QStringList{"click", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QString("below"), 10000);
-    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(m_form->document().currentRow(), 2);
 }
 
 SNAPHOLD_TEST_MAIN(TestDragDrop)

@@ -108,12 +108,12 @@ void TestPaste::rowPasteCountsFromTheCurrentRow()
 {
     m_app->config.RowPaste = true;
     makeForm({"r1", "r2", "r3", "r4"});
-    m_form->currentRow = 3;
+    m_form->document().setCurrentRow(3);
     pasteAndExpect({"key", "ctrl+shift+0"}, "r3");
     pasteAndExpect({"key", "ctrl+shift+1"}, "r3r4");
     pasteAndExpect({"key", "ctrl+shift+7"}, "r3r4r4");  // past the end: the last row
     // With no current clip (a press outside the rows) nothing is pasted.
-    m_form->currentRow = -1;
+    m_form->document().setCurrentRow(-1);
     QApplication::clipboard()->setText("unchanged");
     QVERIFY(!xdo({"key", "ctrl+shift+2"}).isNull());
     QTest::qWait(300);
@@ -137,7 +137,7 @@ void TestPaste::seriesPasteDownAndUp()
     QFETCH(QStringList, pasted);
     m_app->config.PowerPaste = quint16(powerPaste);
     makeForm({"a", "b", "c"});
-    m_form->currentRow = start;
+    m_form->document().setCurrentRow(start);
     QString expected;
     for (const QString &clip : pasted) {
         expected += clip;
@@ -203,11 +203,11 @@ void TestPaste::pressingAClipCopiesIt()
 
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(2));
     QCOMPARE(readClipboardFromOutside(), QString("second"));
-    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(m_form->document().currentRow(), 2);
     QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 6 bytes"));
 
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier, cellCenter(1));
-    QCOMPARE(m_form->currentRow, 2);  // a Control press only selects
+    QCOMPARE(m_form->document().currentRow(), 2);  // a Control press only selects
     QCOMPARE(readClipboardFromOutside(), QString("second"));
 
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cellCenter(1));
@@ -226,7 +226,7 @@ void TestPaste::copyClipAndMinimizeOnCopy()
     ClipGrid &grid = *m_form->clipGrid;
     grid.selectRow(1);  // grid row 2
     m_form->action("SelectClip1")->trigger();
-    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(m_form->document().currentRow(), 2);
     QCOMPARE(readClipboardFromOutside(), QString("second"));
     QVERIFY(!m_form->minimizedToTray);
 

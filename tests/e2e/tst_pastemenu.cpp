@@ -93,7 +93,7 @@ void TestPasteMenu::hotkeyFilterAndEnterPaste()
     clips[10] = tokyo;  // row 11: beyond the ten shown at first
     makeForm(clips, {"", "Address"});
     const QStringList before = gridColumn(*m_form->clipGrid, 1);
-    m_form->currentRow = 4;
+    m_form->document().setCurrentRow(4);
 
     QVERIFY(!xdo({"key", "ctrl+alt+v"}).isNull());
     PasteMenuPopup *popup = waitForMenu();
@@ -117,7 +117,7 @@ void TestPasteMenu::hotkeyFilterAndEnterPaste()
     // Choosing changes neither the list, nor the current row, nor what
     // capture last took.
     QCOMPARE(gridColumn(*m_form->clipGrid, 1), before);
-    QCOMPARE(m_form->currentRow, 4);
+    QCOMPARE(m_form->document().currentRow(), 4);
     QVERIFY(m_app->config.LastText.isEmpty());
 }
 

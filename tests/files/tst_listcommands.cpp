@@ -92,7 +92,7 @@ void TestListCommands::setClips(const QStringList &texts)
 {
     for (int i = 0; i < texts.size(); ++i)
         m_form->clipGrid->setCell(1, i + 1, texts[i]);
-    m_form->setListChanged(true);
+    m_form->document().setListChanged(true);
 }
 
 void TestListCommands::saveNewListAsksForAName()
@@ -105,7 +105,7 @@ void TestListCommands::saveNewListAsksForAName()
     QCOMPARE(FileDialogSeam::lastTitle(), QString("Save Clip List"));  // titled after its command
     QCOMPARE(readAll(target), clipFile({"one", "two"}));
     QCOMPARE(m_app->config.LastUsedClipFile, target);
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
     QCOMPARE(m_form->statusPanel->text(), target);
     QMenu *lists = m_form->menuBar()->findChild<QMenu *>("Lists1");
     QCOMPARE(lists->actions().size(), 1);
@@ -132,7 +132,7 @@ void TestListCommands::saveOfATemporaryListMovesIt()
     const QString temporary = TempFileName("_TC", 1);
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
     QCOMPARE(readAll(temporary), clipFile({"captured"}));
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
 
     const QString target = m_clips + "Named.clp";
     FileDialogSeam::setNextFileName(target);
@@ -183,7 +183,7 @@ void TestListCommands::openFailuresLeaveTheListAlone()
     QVERIFY2(m_form->statusPanel->text().contains(message), qPrintable(m_form->statusPanel->text()));
     QCOMPARE(clips().mid(0, 2), (QStringList{"mine", "ours"}));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "current.clp");
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
 }
 
 void TestListCommands::openCancelledKeepsTheList()
@@ -195,7 +195,7 @@ void TestListCommands::openCancelledKeepsTheList()
     m_form->openClipList();
     QCOMPARE(MessageBoxSeam::lastText(), QString("Would you like to save your changes?"));
     QCOMPARE(clips().first(), QString("mine"));
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
 }
 
 void TestListCommands::appendAddsAfterTheLastClip()
@@ -205,7 +205,7 @@ void TestListCommands::appendAddsAfterTheLastClip()
     FileDialogSeam::setNextFileName(m_clips + "more.clp");
     m_form->appendClipList();  // into an empty list
     QCOMPARE(clips(), (QStringList{"x", "y", "z", ""}));
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "more.clp");
 
     FileDialogSeam::setNextFileName(m_clips + "more.clp");
@@ -245,7 +245,7 @@ void TestListCommands::listsMenu()
     QVERIFY(work);
     work->actions().first()->trigger();
     QCOMPARE(clips().first(), QString("from x"));
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
 
     // Rebuilding the menu leaves one sub-menu per folder, not one more each time.
     for (int i = 0; i < 3; ++i)
@@ -271,11 +271,11 @@ void TestListCommands::editAsTextAndSave()
     m_form->editClipListAsText();
     QVERIFY(m_form->isVisible());  // back on top, and still shown
     QVERIFY(m_form->windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(m_form->editingListText);
+    QVERIFY(m_form->document().editingListText());
     QVERIFY(m_form->listTextEditor->isVisible() || !m_form->isVisible());
     QCOMPARE(m_form->listTextEditor->toPlainText(), QString(text).replace("\r\n", "\n"));
     m_form->saveClipList();  // no dialog while editing as text
-    QVERIFY(!m_form->editingListText);
+    QVERIFY(!m_form->document().editingListText());
     QCOMPARE(readAll(file), text.toUtf8());
 
     FileDialogSeam::setNextFileName(file);
@@ -319,7 +319,7 @@ void TestListCommands::saveOnCloseChoices()
     m_app->config.minimizeToTray = false;
     makeForm();
     setClips({"bye"});
-    m_form->setListChanged(changed);
+    m_form->document().setListChanged(changed);
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     FileDialogSeam::setNextFileName(m_clips + "Asked.clp");
     m_form->close();
@@ -337,7 +337,7 @@ void TestListCommands::commandLineAndLastListAtStart()
     m_app->config.LastUsedClipFile = m_clips + "last.clp";
     makeForm();
     QCOMPARE(clips().first(), QString("from last"));
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
 
     writeFile(m_clips + "arg.clp", clipFile({"from argument"}));
     const QString started = QDir::currentPath();
@@ -380,13 +380,13 @@ void TestListCommands::fullDiskKeepsTheOldFile()
     m_app->config.LastUsedClipFile = list;
     m_form->saveClipList();
     QCOMPARE(readAll(list), clipFile({"old clip"}));
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
     QVERIFY(m_form->statusPanel->text().contains("list.clp"));
     QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files).size(), 2);  // no partial file left
 
     QFile::remove(mountPoint.path() + "/filler");
     m_form->saveClipList();  // the next save succeeds
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
     QVERIFY(readAll(list).contains("second"));
 }
 
@@ -466,11 +466,11 @@ void TestListCommands::savedListStaysUnchangedAfterFocusOut()
     else
         m_form->action(command)->trigger();
     QCOMPARE(readAll(m_clips + "sorted.clp"), clipFile({"a", "b"}));
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
     m_form->listTextEditor->show();
     m_form->listTextEditor->setFocus();  // the grid loses the focus
     QTRY_VERIFY(!m_form->clipGrid->hasFocus());
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
 }
 
 void TestListCommands::longerListComesBackWhole_data()
@@ -494,7 +494,7 @@ void TestListCommands::longerListComesBackWhole()
     makeForm(6);
     setClips({"1", "2", "3", "4", "5"});
     QStringList saved{"1", "2", "3", "4", "5"};
-    m_form->currentRow = 1;
+    m_form->document().setCurrentRow(1);
     for (const char *text : {"e", "d", "c", "b", "a"}) {
         m_form->insertClip();
         m_form->clipGrid->setCell(1, 1, text);
@@ -509,7 +509,7 @@ void TestListCommands::longerListComesBackWhole()
     m_app->config.LastUsedClipFile = how == "start" ? file : QString();
     makeForm(6);
     setClips(before);
-    m_form->setListChanged(false);
+    m_form->document().setListChanged(false);
     FileDialogSeam::setNextFileName(file);
     if (how == "Lists1")
         m_form->menuBar()->findChild<QMenu *>("Lists1")->actions().first()->trigger();
@@ -518,7 +518,7 @@ void TestListCommands::longerListComesBackWhole()
     else if (how != "start")
         m_form->action(how)->trigger();
     QCOMPARE(clips(), before + saved);
-    QCOMPARE(m_form->listChanged(), changed);
+    QCOMPARE(m_form->document().listChanged(), changed);
     QCOMPARE(m_app->config.ClipRows, 6);  // the setting stays; the list is longer until it changes
     for (int r = 1; r < m_form->clipGrid->gridRowCount(); ++r)
         QCOMPARE(m_form->clipGrid->gridModel()->record(r)->text, m_form->clipGrid->cell(1, r));
@@ -544,7 +544,7 @@ void TestListCommands::saveOntoTheTemporaryFileKeepsIt()
     m_form->action(command)->trigger();
     QCOMPARE(readAll(temporary), clipFile({"changed"}));
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
 }
 
 void TestListCommands::captureDuringEditAsTextSurvivesExit_data()
@@ -575,7 +575,7 @@ void TestListCommands::captureDuringEditAsTextSurvivesExit()
         m_form->saveClipList();
     else if (how == "auto-save")
         m_form->autoSaveList();
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     m_form->close();
     QCOMPARE(readAll(list), clipFile({"captured", "old"}));
@@ -622,7 +622,7 @@ void TestListCommands::saveAsOfTheTextKeepsTheList()
     FileDialogSeam::setNextFileName(m_clips + "copy.clp");
     m_form->saveListAs();
     QCOMPARE(readAll(m_clips + "copy.clp"), clipFile({"t"}));
-    QVERIFY(!m_form->editingListText);
+    QVERIFY(!m_form->document().editingListText());
     QCOMPARE(readAll(temporary), clipFile({"captured"}));
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
 }

@@ -310,7 +310,7 @@ void TestRecoveryJournal::startOffersTheClipsBack()
     QCOMPARE(MessageBoxSeam::lastText(), QString("Snaphold did not close properly. Recover 5 clips?"));
     if (yes) {
         QCOMPARE(gridColumn(*form.clipGrid, 1), (QStringList{"one", "two", "three", "four", "five"}));
-        QVERIFY(form.listChanged());
+        QVERIFY(form.document().listChanged());
         QCOMPARE(app.config.LastUsedClipFile, list);
         QVERIFY(RecoveryJournal().recover().has_value());  // kept until the list is saved
         form.saveClipList();
@@ -319,7 +319,7 @@ void TestRecoveryJournal::startOffersTheClipsBack()
         QVERIFY(!RecoveryJournal().recover().has_value());
     } else {
         QCOMPARE(form.clipGrid->cell(1, 1), QString("saved"));
-        QVERIFY(!form.listChanged());
+        QVERIFY(!form.document().listChanged());
         form.waitForJournal();
         QVERIFY(!RecoveryJournal().recover().has_value());
     }
@@ -365,7 +365,7 @@ void TestRecoveryJournal::changesReachTheJournalWithinASecond()
     form->startRecoveryJournal();
     for (const char *text : {"first", "second", "third"}) {
         form->clipGrid->setCell(1, 1, text);
-        form->setListChanged(true);
+        form->document().setListChanged(true);
     }
     QTRY_VERIFY_WITH_TIMEOUT(RecoveryJournal().recover().has_value(), 3000);
     QCOMPARE(textsOf(RecoveryJournal().recover()), QStringList{"third"});
@@ -388,7 +388,7 @@ void TestRecoveryJournal::aSaveEmptiesTheJournalAfterItsPendingRecord()
     form->startRecoveryJournal();
     for (const char *text : {"one", "two", "three"}) {
         form->clipGrid->setCell(1, 1, text);
-        form->setListChanged(true);
+        form->document().setListChanged(true);
         form->flushJournal();
     }
     form->saveClipList();
@@ -397,7 +397,7 @@ void TestRecoveryJournal::aSaveEmptiesTheJournalAfterItsPendingRecord()
     QVERIFY(!RecoveryJournal().recover().has_value());
     // A change after the save is journaled after the clear.
     form->clipGrid->setCell(1, 1, "four");
-    form->setListChanged(true);
+    form->document().setListChanged(true);
     form->flushJournal();
     form->waitForJournal();
     QCOMPARE(textsOf(RecoveryJournal().recover()), QStringList{"four"});
@@ -418,7 +418,7 @@ void TestRecoveryJournal::aFailedSaveAtTheEndKeepsTheJournal()
     form->startRecoveryJournal();
     form->show();
     form->clipGrid->setCell(1, 1, "kept");
-    form->setListChanged(true);
+    form->document().setListChanged(true);
     QSignalSpy closed(form.get(), &MainWindow::closed);
 
     MessageBoxSeam::setNextAnswer(QMessageBox::Cancel);
@@ -461,7 +461,7 @@ void TestRecoveryJournal::saveAsAfterAFailedSaveAtTheEnd()
     form->startRecoveryJournal();
     form->show();
     form->clipGrid->setCell(1, 1, "saved elsewhere");
-    form->setListChanged(true);
+    form->document().setListChanged(true);
     const QString other = app.config.ClipFolderLocation + "other.clp";
     MessageBoxSeam::setNextAnswer(QMessageBox::Save);
     FileDialogSeam::setNextFileName(other);

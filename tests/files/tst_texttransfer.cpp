@@ -161,14 +161,14 @@ void TestTextTransfer::importAsList()
     makeForm();
     m_form->clipGrid->setCell(0, 5, "old title");
     m_form->clipGrid->setCell(1, 5, "old clip");
-    m_form->setListChanged(true);
+    m_form->document().setListChanged(true);
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     FileDialogSeam::setNextFileName(file);
     m_form->action("ImportTextFile1")->trigger();
     QCOMPARE(clips(), (QStringList{"abc", "", "def", "", ""}));
     QCOMPARE(gridColumn(*m_form->clipGrid, 0), (QStringList{"", "", "", "", ""}));
     QCOMPARE(m_form->clipGrid->gridModel()->record(3)->text, QString("def"));
-    QVERIFY(!m_form->listChanged());
+    QVERIFY(!m_form->document().listChanged());
     QVERIFY(!m_form->clipGrid->modified());
     QCOMPARE(m_app->config.LastUsedClipFile, m_app->config.ClipFolderLocation + "before.clp");
 
@@ -209,13 +209,13 @@ void TestTextTransfer::importCancelledOrRefusedKeepsTheList()
     }
     makeForm();
     m_form->clipGrid->setCell(1, 1, "mine");
-    m_form->setListChanged(true);
+    m_form->document().setListChanged(true);
     m_form->showStatus(QString());
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     FileDialogSeam::setNextFileName(kind == "cancel" ? QString() : file);
     m_form->importTextFile();
     QCOMPARE(clips().first(), QString("mine"));
-    QVERIFY(m_form->listChanged());
+    QVERIFY(m_form->document().listChanged());
     QVERIFY2(m_form->statusPanel->text().contains(status), qPrintable(m_form->statusPanel->text()));
 
     if (kind == "huge") {
@@ -242,11 +242,11 @@ void TestTextTransfer::loadIntoClip()
 
     m_form->clipGrid->setCell(0, 2, "title stays");
     m_form->clipGrid->gridModel()->setClipColor(2, 255);
-    m_form->setListChanged(false);
+    m_form->document().setListChanged(false);
     m_form->clipGrid->selectRow(1);  // view row 1 is clip row 2
     FileDialogSeam::setNextFileName(file);
     m_form->action("LoadTextFileIntoClip1")->trigger();
-    QCOMPARE(m_form->currentRow, 2);
+    QCOMPARE(m_form->document().currentRow(), 2);
     QCOMPARE(m_form->clipGrid->cell(1, 2), QString("abc\r\n"));
     QCOMPARE(m_form->clipGrid->gridModel()->record(2)->text, QString("abc\r\n"));
     QCOMPARE(m_form->clipGrid->cell(0, 2), QString("title stays"));
@@ -258,7 +258,7 @@ void TestTextTransfer::exportClip()
     m_app->config.LastUsedClipFile = m_app->config.ClipFolderLocation + "Work.clp";
     makeForm();
     m_form->clipGrid->setCell(1, 1, "abc");
-    m_form->currentRow = 1;
+    m_form->document().setCurrentRow(1);
     QDir().mkpath(m_dir + "out");
     const QString file = m_dir + "out/abc.txt";
     FileDialogSeam::setNextFileName(file);
@@ -279,7 +279,7 @@ void TestTextTransfer::exportClip()
     }
     QCOMPARE(m_app->config.LastExportFolder, m_dir);
 
-    m_form->currentRow = -1;  // no current clip: nothing happens, no dialog
+    m_form->document().setCurrentRow(-1);  // no current clip: nothing happens, no dialog
     FileDialogSeam::setNextFileName(m_dir + "none.txt");
     m_form->exportClipToFile();
     QVERIFY(!QFile::exists(m_dir + "none.txt"));

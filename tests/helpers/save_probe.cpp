@@ -86,7 +86,7 @@ int listRun(Config &config, bool journaled)
     if (journaled)
         form.startRecoveryJournal();
     form.clipGrid->setCell(1, 1, newClip);
-    form.setListChanged(true);
+    form.document().setListChanged(true);
     if (journaled) {
         // What the journal's tick does a second after the change.
         form.flushJournal();
@@ -97,7 +97,7 @@ int listRun(Config &config, bool journaled)
         QTextStream(stdout) << "journaled" << Qt::endl;
     }
     form.saveClipList();
-    const bool failed = form.listChanged();
+    const bool failed = form.document().listChanged();
     const QByteArray bytes = readBack(config.LastUsedClipFile);
     if (failed && !form.statusPanel->text().startsWith(QStringLiteral("Cannot write")))
         return fail(10, QStringLiteral("a failed save did not say why: ") + form.statusPanel->text());

@@ -1,0 +1,118 @@
+// The window makes its features and gives each menu, toolbar and tray
+// action its command.
+#include "app/Features.h"
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <functional>
+
+// --- list files, recovery, text files and backups (files/)
+
+// --- editing, find and replace, zoom, the grid's mouse (cliplist/)
+
+// --- capture, paste and hotkeys, options, language, updates, help
+
+Features::Features() = default;
+Features::~Features() = default;
+
+void MainWindow::createFeatures()
+{
+    m_features = std::make_unique<Features>();
+    Features &f = *m_features;
+    (void)f;
+
+    // --- list files, recovery, text files and backups (files/)
+
+    // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
+
+    // --- capture, paste and hotkeys, options, language, updates, help
+
+}
+
+void MainWindow::connectActions()
+{
+    const auto on = [this](const char *name, std::function<void()> command) {
+        QAction *item = action(QString::fromLatin1(name));
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    };
+    Features &f = *m_features;
+    (void)f;
+
+    // --- the window
+    on("Exit1", [this] { exitProgram(); });
+    on("Close2", [this] { closeFromTray(); });
+    on("Restore2", [this] { restoreWindow(); });
+    on("Minimize1", [this] { minimizeWindow(); });
+    on("StayOnTop1", [this] { toggleStayOnTop(); });
+
+    // --- list files, recovery, text files and backups (files/)
+    on("NewClipList1", [this] { newClipList(); });
+    on("btnNew", [this] { newClipList(); });
+    on("OpenClipList1", [this] { openClipList(); });
+    on("btnOpen", [this] { openClipList(); });
+    on("SaveClipList1", [this] { saveClipList(); });
+    on("btnSave", [this] { saveClipList(); });
+    on("SaveAs1", [this] { saveListAs(); });
+    on("EditClipList1", [this] { editClipListAsText(); });
+    on("AppendClipList1", [this] { appendClipList(); });
+    on("ImportTextFile1", [this] { importTextFile(); });
+    on("ImportTextFileIntoCell1", [this] { loadTextFileIntoClip(); });
+    on("LoadTextFileIntoClip1", [this] { loadTextFileIntoClip(); });
+    on("ExportCliptoFile1", [this] { exportClipToFile(); });
+    on("SaveCliptoTextFile1", [this] { exportClipToFile(); });
+    on("btnExportClip", [this] { exportClipToFile(); });
+    on("BackupClipLists1", [this] { backupClipLists(); });
+    on("RestoreClipLists1", [this] { restoreClipLists(); });
+    // Lists saved, deleted or moved outside the program show the next time
+    // the menu opens.
+    connect(menuBar()->findChild<QMenu *>(QStringLiteral("Lists1")), &QMenu::aboutToShow, this,
+            [this] { refreshLists(); });
+
+    // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
+    on("InsertClip1", [this] { insertClip(); });
+    on("InsertClip2", [this] { insertClip(); });
+    on("btnInsert", [this] { insertClip(); });
+    on("Delete1", [this] { deleteClips(); });
+    on("Delete2", [this] { deleteClips(); });
+    on("btnDelete", [this] { deleteClips(); });
+    on("RemoveDuplicates1", [this] { removeDuplicates(); });
+    on("MoveDown1", [this] { moveClipDown(); });
+    on("MoveUp1", [this] { moveClipUp(); });
+    on("SortClips1", [this] { sortAscending(); });
+    on("SortDescending1", [this] { sortDescending(); });
+    on("ClearClipList1", [this] { clearClipList(); });
+    on("btnZoom", [this] { toggleZoom(); });
+    on("Expand1", [this] { toggleZoom(); });
+    on("Contract1", [this] { toggleZoom(); });
+    on("ZoomIn1", [this] { toggleZoom(); });
+    on("ChangeColor1", [this] { changeClipColor(); });
+    on("Find1", [this] { find(); });
+    on("FindandReplace1", [this] { findAndReplace(); });
+
+    // --- capture, paste and hotkeys, options, language, updates, help
+    on("AppendMode1", [this] { toggleAppendMode(); });
+    on("btnAppendMode", [this] { toggleAppendMode(); });
+    on("SuspendClipArchiving1", [this] { toggleSuspendArchiving(); });
+    on("SuspendClipArchiving2", [this] { toggleSuspendArchiving(); });
+    on("btnSuspendArchiving", [this] { toggleSuspendArchiving(); });
+    on("ClearClipboard1", [this] { clearClipboard(); });
+    on("SelectClip1", [this] { copyCurrentClip(); });
+    on("SelectAll1", [this] { copyAllClips(); });
+    on("Options1", [this] { showOptions(); });
+    on("btnOptions", [this] { showOptions(); });
+    on("CheckforNewVersion1", [this] { checkForNewVersionNow(); });
+    on("Contents1", [this] { showHelpContents(); });
+    on("Help3", [this] { showHelpContents(); });
+    on("KeywordSearch1", [this] { searchHelpKeyword(); });
+    on("TipoftheDay1", [this] { showTipOfTheDay(); });
+    on("GettingStartedVideo1", [this] { openGettingStartedVideo(); });
+    on("SnapholdWebPage1", [this] { openSnapholdWebPage(); });
+    on("TarnwellWebPage1", [this] { openTarnwellWebPage(); });
+    on("EmailFeedback1", [this] { emailFeedback(); });
+    on("OtherTarnwellSoftware1", [this] { openOtherSoftwarePage(); });
+    on("About1", [this] { showAbout(); });
+
+}

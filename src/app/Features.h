@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+// The window's features, each in its own folder, owning its own state and
+// given only what it needs: the clip list document, the window's door
+// (ListWindow) and, where one feature relies on another, that feature's own
+// small door. The window makes them after its menus (createFeatures) and
+// they go before the window's parts.
+
+// --- list files, recovery, text files and backups (files/)
+
+// --- editing, find and replace, zoom, the grid's mouse (cliplist/)
+
+// --- capture, paste and hotkeys, options, language, updates, help
+
+struct Features {
+    Features();
+    ~Features();
+
+    // --- list files, recovery, text files and backups (files/)
+
+    // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
+
+    // --- capture, paste and hotkeys, options, language, updates, help
+
+};

@@ -1,0 +1,42 @@
+#include "cliplist/ClipListDocument.h"
+
+#include "cliplist/ClipGrid.h"
+#include "settings/AppGlobals.h"
+#include "settings/Config.h"
+#include "shell/FileUtils.h"
+
+ClipListDocument::ClipListDocument(ClipGrid &grid, QPlainTextEdit &textEditor, QObject *parent)
+    : QObject(parent), m_grid(grid), m_textEditor(textEditor)
+{
+    connect(grid.gridModel(), &ClipGridModel::contentChanged, this, &ClipListDocument::contentChanged);
+}
+
+ClipGridModel &ClipListDocument::model() const
+{
+    return *m_grid.gridModel();
+}
+
+QString ClipListDocument::fileName() const
+{
+    return AppConfig->LastUsedClipFile;
+}
+
+void ClipListDocument::setFileName(const QString &fileName)
+{
+    AppConfig->LastUsedClipFile = fileName;
+}
+
+bool ClipListDocument::isTemporaryList() const
+{
+    return AppConfig->LastUsedClipFile.contains(GetTempFolder());
+}
+
+bool ClipListDocument::listChanged() const
+{
+    return m_grid.modified();
+}
+
+void ClipListDocument::setListChanged(bool changed)
+{
+    m_grid.setModified(changed);
+}
