@@ -12,6 +12,7 @@
 #include "BenchUtil.h"
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
+#include "files/ListRecovery.h"
 #include "cliplist/ClipGrid.h"
 #include "files/ClipListFormat.h"
 #include "platform/WorkingSet.h"
@@ -66,7 +67,7 @@ std::unique_ptr<MainWindow> makeForm(const ListShape &shape)
     // At the top: new captures push it down, and it stays in the list.
     if (shape.bigClip > 0)
         grid.setCell(1, 1, QString(shape.bigClip, QLatin1Char('x')));
-    form->startRecoveryJournal();
+    form->features().recovery->startRecoveryJournal();
     return form;
 }
 
@@ -87,9 +88,9 @@ Cost capture(MainWindow &form, QRandomGenerator &rng, int count, bool waitEach, 
     for (int i = 0; i < count; ++i) {
         form.archiveClipboardText(texts[i]);
         if (waitEach)
-            form.waitForJournal();
+            form.features().recovery->waitForJournal();
     }
-    form.waitForJournal();
+    form.features().recovery->waitForJournal();
     return {(processCpuMs() - cpu) / count, double(bytesWritten() - bytes) / count};
 }
 
@@ -109,7 +110,7 @@ void run(const ListShape &shape)
     const Cost storm = capture(*form, rng, shape.rows > 10000 ? 200 : 1000, false);
     report("  a capture in a storm (CPU, all threads)", storm.cpuMs, "ms");
     report("  a capture in a storm (bytes written)", storm.bytes / 1024, "KB");
-    form->endRecoveryJournal();
+    form->features().recovery->endRecoveryJournal();
 }
 
 void runHugeCapture()
@@ -124,7 +125,7 @@ void runHugeCapture()
     const Cost later = capture(*form, rng, 20, true);
     report("  each capture after it (CPU, all threads)", later.cpuMs, "ms");
     report("  each capture after it (bytes written)", later.bytes / 1024, "KB");
-    form->endRecoveryJournal();
+    form->features().recovery->endRecoveryJournal();
 }
 
 void runExit(const QString &folder)
@@ -184,11 +185,11 @@ void runSettledMemory()
         bytes = QByteArray();
         form->archiveClipboardText(text);
     }
-    form->waitForJournal();
+    form->features().recovery->waitForJournal();
     QCoreApplication::processEvents();
     std::printf("a 10 MB ASCII capture into 1,000 clips, its record written:\n");
     report("  the program's growth once settled", residentMegabytes() - before, "MB");
-    form->endRecoveryJournal();
+    form->features().recovery->endRecoveryJournal();
 }
 
 } // namespace

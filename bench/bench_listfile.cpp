@@ -6,6 +6,7 @@
 #include "BenchUtil.h"
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
+#include "files/ListCommands.h"
 #include "cliplist/ClipGrid.h"
 #include "settings/Config.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char *argv[])
     // The first read into an empty list: what it holds and its peak.
     const double idle = residentMegabytes();
     resetPeakResident();
-    const double firstRead = medianMicros(1, [&] { form.readClipListFile(file, false); }) / 1000.0;
+    const double firstRead = medianMicros(1, [&] { form.features().listFiles->readClipListFile(file, false); }) / 1000.0;
     const double held = residentMegabytes() - idle;
     const double peak = peakResidentMegabytes() - idle;
 
@@ -67,13 +68,13 @@ int main(int argc, char *argv[])
     }
     double read = 1e18, readReference = 1e18, write = 1e18, writeReference = 1e18;
     for (int round = 0; round < 5; ++round) {
-        read = std::min(read, medianMicros(1, [&] { form.readClipListFile(file, false); }) / 1000.0);
+        read = std::min(read, medianMicros(1, [&] { form.features().listFiles->readClipListFile(file, false); }) / 1000.0);
         readReference = std::min(readReference, medianMicros(1, [&] {
             QFile in(file);
             in.open(QIODevice::ReadOnly);
             const QString text = QString::fromUtf8(in.readAll());
         }) / 1000.0);
-        write = std::min(write, medianMicros(1, [&] { form.writeClipListFile(copy); }) / 1000.0);
+        write = std::min(write, medianMicros(1, [&] { form.features().listFiles->writeClipListFile(copy); }) / 1000.0);
         writeReference = std::min(writeReference, medianMicros(1, [&] {
             QFile out(plain);
             out.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -9,6 +9,13 @@
 #include <functional>
 
 // --- list files, recovery, text files and backups (files/)
+#include "files/AutoSave.h"
+#include "files/BackupCommands.h"
+#include "files/ListCommands.h"
+#include "files/ListRecovery.h"
+#include "files/TextFileCommands.h"
+
+#include <QLabel>
 
 // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
 
@@ -24,6 +31,19 @@ void MainWindow::createFeatures()
     (void)f;
 
     // --- list files, recovery, text files and backups (files/)
+    // The zoom editor's text is taken into the list whenever a save, the
+    // journal or a question asks for it.
+    connect(m_document, &ClipListDocument::editorsToBeTakenIn, this, &MainWindow::takeInOpenEditors);
+    const auto zoomed = [this] { return isZoomed(); };
+    f.recovery = std::make_unique<ListRecovery>(*m_document, *this, zoomed);
+    QMenu &listsMenu = *menuBar()->findChild<QMenu *>(QStringLiteral("Lists1"));
+    f.listFiles = std::make_unique<ListCommands>(*m_document, *this, listsMenu, *f.recovery,
+                                                 [&f] { f.autoSave->stop(); });
+    f.autoSave = std::make_unique<AutoSave>(*m_document, *this, *f.listFiles, zoomed,
+                                            [this] { return statusPanel->text(); });
+    f.textFiles = std::make_unique<TextFileCommands>(
+        *m_document, *this, f.listFiles->folders(), [&f] { f.listFiles->promptToSaveChanges(); });
+    f.backups = std::make_unique<BackupCommands>(*this, *f.listFiles);
 
     // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
 
@@ -49,27 +69,26 @@ void MainWindow::connectActions()
     on("StayOnTop1", [this] { toggleStayOnTop(); });
 
     // --- list files, recovery, text files and backups (files/)
-    on("NewClipList1", [this] { newClipList(); });
-    on("btnNew", [this] { newClipList(); });
-    on("OpenClipList1", [this] { openClipList(); });
-    on("btnOpen", [this] { openClipList(); });
-    on("SaveClipList1", [this] { saveClipList(); });
-    on("btnSave", [this] { saveClipList(); });
-    on("SaveAs1", [this] { saveListAs(); });
-    on("EditClipList1", [this] { editClipListAsText(); });
-    on("AppendClipList1", [this] { appendClipList(); });
-    on("ImportTextFile1", [this] { importTextFile(); });
-    on("ImportTextFileIntoCell1", [this] { loadTextFileIntoClip(); });
-    on("LoadTextFileIntoClip1", [this] { loadTextFileIntoClip(); });
-    on("ExportCliptoFile1", [this] { exportClipToFile(); });
-    on("SaveCliptoTextFile1", [this] { exportClipToFile(); });
-    on("btnExportClip", [this] { exportClipToFile(); });
-    on("BackupClipLists1", [this] { backupClipLists(); });
-    on("RestoreClipLists1", [this] { restoreClipLists(); });
-    // Lists saved, deleted or moved outside the program show the next time
-    // the menu opens.
-    connect(menuBar()->findChild<QMenu *>(QStringLiteral("Lists1")), &QMenu::aboutToShow, this,
-            [this] { refreshLists(); });
+    ListCommands &lists = *f.listFiles;
+    on("NewClipList1", [&lists] { lists.newClipList(); });
+    on("btnNew", [&lists] { lists.newClipList(); });
+    on("OpenClipList1", [&lists] { lists.openClipList(); });
+    on("btnOpen", [&lists] { lists.openClipList(); });
+    on("SaveClipList1", [&lists] { lists.saveClipList(); });
+    on("btnSave", [&lists] { lists.saveClipList(); });
+    on("SaveAs1", [&lists] { lists.saveListAs(); });
+    on("EditClipList1", [&lists] { lists.editClipListAsText(); });
+    on("AppendClipList1", [&lists] { lists.appendClipList(); });
+    TextFileCommands &textFiles = *f.textFiles;
+    on("ImportTextFile1", [&textFiles] { textFiles.importTextFile(); });
+    on("ImportTextFileIntoCell1", [&textFiles] { textFiles.loadTextFileIntoClip(); });
+    on("LoadTextFileIntoClip1", [&textFiles] { textFiles.loadTextFileIntoClip(); });
+    on("ExportCliptoFile1", [&textFiles] { textFiles.exportClipToFile(); });
+    on("SaveCliptoTextFile1", [&textFiles] { textFiles.exportClipToFile(); });
+    on("btnExportClip", [&textFiles] { textFiles.exportClipToFile(); });
+    BackupCommands &backups = *f.backups;
+    on("BackupClipLists1", [&backups] { backups.backupClipLists(); });
+    on("RestoreClipLists1", [&backups] { backups.restoreClipLists(); });
 
     // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
     on("InsertClip1", [this] { insertClip(); });

@@ -9,6 +9,11 @@
 // they go before the window's parts.
 
 // --- list files, recovery, text files and backups (files/)
+class AutoSave;
+class BackupCommands;
+class ListCommands;
+class ListRecovery;
+class TextFileCommands;
 
 // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
 
@@ -19,6 +24,11 @@ struct Features {
     ~Features();
 
     // --- list files, recovery, text files and backups (files/)
+    std::unique_ptr<ListRecovery> recovery;
+    std::unique_ptr<ListCommands> listFiles;
+    std::unique_ptr<AutoSave> autoSave;
+    std::unique_ptr<TextFileCommands> textFiles;
+    std::unique_ptr<BackupCommands> backups;
 
     // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
 

@@ -8,10 +8,11 @@
 #include "cliplist/ClipListDocument.h"
 #include "cliplist/EmptyListHint.h"
 #include "cliplist/ClipGrid.h"
-#include "files/TemporaryLists.h"
 #include "dialogs/TipOfTheDayDialog.h"
 #include "files/AutoBackupRunner.h"
-#include "files/JournalWriter.h"
+#include "files/AutoSave.h"
+#include "files/ListCommands.h"
+#include "files/ListRecovery.h"
 #include "paste/PasteMenu.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/SystemClipboard.h"
@@ -100,12 +101,9 @@ void MainWindow::createControls()
     });
 
     trimMemoryTimer.setObjectName(QStringLiteral("TrimMemoryTimer"));
-    autoSaveTimer.setObjectName(QStringLiteral("AutoSaveTimer"));
     hintTimer.setObjectName(QStringLiteral("HintTimer"));
     trimMemoryTimer.setInterval(600000);
     connect(&trimMemoryTimer, &QTimer::timeout, this, &MainWindow::trimMemory);
-    autoSaveTimer.setInterval(300000);
-    connect(&autoSaveTimer, &QTimer::timeout, this, &MainWindow::autoSaveList);
     hintTimer.setInterval(1000);
     tipOfTheDay = new TipOfTheDayDialog(this);
     tipOfTheDay->Tips = TipOfTheDayDialog::BuiltInTips();
@@ -119,19 +117,6 @@ void MainWindow::createControls()
             clipGridColumnWidthsChanged();
     });
     connect(clipGrid, &ClipGrid::keyPressed, this, &MainWindow::clipGridKeyPressed);
-    // Every change of the list, and every keystroke in the zoom editor,
-    // starts the periodic auto-save when it is on.
-    auto listChanging = [this] {
-        if (!AppConfig->PeriodicAutoSave)
-            autoSaveTimer.stop();
-        else if (!autoSaveTimer.isActive())
-            autoSaveTimer.start();
-    };
-    connect(clipGrid->gridModel(), &ClipGridModel::contentChanged, this, listChanging);
-    connect(listTextEditor, &QPlainTextEdit::textChanged, this, [this, listChanging] {
-        if (isZoomed())
-            listChanging();
-    });
     // A cell edited in place keeps its record equal to it; a row without a
     // record (appended by Delete, say) gets one first.
     connect(clipGrid->gridModel(), &ClipGridModel::cellEdited, this,
@@ -197,21 +182,17 @@ void MainWindow::createWindow()
     resizeFitsColumn = false;
     fitClipColumn();
     createLanguageMenu();
-    refreshLists();
+    features().listFiles->refreshLists();
     registerHotkeys();
     if (!AppConfig->LastUsedClipFile.isEmpty())
         showStatus(AppConfig->LastUsedClipFile);
     SetUpClipRows(*grid.gridModel(), SaneClipRows(AppConfig->ClipRows));
     AppConfig->ClipRows = grid.gridRowCount();
-    m_openFolder = m_saveFolder = AppConfig->LastUsedFolder;
     resizeFitsColumn = true;
     canClose = false;
     m_document->setCurrentRow(1);
     m_document->setCurrentColumn(1);
-    // A list auto-saved where older versions kept it moves to its place first.
-    MoveOldTemporaryLists(OldTemporaryListFolder(), GetTempFolder(), AppConfig->LastUsedClipFile);
-    if (QFileInfo(AppConfig->LastUsedClipFile).isFile())
-        openList(AppConfig->LastUsedClipFile, false);
+    features().listFiles->openLastUsedList();
     listTextEditor->document()->setModified(false);
     grid.clearSelection();
     grid.setModified(false);
@@ -389,8 +370,8 @@ bool MainWindow::closeWindow()
         // When the whole application quits (the session's end), the question
         // was put when the desktop asked for the data.
         const auto mayAsk = [this] { return !m_quitting && !m_endingWithoutQuestions; };
-        saveFailed = saveListOnClose(mayAsk);
-        if (saveFailed && mayAsk() && !saveAsAfterFailedSave()) {
+        saveFailed = features().autoSave->saveListOnClose(mayAsk);
+        if (saveFailed && mayAsk() && !features().autoSave->saveAsAfterFailedSave()) {
             // The user stays with the list: the program goes on as before.
             registerHotkeys();
             setStaysOnTop(AppConfig->AlwaysOnTop);
@@ -412,11 +393,11 @@ bool MainWindow::closeWindow()
     if (saveFailed || unasked) {
         std::fprintf(stderr, saveFailed ? "snaphold: the clip list was not saved at the end; it stays in the recovery journal\n"
                                         : "snaphold: the run ended without asking to save; the changed clip list stays in the recovery journal\n");
-        keepRecoveryJournal();
+        features().recovery->keepRecoveryJournal();
     } else if (m_endingWithoutQuestions && !m_document->listChanged()) {
-        waitForJournal();
+        features().recovery->waitForJournal();
     } else {
-        endRecoveryJournal();
+        features().recovery->endRecoveryJournal();
     }
     if (m_watcher)
         m_watcher->stop();  // last: the list keeps capturing until the end
@@ -440,7 +421,7 @@ void MainWindow::commitSessionData(QSessionManager *manager)
     // the program must not end here.
     bool interacting = false;
     try {
-        saveListOnClose([&] {
+        features().autoSave->saveListOnClose([&] {
             interacting = !manager || manager->allowsInteraction();
             return interacting;
         });

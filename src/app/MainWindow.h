@@ -20,7 +20,6 @@ class ClipboardWatcher;
 class GlobalHotkeys;
 class QDropEvent;
 class QLabel;
-class JournalWriter;
 class QMenu;
 class QPlainTextEdit;
 class QSessionManager;
@@ -31,7 +30,6 @@ class SystemClipboard;
 class FindReplaceDialog;
 class GridHintWindow;
 class ClipGrid;
-struct ParsedClip;
 struct RemoteRequest;
 class TipOfTheDayDialog;
 class VersionCheck;
@@ -61,7 +59,6 @@ public:
     QMenu *trayMenu = nullptr;
     QMenu *clipListMenu = nullptr;
     QTimer trimMemoryTimer;
-    QTimer autoSaveTimer;
     QTimer hintTimer;
     TipOfTheDayDialog *tipOfTheDay = nullptr;
     QTimer updateCheckTimer;
@@ -131,7 +128,6 @@ public:
     void trayIconClicked();
     void trimMemory();
     void windowDeactivated();
-    void autoSaveList();
     // capture/
     // Turns the clipboard's new text into a clip.
     void archiveClipboardText(const QString &text);
@@ -194,32 +190,6 @@ public:
     void showPendingHint();
     void hideGridHint();
     void dropText(const QString &text);
-    // files/
-    // Writes the list; false (with the reason in the status panel) when the
-    // file could not be written whole. The old file is kept then.
-    bool writeClipListFile(const QString &fileName);
-    // Reads a list into the grid, replacing it or after its last clip;
-    // throws SnapholdError and leaves the list as it was when the file
-    // cannot be read.
-    void readClipListFile(const QString &fileName, bool append);
-    void promptToSaveChanges();
-    bool saveEditedListText(const QString &fileName);
-    void refreshLists();
-    void openListFromMenu(QAction *item);
-    void autoOpenFile(const QString &fileName);
-    void newClipList();
-    void openClipList();
-    void saveClipList();
-    void saveListAs();
-    void editClipListAsText();
-    void appendClipList();
-    QString newTempClipFileName();
-    // mayAsk, when given, is asked before the save question is put.
-    // True when a save was wanted and failed: the list is still changed.
-    bool saveListOnClose(const std::function<bool()> &mayAsk = {});
-    // After a save at the end failed: says so and offers Save As until the
-    // list is saved (true) or the user cancels (false).
-    bool saveAsAfterFailedSave();
     // shell/ (help, web pages, mail)
     void showHelpContents();
     void searchHelpKeyword();
@@ -231,12 +201,6 @@ public:
     // dialogs/
     void showTipOfTheDay();
     void showAbout();
-    // files/ (text files and backups)
-    void importTextFile();
-    void loadTextFileIntoClip();
-    void exportClipToFile();
-    void backupClipLists();
-    void restoreClipLists();
     // update/
     // Asks the update server for the current version and tells the user;
     // Quiet: no message after the version file; Auto: a check the user did
@@ -250,20 +214,6 @@ public:
     // i18n/
     void createLanguageMenu();
     void languageItemClicked(QAction *item);
-    // files/ recovery journal
-    QTimer journalTimer;  // batches changes into one journal record a second
-    // Takes the journal (unless another copy holds it), offers back what a
-    // run that did not end in order left in it, and journals every change.
-    void startRecoveryJournal();
-    void offerRecovery(const QString &listFile, const std::vector<ParsedClip> &clips, bool damaged = false);
-    void flushJournal();        // a record of the list, written on the journal's thread
-    void waitForJournal();      // returns once every record asked for is written
-    void listWrittenToFile();   // the journal is emptied
-    void endRecoveryJournal();  // an orderly end: the journal goes
-    void keepRecoveryJournal(); // an end whose save failed: the list stays journaled
-    // The process ends from under the window (the toolkit exits when the X
-    // server goes away): the list is journaled as at a signal's end.
-    void journalBeforeExit();
 
 signals:
     // The window has closed for good and written the settings: the run ends.
@@ -290,9 +240,6 @@ private:
     void joinClipboardWatch();
     void registerHotkeys();
     void sendPaste();  // the paste keystroke after a clip went on the clipboard
-    bool openList(const QString &fileName, bool append);
-    void endListEditing();
-    void saveSettings();
     void saveWindowSettings();
     void unregisterHotkeys();
     void setUpClipGridMouse();
@@ -312,8 +259,6 @@ private:
     QIcon m_iconNormal, m_iconSuspended, m_iconAppend;
     bool m_startHidden = false;
     bool m_appendMode = false;
-    QString m_openFolder;      // where the open dialog starts
-    QString m_saveFolder;      // where the save dialog starts
     bool m_closed = false;
     bool m_quitting = false;   // the application as a whole is ending
     bool m_shownOnce = false;
@@ -323,5 +268,4 @@ private:
     bool m_endingWithoutQuestions = false;  // a signal or a lost display ends the run
     bool m_dragStarted = false; // the right press became a drag
     bool m_dropCopyOnly = false;  // after the first drag out, drops are copies only
-    std::unique_ptr<JournalWriter> m_journal;  // writes on a thread of its own
 };

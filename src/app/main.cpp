@@ -7,6 +7,8 @@
 #include "app/SingleInstance.h"
 #include "shell/Version.h"
 #include "dialogs/Splash.h"
+#include "files/ListCommands.h"
+#include "files/ListRecovery.h"
 #include "i18n/Localizer.h"
 #include "platform/SessionType.h"
 #include "platform/TerminationSignals.h"
@@ -188,9 +190,9 @@ int main(int argc, char *argv[])
             }
             // A list named on the command line (not a settings file) opens now.
             if (!firstArgument.isEmpty() && !firstArgument.contains(QLatin1String("/INI=")))
-                mainForm.autoOpenFile(firstArgument);
+                mainForm.features().listFiles->autoOpenFile(firstArgument);
             splash.reset();  // the list is open: the splash has done its part
-            mainForm.startRecoveryJournal();
+            mainForm.features().recovery->startRecoveryJournal();
             if (!mainForm.startsHidden())
                 mainForm.show();
             result = QApplication::exec();

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "capture/CapturePlacement.h"
 #include "capture/ClipboardWatcher.h"
+#include "files/ListRecovery.h"
 #include "cliplist/ClipGrid.h"
 #include "i18n/Localizer.h"
 #include "platform/EventSound.h"
@@ -53,10 +54,7 @@ void MainWindow::archiveClipboardText(const QString &text)
     }
     // A capture is journaled at once, not with the next batch of edits: a
     // copy made just before the display or the machine goes away is kept.
-    if (journalTimer.isActive()) {
-        journalTimer.stop();
-        flushJournal();
-    }
+    features().recovery->flushPendingChanges();
 }
 
 void MainWindow::clipboardTextTooLarge()

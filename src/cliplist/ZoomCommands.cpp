@@ -6,6 +6,7 @@
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipGrid.h"
 #include "cliplist/ZoomText.h"
+#include "files/ListCommands.h"
 #include "i18n/Localizer.h"
 #include "shell/Error.h"
 #include "shell/MessageBoxes.h"
@@ -81,7 +82,7 @@ void MainWindow::toggleZoom()
     const QString text = m_document->editingListText() ? PlainMemoText(listTextEditor->document()->toRawText()) : zoomText();
     if (modified && m_document->editingListText()) {
         if (ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), this))
-            saveEditedListText(m_document->editedListFile());  // reports its own failure
+            features().listFiles->saveEditedListText(m_document->editedListFile());  // reports its own failure
     } else if (m_zoom.isOpen()) {
         storeZoomEdit();
     }

@@ -5,6 +5,7 @@
 #include "cliplist/ClipList.h"
 #include "shell/DialogPlacement.h"
 #include "dialogs/HelpWindow.h"
+#include "files/ListCommands.h"
 #include "shell/RadioGroup.h"
 #include "i18n/Localizer.h"
 #include "paste/PasteLogic.h"
@@ -528,7 +529,7 @@ void TfrmConfig::bitbtnOKClick()
             }
         }
         config.ClipFolderLocation = folder;
-        m_mainForm->refreshLists();
+        m_mainForm->features().listFiles->refreshLists();
     }
 
     config.ClipRows = *rows;

@@ -1,86 +1,113 @@
 // Saving a changed list every five minutes and when the program closes.
+#include "files/AutoSave.h"
+
 #include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
+#include "cliplist/ClipListDocument.h"
+#include "cliplist/ListWindow.h"
+#include "files/ListCommands.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 #include "shell/FileUtils.h"
 #include "shell/MessageBoxes.h"
 
 #include <QFileInfo>
-#include <QLabel>
 #include <QPlainTextEdit>
 
-void MainWindow::autoSaveList()
+AutoSave::AutoSave(ClipListDocument &document, ListWindow &window, ListCommands &listFiles,
+                   std::function<bool()> isZoomed, std::function<QString()> statusText)
+    : m_document(document), m_window(window), m_listFiles(listFiles), m_statusText(std::move(statusText))
+{
+    m_timer.setObjectName(QStringLiteral("AutoSaveTimer"));
+    m_timer.setInterval(300000);
+    connect(&m_timer, &QTimer::timeout, this, &AutoSave::autoSaveList);
+    // Every change of the list, and every keystroke in the zoom editor,
+    // starts the periodic auto-save when it is on.
+    auto listChanging = [this] {
+        if (!AppConfig->PeriodicAutoSave)
+            m_timer.stop();
+        else if (!m_timer.isActive())
+            m_timer.start();
+    };
+    connect(&m_document, &ClipListDocument::contentChanged, this, listChanging);
+    connect(&m_document.textEditor(), &QPlainTextEdit::textChanged, this,
+            [listChanging, isZoomed = std::move(isZoomed)] {
+                if (isZoomed())
+                    listChanging();
+            });
+}
+
+void AutoSave::autoSaveList()
 {
     Config &config = *AppConfig;
-    takeInOpenEditors();  // what the zoom editor holds is saved too
-    if (m_document->editingListText() && listTextEditor->document()->isModified()) {
+    m_document.takeInOpenEditors();  // what the zoom editor holds is saved too
+    if (m_document.editingListText() && m_document.textEditor().document()->isModified()) {
         // Only the text is written: the grid list's changes stay pending
         // until the grid list itself is written.
-        saveEditedListText(m_document->editedListFile());
-    } else if (m_document->listChanged()) {
+        m_listFiles.saveEditedListText(m_document.editedListFile());
+    } else if (m_document.listChanged()) {
         if (config.LastUsedClipFile.isEmpty())
             config.LastUsedClipFile = TempFileName(QStringLiteral("_TC"), 1);
         // A failed write leaves the list changed, so the next tick tries again.
-        if (writeClipListFile(config.LastUsedClipFile))
-            m_document->markSaved();
+        if (m_listFiles.writeClipListFile(config.LastUsedClipFile))
+            m_document.markSaved();
     }
 }
 
-QString MainWindow::newTempClipFileName()
+QString AutoSave::newTempClipFileName()
 {
     for (int n = 1; n <= 9999; ++n) {
         const QString name = AppConfig->ClipFolderLocation + QStringLiteral("snph%1.Clp").arg(n, 4, 10, QLatin1Char('0'));
         if (!QFileInfo::exists(name))
             return name;
     }
-    showStatus(LocalizeText(QStringLiteral("File Not Saved: too many temp clip lists.")));
+    m_window.showStatus(LocalizeText(QStringLiteral("File Not Saved: too many temp clip lists.")));
     return {};
 }
 
-bool MainWindow::saveListOnClose(const std::function<bool()> &mayAsk)
+bool AutoSave::saveListOnClose(const std::function<bool()> &mayAsk)
 {
     const Config &config = *AppConfig;
-    takeInOpenEditors();  // what the zoom editor holds counts
-    if (!m_document->listChanged())
+    m_document.takeInOpenEditors();  // what the zoom editor holds counts
+    if (!m_document.listChanged())
         return false;
     if (config.AutoSaveOnClose) {
         const QString target = config.LastUsedClipFile.isEmpty() ? newTempClipFileName() : config.LastUsedClipFile;
         // The program may go on after this (a session checkpoint): a list
         // written counts as saved, so the next time writes no second file.
-        if (!target.isEmpty() && writeClipListFile(target))
-            m_document->markSaved();
-        return m_document->listChanged();
+        if (!target.isEmpty() && m_listFiles.writeClipListFile(target))
+            m_document.markSaved();
+        return m_document.listChanged();
     }
     if (config.PromptToSaveChangesOnClose) {
         if (mayAsk && !mayAsk())
             return false;
-        if (!ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), this))
+        if (!ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), m_window.dialogParent()))
             return false;
         // Save while a list file is open as text writes the text and ends
         // that mode; the grid list's changes then need a save of their own.
-        const bool editingText = m_document->editingListText();
-        saveClipList();
-        if (editingText && !m_document->editingListText() && m_document->listChanged())
-            saveClipList();
-        return m_document->listChanged();
+        const bool editingText = m_document.editingListText();
+        m_listFiles.saveClipList();
+        if (editingText && !m_document.editingListText() && m_document.listChanged())
+            m_listFiles.saveClipList();
+        return m_document.listChanged();
     }
     return false;
 }
 
-bool MainWindow::saveAsAfterFailedSave()
+bool AutoSave::saveAsAfterFailedSave()
 {
     // The reason of the failed save is in the status line.
-    while (m_document->listChanged()) {
+    while (m_document.listChanged()) {
         const QString text = LocalizeText(QStringLiteral("The clip list could not be saved:")) + QLatin1Char('\n')
-                           + statusPanel->text() + QStringLiteral("\n\n")
+                           + m_statusText() + QStringLiteral("\n\n")
                            + LocalizeText(QStringLiteral("Save it under another name, or Cancel to keep Snaphold running? "
                                                          "Until the list is saved, its clips stay in the recovery journal."));
         // A question cut short by a termination signal ends the run with the
         // list in the journal.
-        if (AppMessageBox(text, QMessageBox::Warning, QMessageBox::Save | QMessageBox::Cancel, this) != QMessageBox::Save)
-            return m_endingWithoutQuestions;
-        saveListAs();
+        if (AppMessageBox(text, QMessageBox::Warning, QMessageBox::Save | QMessageBox::Cancel, m_window.dialogParent())
+            != QMessageBox::Save)
+            return m_window.isEndingWithoutQuestions();
+        m_listFiles.saveListAs();
     }
     return true;
 }

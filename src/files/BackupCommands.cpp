@@ -1,10 +1,13 @@
 // Backing up every clip list of the clip folder into a zip archive, and
 // restoring lists from such an archive.
+#include "files/BackupCommands.h"
+
 #include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
+#include "cliplist/ListWindow.h"
 #include "dialogs/BackupChooser.h"
 #include "dialogs/ProgressRun.h"
 #include "files/ListArchive.h"
+#include "files/ListCommands.h"
 #include "files/ListRestore.h"
 #include "files/TextTransfer.h"
 #include "files/WorkProgress.h"
@@ -46,26 +49,32 @@ QString restoreMessage(const RestoreReport &report)
 
 } // namespace
 
-void MainWindow::backupClipLists()
+BackupCommands::BackupCommands(ListWindow &window, ListCommands &listFiles) : m_window(window), m_listFiles(listFiles)
 {
+}
+
+void BackupCommands::backupClipLists()
+{
+    QWidget *parent = m_window.dialogParent();
     try {
         const QString zip = BackupClipLists(AppConfig->ClipFolderLocation, backupFolder(), QDateTime::currentDateTime());
         if (zip.isEmpty()) {
             AppMessageBox(LocalizeText(QStringLiteral("There is no saved clip list to back up.")),
-                          QMessageBox::Information, QMessageBox::Ok, this);
+                          QMessageBox::Information, QMessageBox::Ok, parent);
             return;
         }
         AppMessageBox(LocalizeText(QStringLiteral("Clip files backed up to")) + QLatin1Char(' ') + zip,
-                      QMessageBox::Information, QMessageBox::Ok, this);
+                      QMessageBox::Information, QMessageBox::Ok, parent);
     } catch (const SnapholdError &e) {
         AppMessageBox(LocalizeText(QStringLiteral("The backup failed:")) + QLatin1Char(' ') + e.message(),
-                      QMessageBox::Critical, QMessageBox::Ok, this);
+                      QMessageBox::Critical, QMessageBox::Ok, parent);
     }
 }
 
-void MainWindow::restoreClipLists()
+void BackupCommands::restoreClipLists()
 {
-    const QString zip = ChooseBackupArchive(this, CommandTitle(this, QStringLiteral("RestoreClipLists1")),
+    QWidget *parent = m_window.dialogParent();
+    const QString zip = ChooseBackupArchive(parent, CommandTitle(parent, QStringLiteral("RestoreClipLists1")),
                                             backupFolder(), AppConfig->BackupFolderLocation);
     if (zip.isEmpty())
         return;
@@ -78,7 +87,7 @@ void MainWindow::restoreClipLists()
         // the window's thread: the window goes on answering and capturing.
         WorkProgress reading;
         std::vector<ArchiveItem> plan;
-        RunWithProgress(this, LocalizeText(QStringLiteral("Reading the backup archive...")), reading,
+        RunWithProgress(parent, LocalizeText(QStringLiteral("Reading the backup archive...")), reading,
                         [&] { plan = PlanRestore(zip, folder, &reading); });
         bool replacesOpenList = false;
         for (const ArchiveItem &item : plan) {
@@ -88,26 +97,27 @@ void MainWindow::restoreClipLists()
         // Changes to the open list are saved (or given up) before its file
         // is replaced, so that the safety copy holds them.
         if (replacesOpenList)
-            promptToSaveChanges();
+            m_listFiles.promptToSaveChanges();
         WorkProgress writing;
         RestoreReport report;
         const QDateTime now = QDateTime::currentDateTime();
-        RunWithProgress(this, LocalizeText(QStringLiteral("Restoring the clip lists...")), writing,
+        RunWithProgress(parent, LocalizeText(QStringLiteral("Restoring the clip lists...")), writing,
                         [&] { report = ApplyRestore(plan, folder, backupFolder(), now, &writing); });
         if (replacesOpenList && report.restored.contains(QFileInfo(openListPath).fileName()))
-            openList(AppConfig->LastUsedClipFile, false);
-        refreshLists();
-        showStatus(LocalizeText(QStringLiteral("Clip lists restored:")) + QLatin1Char(' ')
-                   + QString::number(report.restored.size()) + QStringLiteral(", ")
-                   + LocalizeText(QStringLiteral("refused:")) + QLatin1Char(' ') + QString::number(report.refused.size()));
+            m_listFiles.openList(AppConfig->LastUsedClipFile, false);
+        m_listFiles.refreshLists();
+        m_window.showStatus(LocalizeText(QStringLiteral("Clip lists restored:")) + QLatin1Char(' ')
+                            + QString::number(report.restored.size()) + QStringLiteral(", ")
+                            + LocalizeText(QStringLiteral("refused:")) + QLatin1Char(' ')
+                            + QString::number(report.refused.size()));
         AppMessageBox(restoreMessage(report),
-                      report.refused.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, QMessageBox::Ok, this);
+                      report.refused.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, QMessageBox::Ok, parent);
     } catch (const WorkCancelled &e) {
         // The user's own Cancel is no failure: the status panel says it.
-        showStatus(e.message());
+        m_window.showStatus(e.message());
     } catch (const SnapholdError &e) {
         AppMessageBox(LocalizeText(QStringLiteral("The restore failed; no clip list was changed:")) + QLatin1Char(' ')
                           + e.message(),
-                      QMessageBox::Critical, QMessageBox::Ok, this);
+                      QMessageBox::Critical, QMessageBox::Ok, parent);
     }
 }

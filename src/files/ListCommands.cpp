@@ -1,12 +1,17 @@
 // The commands on whole clip lists: new, open, save, save as, edit as text,
 // append, the Lists menu and a list named on the command line.
+#include "files/ListCommands.h"
+
 #include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
+#include "cliplist/ClipListDocument.h"
+#include "cliplist/ListWindow.h"
 #include "cliplist/EditorText.h"
 #include "cliplist/ClipGrid.h"
 #include "files/ClipListFormat.h"
+#include "files/ListRecovery.h"
 #include "files/ListsMenu.h"
+#include "files/TemporaryLists.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
@@ -18,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStringEncoder>
 
@@ -46,23 +50,32 @@ void removeTemporaryList(const QString &temporaryFile, const QString &savedFile)
 
 } // namespace
 
-bool MainWindow::writeClipListFile(const QString &fileName)
+ListCommands::ListCommands(ClipListDocument &document, ListWindow &window, QMenu &lists, ListRecovery &recovery,
+                           std::function<void()> listSaved)
+    : m_document(document), m_window(window), m_lists(lists), m_recovery(recovery), m_listSaved(std::move(listSaved))
+{
+    // Lists saved, deleted or moved outside the program show the next time
+    // the menu opens.
+    connect(&m_lists, &QMenu::aboutToShow, this, &ListCommands::refreshLists);
+}
+
+bool ListCommands::writeClipListFile(const QString &fileName)
 {
     QString error;
-    if (WriteFileAtomically(fileName, EncodeClipList(*clipGrid->gridModel()), &error)) {
-        listWrittenToFile();
-        emit m_document->listFileWritten();
+    if (WriteFileAtomically(fileName, EncodeClipList(m_document.model()), &error)) {
+        m_recovery.listWrittenToFile();
+        emit m_document.listFileWritten();
         return true;
     }
     std::fprintf(stderr, "snaphold: %s\n", qPrintable(error));
-    showStatus(error);
+    m_window.showStatus(error);
     return false;
 }
 
-void MainWindow::readClipListFile(const QString &fileName, bool append)
+void ListCommands::readClipListFile(const QString &fileName, bool append)
 {
-    showStatus(fileName);
-    ClipGridModel &grid = *clipGrid->gridModel();
+    m_window.showStatus(fileName);
+    ClipGridModel &grid = m_document.model();
     // Everything is read and checked before the list changes, so a file that
     // cannot be read leaves the list as it was.
     QFile file(fileName);
@@ -89,85 +102,88 @@ void MainWindow::readClipListFile(const QString &fileName, bool append)
         ApplyClipRows(grid, rows);
     ApplyParsedClips(grid, start, clips);
     if (cut)
-        showStatus(fileName + QStringLiteral(": ")
+        m_window.showStatus(fileName + QStringLiteral(": ")
                    + LocalizeText(QStringLiteral("The list holds more clips than fit; the rest were not read.")));
-    clipGrid->setModified(false);
-    clipGrid->viewport()->update();
+    m_document.grid().setModified(false);
+    m_document.grid().viewport()->update();
 }
 
-bool MainWindow::openList(const QString &fileName, bool append)
+bool ListCommands::openList(const QString &fileName, bool append)
 {
     try {
         readClipListFile(fileName, append);
         return true;
     } catch (const SnapholdError &e) {
-        showStatus(e.message());
+        m_window.showStatus(e.message());
         return false;
     }
 }
 
-void MainWindow::promptToSaveChanges()
+void ListCommands::promptToSaveChanges()
 {
-    takeInOpenEditors();  // the question covers what the zoom editor holds
-    if (m_document->listChanged() && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), this))
+    m_document.takeInOpenEditors();  // the question covers what the zoom editor holds
+    if (m_document.listChanged()
+        && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), m_window.dialogParent()))
         saveClipList();
 }
 
-bool MainWindow::saveEditedListText(const QString &fileName)
+bool ListCommands::saveEditedListText(const QString &fileName)
 {
-    const QString text = EditorText(*listTextEditor, u"\r\n");
+    const QString text = EditorText(m_document.textEditor(), u"\r\n");
     QStringEncoder encoder(QStringConverter::System);
     QString error;
     if (WriteFileAtomically(fileName, encoder.encode(text), &error)) {
-        emit m_document->listFileWritten();
+        emit m_document.listFileWritten();
         return true;
     }
-    showStatus(error);
+    m_window.showStatus(error);
     return false;
 }
 
-void MainWindow::endListEditing()
+void ListCommands::endListEditing()
 {
-    listTextEditor->hide();
-    m_document->setEditedListFile({});
+    m_document.textEditor().hide();
+    m_document.setEditedListFile({});
 }
 
-void MainWindow::newClipList()
+void ListCommands::newClipList()
 {
     promptToSaveChanges();
-    ClearClipRows(*clipGrid->gridModel());
-    m_document->markSaved();  // the empty list has nothing to save
-    clipGrid->resetSortIndicator();
+    ClearClipRows(m_document.model());
+    m_document.markSaved();  // the empty list has nothing to save
+    m_document.grid().resetSortIndicator();
     AppConfig->LastUsedClipFile.clear();
-    showStatus(QString());
+    m_window.showStatus(QString());
 }
 
-void MainWindow::openClipList()
+void ListCommands::openClipList()
 {
+    QWidget *parent = m_window.dialogParent();
     promptToSaveChanges();
     const QString file =
-        OpenFileDialog(this, CommandTitle(this, QStringLiteral("OpenClipList1")), m_openFolder, clipListFilter());
+        OpenFileDialog(parent, CommandTitle(parent, QStringLiteral("OpenClipList1")), m_folders.open, clipListFilter());
     if (file.isEmpty())
         return;
     if (!openList(file, false))
         return;  // the list and its file stay as they were
     AppConfig->LastUsedClipFile = file;
-    m_openFolder = AppConfig->LastUsedFolder = folderOf(file);
+    m_folders.open = AppConfig->LastUsedFolder = folderOf(file);
     saveSettings();
-    listTextEditor->document()->setModified(false);
-    clipGrid->setModified(false);
+    m_document.textEditor().document()->setModified(false);
+    m_document.grid().setModified(false);
 }
 
-void MainWindow::saveClipList()
+void ListCommands::saveClipList()
 {
+    QWidget *parent = m_window.dialogParent();
     Config &config = *AppConfig;
-    const bool temporary = m_document->isTemporaryList();
+    const bool temporary = m_document.isTemporaryList();
     QString temporaryFile;
-    if (!m_document->editingListText() && (!QFileInfo::exists(config.LastUsedClipFile) || temporary)
+    if (!m_document.editingListText() && (!QFileInfo::exists(config.LastUsedClipFile) || temporary)
         && (config.LastUsedClipFile.isEmpty() || temporary)) {
         const QString file =
-            SaveFileDialog(this, CommandTitle(this, QStringLiteral("SaveClipList1")),
-                           m_saveFolder, clipListFilter(), QString(), QStringLiteral("Clp"));
+            SaveFileDialog(parent, CommandTitle(parent, QStringLiteral("SaveClipList1")),
+                           m_folders.save, clipListFilter(), QString(), QStringLiteral("Clp"));
         if (file.isEmpty())
             return;
         if (temporary)
@@ -177,50 +193,51 @@ void MainWindow::saveClipList()
         saveSettings();
     }
 
-    if (m_document->editingListText()) {
-        if (!saveEditedListText(m_document->editedListFile()))
+    if (m_document.editingListText()) {
+        if (!saveEditedListText(m_document.editedListFile()))
             return;
         // Clips captured meanwhile are the grid list's changes: they stay
         // pending, and auto-saved, until the grid list is written.
-        if (!m_document->listChanged())
-            autoSaveTimer.stop();
+        if (!m_document.listChanged())
+            m_listSaved();
         endListEditing();
-        showStatus(config.LastUsedClipFile);
+        m_window.showStatus(config.LastUsedClipFile);
         return;
     }
-    takeInOpenEditors();  // the clip open in the zoom editor is saved as shown there
+    m_document.takeInOpenEditors();  // the clip open in the zoom editor is saved as shown there
     if (!writeClipListFile(config.LastUsedClipFile))
         return;  // the reason is in the status panel; the list stays changed
     // The temporary file goes only once the list is safe under its new name.
     removeTemporaryList(temporaryFile, config.LastUsedClipFile);
-    m_document->markSaved();
-    autoSaveTimer.stop();
-    showStatus(config.LastUsedClipFile);
+    m_document.markSaved();
+    m_listSaved();
+    m_window.showStatus(config.LastUsedClipFile);
     refreshLists();
 }
 
-void MainWindow::saveListAs()
+void ListCommands::saveListAs()
 {
+    QWidget *parent = m_window.dialogParent();
     Config &config = *AppConfig;
-    const bool temporary = m_document->isTemporaryList();
+    const bool temporary = m_document.isTemporaryList();
     const QString proposed = !config.LastUsedClipFile.isEmpty() && !temporary
                                  ? QFileInfo(config.LastUsedClipFile).fileName()
                                  : QString();
     const QString file =
-        SaveFileDialog(this, CommandTitle(this, QStringLiteral("SaveAs1")),
-                       m_saveFolder, clipListFilter(), proposed, QStringLiteral("Clp"));
+        SaveFileDialog(parent, CommandTitle(parent, QStringLiteral("SaveAs1")),
+                       m_folders.save, clipListFilter(), proposed, QStringLiteral("Clp"));
     if (file.isEmpty())
         return;
-    m_saveFolder = config.LastUsedFolder = folderOf(file);
+    m_folders.save = config.LastUsedFolder = folderOf(file);
     saveSettings();
-    if (m_document->editingListText()) {
+    if (m_document.editingListText()) {
         // The edited text goes under the new name; the grid list keeps its
         // own file (and its temporary file), or its clips would be lost or
         // written over the text.
         if (!saveEditedListText(file))
             return;
         endListEditing();
-        showStatus(file);
+        m_window.showStatus(file);
         refreshLists();
         return;
     }
@@ -228,58 +245,59 @@ void MainWindow::saveListAs()
     config.LastUsedClipFile = file;
     if (!writeClipListFile(file))
         return;
-    m_document->markSaved();
+    m_document.markSaved();
     removeTemporaryList(temporaryFile, file);
-    showStatus(config.LastUsedClipFile);
+    m_window.showStatus(config.LastUsedClipFile);
     refreshLists();
 }
 
-void MainWindow::editClipListAsText()
+void ListCommands::editClipListAsText()
 {
-    setStaysOnTop(false);  // the dialog must not hide behind the window
+    QWidget *parent = m_window.dialogParent();
+    m_window.setStaysOnTop(false);  // the dialog must not hide behind the window
     const QString file =
-        OpenFileDialog(this, CommandTitle(this, QStringLiteral("EditClipList1")), m_openFolder, clipListFilter());
-    applyStayOnTop();
+        OpenFileDialog(parent, CommandTitle(parent, QStringLiteral("EditClipList1")), m_folders.open, clipListFilter());
+    m_window.setStaysOnTop(AppConfig->AlwaysOnTop);
     if (file.isEmpty())
         return;
-    SetEditorText(*listTextEditor, QString());
-    listTextEditor->show();
+    SetEditorText(m_document.textEditor(), QString());
+    m_document.textEditor().show();
     try {
         // CR LF, CR and LF all become CR LF line breaks; every other character
         // stays as it is.
         QString text = DecodeMarkedText(ReadWholeFile(file));
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        SetEditorText(*listTextEditor, text.replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+        SetEditorText(m_document.textEditor(), text.replace(QLatin1Char('\n'), QLatin1String("\r\n")));
     } catch (const SnapholdError &e) {
-        showStatus(e.message());
+        m_window.showStatus(e.message());
     }
-    listTextEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    listTextEditor->document()->setModified(false);
-    m_document->setEditedListFile(file);
+    m_document.textEditor().setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_document.textEditor().document()->setModified(false);
+    m_document.setEditedListFile(file);
 }
 
-void MainWindow::appendClipList()
+void ListCommands::appendClipList()
 {
+    QWidget *parent = m_window.dialogParent();
     const QString file =
-        OpenFileDialog(this, CommandTitle(this, QStringLiteral("AppendClipList1")), m_openFolder, clipListFilter());
+        OpenFileDialog(parent, CommandTitle(parent, QStringLiteral("AppendClipList1")), m_folders.open, clipListFilter());
     if (file.isEmpty())
         return;
     if (!openList(file, true))
         return;
     AppConfig->LastUsedClipFile = file;
-    listTextEditor->document()->setModified(false);
-    m_document->setListChanged(true);
+    m_document.textEditor().document()->setModified(false);
+    m_document.setListChanged(true);
 }
 
-void MainWindow::refreshLists()
+void ListCommands::refreshLists()
 {
-    QMenu *lists = menuBar()->findChild<QMenu *>(QStringLiteral("Lists1"));
     // The folders' sub-menus belong to the Lists menu and go with its items.
-    for (QMenu *folder : lists->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
+    for (QMenu *folder : m_lists.findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
         folder->deleteLater();
-    for (QAction *old : lists->actions())
+    for (QAction *old : m_lists.actions())
         old->deleteLater();
-    lists->clear();
+    m_lists.clear();
     // Captions show names as they are ("&" doubled so it is not taken for an
     // access key); each item carries its file's path.
     auto caption = [](QString name) { return name.replace(QLatin1Char('&'), QLatin1String("&&")); };
@@ -291,35 +309,36 @@ void MainWindow::refreshLists()
     };
     for (const ListsMenuEntry &entry : CollectListsMenu(AppConfig->ClipFolderLocation)) {
         if (entry.children.isEmpty()) {
-            addItem(lists, entry);
+            addItem(&m_lists, entry);
             continue;
         }
-        QMenu *folder = lists->addMenu(caption(entry.caption));
+        QMenu *folder = m_lists.addMenu(caption(entry.caption));
         folder->setObjectName(entry.objectName);
         for (const ListsMenuEntry &child : entry.children)
             addItem(folder, child);
     }
     // A menu without items does not open at all; this one says why it is empty.
-    if (lists->isEmpty())
-        lists->addAction(LocalizeText(QStringLiteral("(no saved lists)")))->setEnabled(false);
+    if (m_lists.isEmpty())
+        m_lists.addAction(LocalizeText(QStringLiteral("(no saved lists)")))->setEnabled(false);
 }
 
-void MainWindow::openListFromMenu(QAction *item)
+void ListCommands::openListFromMenu(QAction *item)
 {
     promptToSaveChanges();
     const QString file = item->data().toString();
     if (!QFileInfo::exists(file))
         return;
-    clipGrid->resetSortIndicator();
+    ClipGrid &grid = m_document.grid();
+    grid.resetSortIndicator();
     if (!openList(file, false))
         return;
     AppConfig->LastUsedClipFile = file;
-    listTextEditor->document()->setModified(false);
-    clipGrid->setModified(false);
-    clipGrid->setCurrentCell(clipGrid->currentGridColumn(), clipGrid->fixedRows());
+    m_document.textEditor().document()->setModified(false);
+    grid.setModified(false);
+    grid.setCurrentCell(grid.currentGridColumn(), grid.fixedRows());
 }
 
-void MainWindow::autoOpenFile(const QString &name)
+void ListCommands::autoOpenFile(const QString &name)
 {
     // The list is remembered by its full path: the next start may run in
     // another folder.
@@ -331,17 +350,26 @@ void MainWindow::autoOpenFile(const QString &name)
         AppConfig->LastUsedClipFile = fileName;
     } catch (const SnapholdError &e) {
         // The reason names the file: a folder, a device, a FIFO, too large.
-        showStatus(LocalizeText(QStringLiteral("Failed to open File")) + QStringLiteral(": ") + e.message());
+        m_window.showStatus(LocalizeText(QStringLiteral("Failed to open File")) + QStringLiteral(": ") + e.message());
     }
 }
 
-void MainWindow::saveSettings()
+void ListCommands::openLastUsedList()
+{
+    m_folders.open = m_folders.save = AppConfig->LastUsedFolder;
+    // A list auto-saved where older versions kept it moves to its place first.
+    MoveOldTemporaryLists(OldTemporaryListFolder(), GetTempFolder(), AppConfig->LastUsedClipFile);
+    if (QFileInfo(AppConfig->LastUsedClipFile).isFile())
+        openList(AppConfig->LastUsedClipFile, false);
+}
+
+void ListCommands::saveSettings()
 {
     try {
         QString error;
         if (!AppConfig->SaveOptions(&error))
-            showStatus(error);
+            m_window.showStatus(error);
     } catch (const SnapholdError &e) {
-        showStatus(e.message());
+        m_window.showStatus(e.message());
     }
 }

@@ -1,9 +1,13 @@
 // The commands that move clips between the list and ordinary text files:
 // import a text file as a list, load a text file into a clip, export a clip.
+#include "files/TextFileCommands.h"
+
 #include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
+#include "cliplist/ClipListDocument.h"
+#include "cliplist/ListWindow.h"
 #include "cliplist/ClipGrid.h"
+#include "files/DialogFolders.h"
 #include "files/SafeFiles.h"
 #include "files/TextTransfer.h"
 #include "i18n/Localizer.h"
@@ -24,14 +28,21 @@ QString textFileFilter()
 
 } // namespace
 
-void MainWindow::importTextFile()
+TextFileCommands::TextFileCommands(ClipListDocument &document, ListWindow &window, const DialogFolders &folders,
+                                   std::function<void()> promptToSaveChanges)
+    : m_document(document), m_window(window), m_folders(folders), m_promptToSaveChanges(std::move(promptToSaveChanges))
 {
-    promptToSaveChanges();
+}
+
+void TextFileCommands::importTextFile()
+{
+    m_promptToSaveChanges();
+    QWidget *parent = m_window.dialogParent();
     const QString file =
-        OpenFileDialog(this, CommandTitle(this, QStringLiteral("ImportTextFile1")), m_openFolder, textFileFilter());
+        OpenFileDialog(parent, CommandTitle(parent, QStringLiteral("ImportTextFile1")), m_folders.open, textFileFilter());
     if (file.isEmpty())
         return;
-    ClipGridModel &grid = *clipGrid->gridModel();
+    ClipGridModel &grid = m_document.model();
     const int rows = grid.gridRowCount() - grid.fixedRows();
     QStringList lines;
     bool more = false;
@@ -45,7 +56,7 @@ void MainWindow::importTextFile()
         if (cut && more && lines.size() < rows)  // not even the lines it needs fit within the limit
             throw SnapholdError(TooLargeMessage(file, MaxTextFileSize));
     } catch (const SnapholdError &e) {
-        showStatus(e.message());  // the list stays as it was
+        m_window.showStatus(e.message());  // the list stays as it was
         return;
     }
     ClearClipRows(grid);
@@ -56,52 +67,57 @@ void MainWindow::importTextFile()
         grid.setCell(1, row, lines[i]);  // the record's text follows the cell
     }
     grid.endBulkUpdate();
-    clipGrid->setModified(false);
-    clipGrid->viewport()->update();
+    m_document.grid().setModified(false);
+    m_document.grid().viewport()->update();
     // The text file itself is untouched; say that the list could not take all of it.
     if (more)
-        showStatus(LocalizeText(QStringLiteral("The list is full: the rest of the file was not imported.")));
+        m_window.showStatus(LocalizeText(QStringLiteral("The list is full: the rest of the file was not imported.")));
 }
 
-void MainWindow::loadTextFileIntoClip()
+void TextFileCommands::loadTextFileIntoClip()
 {
-    m_document->setCurrentRow(clipGrid->selectionTop());
+    const ClipGrid &clips = m_document.grid();
+    m_document.setCurrentRow(clips.selectionTop());
     // The title row holds no clip: a selection there counts as none.
-    if (m_document->currentRow() < clipGrid->fixedRows() || m_document->currentRow() >= clipGrid->gridRowCount()) {
-        showStatus(LocalizeText(QStringLiteral("You must select a cell first.")));
+    if (m_document.currentRow() < clips.fixedRows() || m_document.currentRow() >= clips.gridRowCount()) {
+        m_window.showStatus(LocalizeText(QStringLiteral("You must select a cell first.")));
         return;
     }
+    QWidget *parent = m_window.dialogParent();
     const QString file =
-        OpenFileDialog(this, CommandTitle(this, QStringLiteral("ImportTextFileIntoCell1")),
-                       m_openFolder, textFileFilter());
+        OpenFileDialog(parent, CommandTitle(parent, QStringLiteral("ImportTextFileIntoCell1")),
+                       m_folders.open, textFileFilter());
     if (file.isEmpty())
         return;
     try {
         const QString text = ClipTextFromFile(ReadRegularFile(file, MaxTextFileSize));
-        ClipGridModel &grid = *clipGrid->gridModel();
-        EnsureClipRecord(grid, m_document->currentRow());
-        grid.setCell(1, m_document->currentRow(), text);
+        ClipGridModel &grid = m_document.model();
+        EnsureClipRecord(grid, m_document.currentRow());
+        grid.setCell(1, m_document.currentRow(), text);
     } catch (const SnapholdError &e) {
-        showStatus(e.message());  // the clip keeps its text
+        m_window.showStatus(e.message());  // the clip keeps its text
     }
 }
 
-void MainWindow::exportClipToFile()
+void TextFileCommands::exportClipToFile()
 {
-    if (m_document->currentRow() < 0)
+    if (m_document.currentRow() < 0)
         return;
     Config &config = *AppConfig;
-    const QString folder = config.LastExportFolder.isEmpty() ? m_saveFolder : config.LastExportFolder;
+    const QString folder = config.LastExportFolder.isEmpty() ? m_folders.save : config.LastExportFolder;
     const QString proposed = config.LastUsedClipFile.isEmpty() ? QString() : FileNameWithoutExt(config.LastUsedClipFile);
     // "txt", not the list extension: an exported clip is a text file.
+    QWidget *parent = m_window.dialogParent();
     const QString file =
-        SaveFileDialog(this, CommandTitle(this, QStringLiteral("ExportCliptoFile1")),
+        SaveFileDialog(parent, CommandTitle(parent, QStringLiteral("ExportCliptoFile1")),
                        folder, textFileFilter(), proposed, QStringLiteral("txt"));
     if (file.isEmpty())
         return;
-    const QString text = m_document->currentRow() < clipGrid->gridRowCount() ? clipGrid->cell(1, m_document->currentRow()) : QString();
+    const ClipGrid &clips = m_document.grid();
+    const int row = m_document.currentRow();
+    const QString text = row < clips.gridRowCount() ? clips.cell(1, row) : QString();
     QString error;
     if (!WriteFileAtomically(file, ExportedClipBytes(text), &error, NewFileAccess::Umask))
-        showStatus(error);
+        m_window.showStatus(error);
     config.LastExportFolder = IncludeTrailingSeparator(QFileInfo(file).absolutePath());
 }

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
+#include "files/ListCommands.h"
 #include "cliplist/GridFixture.h"
 #include "settings/Config.h"
 #include "shell/FileDialogs.h"
@@ -294,7 +295,7 @@ void TestEditCommands::inPlaceTitleEditIsSaved()
     QCOMPARE(model.record(1)->title, QString("My title"));
     const QString file = m_app->config.ClipFolderLocation + "titled.clp";
     FileDialogSeam::setNextFileName(file);
-    m_form->saveClipList();
+    m_form->features().listFiles->saveClipList();
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("\x01My title\t100\t-16777211\t\r\ntext\r\n"));
@@ -391,7 +392,7 @@ void TestEditCommands::inPlaceEditingLosesNothing()
         QCOMPARE(m_form->document().listChanged(), expected != texts);
     } else if (then == "save") {
         FileDialogSeam::setNextFileName(file);
-        m_form->saveClipList();
+        m_form->features().listFiles->saveClipList();
     } else {
         m_app->config.AutoSaveOnClose = true;
         m_app->config.LastUsedClipFile = file;

@@ -1,6 +1,9 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "app/MainWindow.h"
+#include "files/ListCommands.h"
+#include "files/ListRecovery.h"
+#include "files/TextFileCommands.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/GridFixture.h"
 #include "dialogs/FindReplaceDialog.h"
@@ -192,7 +195,7 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
              writeFile(text, "loaded from a file");
              t.m_form->clipGrid->selectRow(1);
              FileDialogSeam::setNextFileName(text);
-             t.m_form->loadTextFileIntoClip();
+             t.m_form->features().textFiles->loadTextFileIntoClip();
          }},
         {"drop",
          [](TestEditsKept &t) {
@@ -265,12 +268,12 @@ void TestEditsKept::recoveredAfterAKill()
     m_app->config.AutoSaveOnClose = false;
     m_app->config.PromptToSaveChangesOnClose = true;
     makeForm();
-    m_form->startRecoveryJournal();
+    m_form->features().recovery->startRecoveryJournal();
     editFor(path)(*this);
     // Nothing but the edit itself makes the record, within the journal's
     // batching second.
     QTRY_VERIFY_WITH_TIMEOUT(RecoveryJournal().recover().has_value(), 5000);
-    m_form->waitForJournal();
+    m_form->features().recovery->waitForJournal();
     const QStringList edited = rows(*m_form->clipGrid);
     QVERIFY(edited != m_originalRows);
     // The run ends without closing, as a kill would end it; the next start
@@ -279,7 +282,7 @@ void TestEditsKept::recoveredAfterAKill()
     m_app->config.LastUsedClipFile = m_list;
     auto next = std::make_unique<MainWindow>();
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
-    next->startRecoveryJournal();
+    next->features().recovery->startRecoveryJournal();
     QVERIFY(MessageBoxSeam::lastText().startsWith("Snaphold did not close properly."));
     QCOMPARE(rows(*next->clipGrid), edited);
 }
@@ -392,7 +395,7 @@ void TestEditsKept::optionsNeverDropAClip()
     QCOMPARE(m_form->clipGrid->gridRowCount(), std::max(31, chosenRows));
     QCOMPARE(m_app->config.ClipRows, ok ? chosenRows : 5);
     QCOMPARE(m_form->document().listChanged(), chosenRows > 31);
-    m_form->saveClipList();
+    m_form->features().listFiles->saveClipList();
     ClipGrid saved;
     saved.setGridRowCount(100);
     ClipGridModel &model = *saved.gridModel();
@@ -417,7 +420,7 @@ void TestEditsKept::openListFollowsAMovedClipFolder()
     QCOMPARE(m_app->config.LastUsedClipFile, newFolder + "work.clp");
     QVERIFY(!QFile::exists(m_list));
     m_form->clipGrid->setCell(1, 1, "after the move");
-    m_form->saveClipList();
+    m_form->features().listFiles->saveClipList();
     QVERIFY(!QFile::exists(m_list));  // never created again in the old folder
     QVERIFY(readAll(newFolder + "work.clp").contains("after the move"));
 }
@@ -474,7 +477,7 @@ void TestEditsKept::endWithoutQuestionsClosesTheOpenQuestion()
     m_app->config.AutoSaveOnClose = false;
     m_app->config.PromptToSaveChangesOnClose = true;
     makeForm();
-    m_form->startRecoveryJournal();
+    m_form->features().recovery->startRecoveryJournal();
     m_form->clipGrid->setCell(1, 1, "unsaved");
     QTimer::singleShot(0, m_form.get(), [this] {
         QTRY_VERIFY(QApplication::activeModalWidget());

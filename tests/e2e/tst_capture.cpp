@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
+#include "files/ListCommands.h"
 #include "capture/CapturePlacement.h"
 #include "capture/ClipboardFilter.h"
 #include "capture/ClipboardWatcher.h"
@@ -235,7 +236,7 @@ void TestCapture::hugeClipComesBackOutExactly()
 
     QTemporaryDir dir;
     const QString file = dir.filePath("huge.clp");
-    QVERIFY(m_form->writeClipListFile(file));
+    QVERIFY(m_form->features().listFiles->writeClipListFile(file));
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll() == "\x01\t1\t-16777211\t\r\n" + bytes + "\r\n\x0c\r\n");

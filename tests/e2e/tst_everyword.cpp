@@ -2,6 +2,7 @@
 #include "WindowManager.h"
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
+#include "files/ListCommands.h"
 #include "cliplist/EmptyListHint.h"
 #include "cliplist/ClipGrid.h"
 #include "dialogs/AboutBox.h"
@@ -247,7 +248,7 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
     MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.refreshLists();
+    form.features().listFiles->refreshLists();
     collectWindow(seen, "main", &form);
     for (QAction *menu : form.menuBar()->actions())
         seen.keyGroups["main/MainMenu1"] << menu->text();
@@ -264,8 +265,8 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
         TfrmConfig options(&form);
         whileModal(seen, "font", &form, [&] { options.btnFontClick(); });
     }
-    whileModal(seen, "open", &form, [&] { form.openClipList(); });
-    whileModal(seen, "save", &form, [&] { form.saveListAs(); });
+    whileModal(seen, "open", &form, [&] { form.features().listFiles->openClipList(); });
+    whileModal(seen, "save", &form, [&] { form.features().listFiles->saveListAs(); });
     whileModal(seen, "colour", &form, [&] { form.changeClipColor(); });
     whileModal(seen, "question", &form, [&] { ConfirmBox(LocalizeText("Save Clipboard List?"), &form); });
     for (const auto icon : {QMessageBox::Critical, QMessageBox::Warning, QMessageBox::Information})

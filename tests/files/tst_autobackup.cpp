@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "app/MainWindow.h"
+#include "files/ListCommands.h"
 #include "cliplist/ClipGrid.h"
 #include "files/AutoBackup.h"
 #include "files/AutoBackupRunner.h"
@@ -251,7 +252,7 @@ void TestAutoBackup::aSaveMakesTheDaysBackup()
     QVERIFY(runner);
     QSignalSpy finished(runner, &AutoBackupRunner::finished);
     form.clipGrid->setCell(1, 1, "saved clip");
-    QVERIFY(form.writeClipListFile(m_clips + "list.clp"));
+    QVERIFY(form.features().listFiles->writeClipListFile(m_clips + "list.clp"));
     QTRY_COMPARE(finished.size(), 1);
     const QString archive = finished.first().first().toString();
     QVERIFY2(archive.startsWith(m_backup) && archive.endsWith(" auto.zip"), qPrintable(archive));

@@ -2,6 +2,7 @@
 #include "SmallDisk.h"
 #include "AppFixture.h"
 #include "app/MainWindow.h"
+#include "files/BackupCommands.h"
 #include "cliplist/GridFixture.h"
 #include "files/ListArchive.h"
 #include "files/ListRestore.h"
@@ -629,7 +630,7 @@ void TestListArchive::hostileArchivesChangeNothing()
 
     FileDialogSeam::setNextFileName(archive);
     MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
-    m_form->restoreClipLists();
+    m_form->features().backups->restoreClipLists();
     const QString message = MessageBoxSeam::lastText();
     QVERIFY2(message.contains(said) && message.contains(alsoSaid), qPrintable(message));
     QCOMPARE(snapshot(m_app->home.path()), before);

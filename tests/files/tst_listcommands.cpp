@@ -2,6 +2,8 @@
 #include "AppFixture.h"
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
+#include "files/AutoSave.h"
+#include "files/ListCommands.h"
 #include "cliplist/GridFixture.h"
 #include "files/ListsMenu.h"
 #include "settings/Config.h"
@@ -119,7 +121,7 @@ void TestListCommands::saveWritesAVanishedFileAgain()
     setClips({"kept"});
     m_app->config.LastUsedClipFile = m_clips + "gone.clp";
     FileDialogSeam::setNextFileName(m_clips + "wrong.clp");  // must not be asked
-    m_form->saveClipList();
+    m_form->features().listFiles->saveClipList();
     QCOMPARE(readAll(m_clips + "gone.clp"), clipFile({"kept"}));
     QVERIFY(!QFile::exists(m_clips + "wrong.clp"));
 }
@@ -128,7 +130,7 @@ void TestListCommands::saveOfATemporaryListMovesIt()
 {
     makeForm();
     setClips({"captured"});
-    m_form->autoSaveList();
+    m_form->features().autoSave->autoSaveList();
     const QString temporary = TempFileName("_TC", 1);
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
     QCOMPARE(readAll(temporary), clipFile({"captured"}));
@@ -136,7 +138,7 @@ void TestListCommands::saveOfATemporaryListMovesIt()
 
     const QString target = m_clips + "Named.clp";
     FileDialogSeam::setNextFileName(target);
-    m_form->saveClipList();
+    m_form->features().listFiles->saveClipList();
     QCOMPARE(readAll(target), clipFile({"captured"}));
     QVERIFY(!QFile::exists(temporary));
     QCOMPARE(m_app->config.LastUsedClipFile, target);
@@ -179,7 +181,7 @@ void TestListCommands::openFailuresLeaveTheListAlone()
     m_app->config.LastUsedClipFile = m_clips + "current.clp";
     MessageBoxSeam::setNextAnswer(QMessageBox::No);  // do not save first
     FileDialogSeam::setNextFileName(bad);
-    m_form->openClipList();
+    m_form->features().listFiles->openClipList();
     QVERIFY2(m_form->statusPanel->text().contains(message), qPrintable(m_form->statusPanel->text()));
     QCOMPARE(clips().mid(0, 2), (QStringList{"mine", "ours"}));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "current.clp");
@@ -192,7 +194,7 @@ void TestListCommands::openCancelledKeepsTheList()
     setClips({"mine"});
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     FileDialogSeam::setNextFileName(QString());
-    m_form->openClipList();
+    m_form->features().listFiles->openClipList();
     QCOMPARE(MessageBoxSeam::lastText(), QString("Would you like to save your changes?"));
     QCOMPARE(clips().first(), QString("mine"));
     QVERIFY(m_form->document().listChanged());
@@ -203,13 +205,13 @@ void TestListCommands::appendAddsAfterTheLastClip()
     writeFile(m_clips + "more.clp", clipFile({"x", "y", "z"}));
     makeForm(5);  // four clip rows
     FileDialogSeam::setNextFileName(m_clips + "more.clp");
-    m_form->appendClipList();  // into an empty list
+    m_form->features().listFiles->appendClipList();  // into an empty list
     QCOMPARE(clips(), (QStringList{"x", "y", "z", ""}));
     QVERIFY(m_form->document().listChanged());
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "more.clp");
 
     FileDialogSeam::setNextFileName(m_clips + "more.clp");
-    m_form->appendClipList();  // one row left: the list grows for the rest
+    m_form->features().listFiles->appendClipList();  // one row left: the list grows for the rest
     QCOMPARE(clips(), (QStringList{"x", "y", "z", "x", "y", "z"}));
     QCOMPARE(m_app->config.ClipRows, 5);
 }
@@ -249,7 +251,7 @@ void TestListCommands::listsMenu()
 
     // Rebuilding the menu leaves one sub-menu per folder, not one more each time.
     for (int i = 0; i < 3; ++i)
-        m_form->refreshLists();
+        m_form->features().listFiles->refreshLists();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(lists->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
@@ -268,18 +270,18 @@ void TestListCommands::editAsTextAndSave()
     makeForm();
     m_form->show();
     FileDialogSeam::setNextFileName(file);
-    m_form->editClipListAsText();
+    m_form->features().listFiles->editClipListAsText();
     QVERIFY(m_form->isVisible());  // back on top, and still shown
     QVERIFY(m_form->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(m_form->document().editingListText());
     QVERIFY(m_form->listTextEditor->isVisible() || !m_form->isVisible());
     QCOMPARE(m_form->listTextEditor->toPlainText(), QString(text).replace("\r\n", "\n"));
-    m_form->saveClipList();  // no dialog while editing as text
+    m_form->features().listFiles->saveClipList();  // no dialog while editing as text
     QVERIFY(!m_form->document().editingListText());
     QCOMPARE(readAll(file), text.toUtf8());
 
     FileDialogSeam::setNextFileName(file);
-    m_form->openClipList();
+    m_form->features().listFiles->openClipList();
     QCOMPARE(clips().mid(0, 2), (QStringList{QString::fromUtf8("café"), "second"}));
     QCOMPARE(m_form->clipGrid->gridModel()->record(1)->color, 255);
 }
@@ -289,10 +291,10 @@ void TestListCommands::autoSaveAndExitFiles()
     writeFile(m_clips + "snph0001.Clp", "");
     writeFile(m_clips + "snph0003.Clp", "");
     makeForm();
-    QCOMPARE(m_form->newTempClipFileName(), m_clips + "snph0002.Clp");
+    QCOMPARE(m_form->features().autoSave->newTempClipFileName(), m_clips + "snph0002.Clp");
     for (int n = 2; n <= 9999; ++n)
         writeFile(m_clips + QString("snph%1.Clp").arg(n, 4, 10, QChar('0')), "");
-    QCOMPARE(m_form->newTempClipFileName(), QString());
+    QCOMPARE(m_form->features().autoSave->newTempClipFileName(), QString());
     QCOMPARE(m_form->statusPanel->text(), QString("File Not Saved: too many temp clip lists."));
 }
 
@@ -342,22 +344,22 @@ void TestListCommands::commandLineAndLastListAtStart()
     writeFile(m_clips + "arg.clp", clipFile({"from argument"}));
     const QString started = QDir::currentPath();
     QDir::setCurrent(m_clips);
-    m_form->autoOpenFile("arg.clp");  // named relative to the folder the program started in
+    m_form->features().listFiles->autoOpenFile("arg.clp");  // named relative to the folder the program started in
     QDir::setCurrent(started);
     QCOMPARE(clips().first(), QString("from argument"));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "arg.clp");
 
     QDir().mkpath(m_clips + "locked.clp");  // cannot be read
-    m_form->autoOpenFile(m_clips + "locked.clp");
+    m_form->features().listFiles->autoOpenFile(m_clips + "locked.clp");
     QCOMPARE(m_form->statusPanel->text(),
              "Failed to open File: Cannot open file \"" + m_clips + "locked.clp\". It is a folder.");
     QCOMPARE(clips().first(), QString("from argument"));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "arg.clp");
-    m_form->autoOpenFile("/dev/zero");
+    m_form->features().listFiles->autoOpenFile("/dev/zero");
     QCOMPARE(m_form->statusPanel->text(),
              QString("Failed to open File: Cannot open file \"/dev/zero\". It is not a regular file."));
     QCOMPARE(clips().first(), QString("from argument"));
-    m_form->autoOpenFile(m_clips + "missing.clp");  // silently ignored
+    m_form->features().listFiles->autoOpenFile(m_clips + "missing.clp");  // silently ignored
     QCOMPARE(clips().first(), QString("from argument"));
 }
 
@@ -378,14 +380,14 @@ void TestListCommands::fullDiskKeepsTheOldFile()
     makeForm();
     setClips({QString(30 * 1024, 'n'), "second"});
     m_app->config.LastUsedClipFile = list;
-    m_form->saveClipList();
+    m_form->features().listFiles->saveClipList();
     QCOMPARE(readAll(list), clipFile({"old clip"}));
     QVERIFY(m_form->document().listChanged());
     QVERIFY(m_form->statusPanel->text().contains("list.clp"));
     QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files).size(), 2);  // no partial file left
 
     QFile::remove(mountPoint.path() + "/filler");
-    m_form->saveClipList();  // the next save succeeds
+    m_form->features().listFiles->saveClipList();  // the next save succeeds
     QVERIFY(!m_form->document().listChanged());
     QVERIFY(readAll(list).contains("second"));
 }
@@ -411,7 +413,7 @@ void TestListCommands::hostileFilesOpenWithoutHarm()
     writeFile(file, bytes);
     makeForm();
     FileDialogSeam::setNextFileName(file);
-    m_form->openClipList();
+    m_form->features().listFiles->openClipList();
     QCOMPARE(m_app->config.LastUsedClipFile, file);
     QCOMPARE(m_form->clipGrid->gridRowCount(), 6);
     if (firstClipLength >= 0)
@@ -428,16 +430,16 @@ void TestListCommands::editAsTextKeepsEveryCharacter()
     writeFile(file, bytes);
     makeForm();
     FileDialogSeam::setNextFileName(file);
-    m_form->editClipListAsText();
-    m_form->saveClipList();
+    m_form->features().listFiles->editClipListAsText();
+    m_form->features().listFiles->saveClipList();
     QCOMPARE(readAll(file), bytes);
 
     FileDialogSeam::setNextFileName(file);
-    m_form->editClipListAsText();
+    m_form->features().listFiles->editClipListAsText();
     QTextCursor cursor(m_form->listTextEditor->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("more\n");  // a clip typed at the end
-    m_form->saveClipList();
+    m_form->features().listFiles->saveClipList();
     QCOMPARE(readAll(file), bytes + "more\r\n");
 }
 
@@ -462,7 +464,7 @@ void TestListCommands::savedListStaysUnchangedAfterFocusOut()
     m_app->config.LastUsedClipFile = m_clips + "sorted.clp";
     FileDialogSeam::setNextFileName(m_clips + "sorted.clp");
     if (command == "AutoSaveTimer")
-        m_form->autoSaveList();
+        m_form->features().autoSave->autoSaveList();
     else
         m_form->action(command)->trigger();
     QCOMPARE(readAll(m_clips + "sorted.clp"), clipFile({"a", "b"}));
@@ -502,7 +504,7 @@ void TestListCommands::longerListComesBackWhole()
     }
     const QString file = m_clips + "long.clp";
     FileDialogSeam::setNextFileName(file);
-    m_form->saveClipList();
+    m_form->features().listFiles->saveClipList();
     QCOMPARE(readAll(file), clipFile(saved));
 
     m_form.reset();
@@ -514,7 +516,7 @@ void TestListCommands::longerListComesBackWhole()
     if (how == "Lists1")
         m_form->menuBar()->findChild<QMenu *>("Lists1")->actions().first()->trigger();
     else if (how == "command line")
-        m_form->autoOpenFile(file);
+        m_form->features().listFiles->autoOpenFile(file);
     else if (how != "start")
         m_form->action(how)->trigger();
     QCOMPARE(clips(), before + saved);
@@ -536,7 +538,7 @@ void TestListCommands::saveOntoTheTemporaryFileKeepsIt()
     QFETCH(QString, command);
     makeForm();
     setClips({"captured"});
-    m_form->autoSaveList();
+    m_form->features().autoSave->autoSaveList();
     const QString temporary = TempFileName("_TC", 1);
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
     setClips({"changed"});
@@ -568,13 +570,13 @@ void TestListCommands::captureDuringEditAsTextSurvivesExit()
     m_app->config.PromptToSaveChangesOnClose = how == "ask";
     makeForm();
     FileDialogSeam::setNextFileName(text);
-    m_form->editClipListAsText();
+    m_form->features().listFiles->editClipListAsText();
     m_form->archiveClipboardText("captured");
     QTextCursor(m_form->listTextEditor->document()).insertText("edited ");
     if (how == "save")
-        m_form->saveClipList();
+        m_form->features().listFiles->saveClipList();
     else if (how == "auto-save")
-        m_form->autoSaveList();
+        m_form->features().autoSave->autoSaveList();
     QVERIFY(m_form->document().listChanged());
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     m_form->close();
@@ -602,7 +604,7 @@ void TestListCommands::oldTemporaryListMovesToTheStateFolder()
 
     // Still the temporary list: Save asks for a name and removes it.
     FileDialogSeam::setNextFileName(m_clips + "kept.clp");
-    m_form->saveClipList();
+    m_form->features().listFiles->saveClipList();
     QCOMPARE(readAll(m_clips + "kept.clp"), clipFile({"unsaved"}));
     QVERIFY(!QFileInfo::exists(moved));
 }
@@ -613,14 +615,14 @@ void TestListCommands::saveAsOfTheTextKeepsTheList()
     // name; the clip list keeps its own (temporary) file and name.
     makeForm();
     setClips({"captured"});
-    m_form->autoSaveList();
+    m_form->features().autoSave->autoSaveList();
     const QString temporary = TempFileName("_TC", 1);
     const QString text = m_clips + "text.clp";
     writeFile(text, clipFile({"t"}));
     FileDialogSeam::setNextFileName(text);
-    m_form->editClipListAsText();
+    m_form->features().listFiles->editClipListAsText();
     FileDialogSeam::setNextFileName(m_clips + "copy.clp");
-    m_form->saveListAs();
+    m_form->features().listFiles->saveListAs();
     QCOMPARE(readAll(m_clips + "copy.clp"), clipFile({"t"}));
     QVERIFY(!m_form->document().editingListText());
     QCOMPARE(readAll(temporary), clipFile({"captured"}));

@@ -2,6 +2,8 @@
 #include "SmallDisk.h"
 #include "TestFiles.h"
 #include "app/MainWindow.h"
+#include "files/ListCommands.h"
+#include "files/ListRecovery.h"
 #include "cliplist/GridFixture.h"
 #include "files/RecoveryJournal.h"
 #include "shell/FileDialogs.h"
@@ -306,21 +308,21 @@ void TestRecoveryJournal::startOffersTheClipsBack()
     MainWindow form;
     QCOMPARE(form.clipGrid->cell(1, 1), QString("saved"));
     MessageBoxSeam::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
-    form.startRecoveryJournal();
+    form.features().recovery->startRecoveryJournal();
     QCOMPARE(MessageBoxSeam::lastText(), QString("Snaphold did not close properly. Recover 5 clips?"));
     if (yes) {
         QCOMPARE(gridColumn(*form.clipGrid, 1), (QStringList{"one", "two", "three", "four", "five"}));
         QVERIFY(form.document().listChanged());
         QCOMPARE(app.config.LastUsedClipFile, list);
         QVERIFY(RecoveryJournal().recover().has_value());  // kept until the list is saved
-        form.saveClipList();
+        form.features().listFiles->saveClipList();
         QCOMPARE(readAll(list), clipFile({"one", "two", "three", "four", "five"}));
-        form.waitForJournal();  // the journal is emptied on its own thread
+        form.features().recovery->waitForJournal();  // the journal is emptied on its own thread
         QVERIFY(!RecoveryJournal().recover().has_value());
     } else {
         QCOMPARE(form.clipGrid->cell(1, 1), QString("saved"));
         QVERIFY(!form.document().listChanged());
-        form.waitForJournal();
+        form.features().recovery->waitForJournal();
         QVERIFY(!RecoveryJournal().recover().has_value());
     }
 }
@@ -348,7 +350,7 @@ void TestRecoveryJournal::aDamagedJournalIsOfferedUpToTheDamage()
 
     MainWindow form;
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
-    form.startRecoveryJournal();
+    form.features().recovery->startRecoveryJournal();
     QCOMPARE(MessageBoxSeam::lastText(),
              QString("Snaphold did not close properly. Recover 2 clips?\n\nThe recovery journal is damaged: the clips "
                      "are the list as it was before the damage, and later changes are lost."));
@@ -362,7 +364,7 @@ void TestRecoveryJournal::changesReachTheJournalWithinASecond()
     app.config.AutoSaveOnClose = false;
     app.config.minimizeToTray = false;
     auto form = std::make_unique<MainWindow>();
-    form->startRecoveryJournal();
+    form->features().recovery->startRecoveryJournal();
     for (const char *text : {"first", "second", "third"}) {
         form->clipGrid->setCell(1, 1, text);
         form->document().setListChanged(true);
@@ -385,21 +387,21 @@ void TestRecoveryJournal::aSaveEmptiesTheJournalAfterItsPendingRecord()
     app.config.minimizeToTray = false;
     app.config.LastUsedClipFile = app.config.ClipFolderLocation + "saved.clp";
     auto form = std::make_unique<MainWindow>();
-    form->startRecoveryJournal();
+    form->features().recovery->startRecoveryJournal();
     for (const char *text : {"one", "two", "three"}) {
         form->clipGrid->setCell(1, 1, text);
         form->document().setListChanged(true);
-        form->flushJournal();
+        form->features().recovery->flushJournal();
     }
-    form->saveClipList();
-    form->waitForJournal();
+    form->features().listFiles->saveClipList();
+    form->features().recovery->waitForJournal();
     QCOMPARE(readAll(app.config.LastUsedClipFile), clipFile({"three"}));
     QVERIFY(!RecoveryJournal().recover().has_value());
     // A change after the save is journaled after the clear.
     form->clipGrid->setCell(1, 1, "four");
     form->document().setListChanged(true);
-    form->flushJournal();
-    form->waitForJournal();
+    form->features().recovery->flushJournal();
+    form->features().recovery->waitForJournal();
     QCOMPARE(textsOf(RecoveryJournal().recover()), QStringList{"four"});
 }
 
@@ -415,7 +417,7 @@ void TestRecoveryJournal::aFailedSaveAtTheEndKeepsTheJournal()
     const QString list = app.config.ClipFolderLocation + "not-a-folder/list.clp";
     app.config.LastUsedClipFile = list;
     auto form = std::make_unique<MainWindow>();
-    form->startRecoveryJournal();
+    form->features().recovery->startRecoveryJournal();
     form->show();
     form->clipGrid->setCell(1, 1, "kept");
     form->document().setListChanged(true);
@@ -458,7 +460,7 @@ void TestRecoveryJournal::saveAsAfterAFailedSaveAtTheEnd()
     writeFile(app.config.ClipFolderLocation + "not-a-folder", "x");
     app.config.LastUsedClipFile = app.config.ClipFolderLocation + "not-a-folder/list.clp";
     auto form = std::make_unique<MainWindow>();
-    form->startRecoveryJournal();
+    form->features().recovery->startRecoveryJournal();
     form->show();
     form->clipGrid->setCell(1, 1, "saved elsewhere");
     form->document().setListChanged(true);

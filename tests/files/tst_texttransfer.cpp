@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "AppFixture.h"
 #include "app/MainWindow.h"
+#include "files/TextFileCommands.h"
 #include "cliplist/GridFixture.h"
 #include "files/TextTransfer.h"
 #include "TestMain.h"
@@ -178,7 +179,7 @@ void TestTextTransfer::importAsList()
         many += QByteArray::number(i) + "\n";
     writeFile(file, many);
     FileDialogSeam::setNextFileName(file);
-    m_form->importTextFile();
+    m_form->features().textFiles->importTextFile();
     QCOMPARE(clips(), (QStringList{"1", "2", "3", "4", "5"}));
     QVERIFY(m_form->statusPanel->text().contains("the rest of the file was not imported"));
 }
@@ -213,7 +214,7 @@ void TestTextTransfer::importCancelledOrRefusedKeepsTheList()
     m_form->showStatus(QString());
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     FileDialogSeam::setNextFileName(kind == "cancel" ? QString() : file);
-    m_form->importTextFile();
+    m_form->features().textFiles->importTextFile();
     QCOMPARE(clips().first(), QString("mine"));
     QVERIFY(m_form->document().listChanged());
     QVERIFY2(m_form->statusPanel->text().contains(status), qPrintable(m_form->statusPanel->text()));
@@ -222,7 +223,7 @@ void TestTextTransfer::importCancelledOrRefusedKeepsTheList()
         // Loading it into a clip is refused too, and the clip keeps its text.
         m_form->clipGrid->selectRow(0);
         FileDialogSeam::setNextFileName(file);
-        m_form->loadTextFileIntoClip();
+        m_form->features().textFiles->loadTextFileIntoClip();
         QCOMPARE(clips().first(), QString("mine"));
         QVERIFY(m_form->statusPanel->text().contains("The file is too large"));
     }
@@ -271,7 +272,7 @@ void TestTextTransfer::exportClip()
     QVERIFY(QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::ExeOwner));
     m_form->clipGrid->setCell(1, 1, "new");
     FileDialogSeam::setNextFileName(m_dir + "old.txt");
-    m_form->exportClipToFile();
+    m_form->features().textFiles->exportClipToFile();
     QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (::geteuid() != 0) {
         QCOMPARE(readAll(m_dir + "old.txt"), QByteArray("old"));
@@ -281,7 +282,7 @@ void TestTextTransfer::exportClip()
 
     m_form->document().setCurrentRow(-1);  // no current clip: nothing happens, no dialog
     FileDialogSeam::setNextFileName(m_dir + "none.txt");
-    m_form->exportClipToFile();
+    m_form->features().textFiles->exportClipToFile();
     QVERIFY(!QFile::exists(m_dir + "none.txt"));
 }
 

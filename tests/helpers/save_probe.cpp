@@ -30,6 +30,8 @@
 // a broken promise.
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
+#include "files/ListCommands.h"
+#include "files/ListRecovery.h"
 #include "cliplist/ClipGrid.h"
 #include "files/RecoveryJournal.h"
 #include "settings/Config.h"
@@ -84,19 +86,19 @@ int listRun(Config &config, bool journaled)
     if (form.clipGrid->cell(1, 1) != oldClip)
         return fail(3, QStringLiteral("the old list could not be read"));
     if (journaled)
-        form.startRecoveryJournal();
+        form.features().recovery->startRecoveryJournal();
     form.clipGrid->setCell(1, 1, newClip);
     form.document().setListChanged(true);
     if (journaled) {
         // What the journal's tick does a second after the change.
-        form.flushJournal();
-        form.waitForJournal();
+        form.features().recovery->flushJournal();
+        form.features().recovery->waitForJournal();
         QApplication::processEvents();  // a failure is told on the window's thread
         if (form.statusPanel->text().startsWith(QStringLiteral("Cannot")))
             return fail(1, form.statusPanel->text());
         QTextStream(stdout) << "journaled" << Qt::endl;
     }
-    form.saveClipList();
+    form.features().listFiles->saveClipList();
     const bool failed = form.document().listChanged();
     const QByteArray bytes = readBack(config.LastUsedClipFile);
     if (failed && !form.statusPanel->text().startsWith(QStringLiteral("Cannot write")))
@@ -118,7 +120,7 @@ int exitRun(Config &config)
     MainWindow form;
     if (form.clipGrid->cell(1, 1) != oldClip)
         return fail(3, QStringLiteral("the old list could not be read"));
-    form.startRecoveryJournal();
+    form.features().recovery->startRecoveryJournal();
     form.clipGrid->setCell(1, 1, newClip);
     std::exit(1);
 }

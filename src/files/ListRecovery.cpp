@@ -1,16 +1,18 @@
-// The recovery journal on the main window: every change to the list reaches
-// the journal within a second; a run that did not end in order is offered
-// back at the next start.
+// The recovery journal of the list: every change to the list reaches the
+// journal within a second; a run that did not end in order is offered back
+// at the next start.
+#include "files/ListRecovery.h"
+
 #include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipGrid.h"
+#include "cliplist/ClipListDocument.h"
+#include "cliplist/ListWindow.h"
 #include "files/ClipListFormat.h"
 #include "files/JournalWriter.h"
 #include "files/RecoveryJournal.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
-#include "shell/Error.h"
 #include "shell/MessageBoxes.h"
 
 #include <QPlainTextEdit>
@@ -20,18 +22,25 @@
 
 namespace {
 
-// The window whose list is journaled if the process exits from under it.
-QPointer<MainWindow> journalAtExit;
+// The journal written if the process exits from under the window.
+QPointer<ListRecovery> journalAtExit;
 
-void writeJournalAtExit()
+} // namespace
+
+ListRecovery::ListRecovery(ClipListDocument &document, ListWindow &window, std::function<bool()> isZoomed)
+    : m_document(document), m_window(window), m_isZoomed(std::move(isZoomed))
+{
+}
+
+ListRecovery::~ListRecovery() = default;
+
+void ListRecovery::writeJournalAtExit()
 {
     if (journalAtExit)
         journalAtExit->journalBeforeExit();
 }
 
-} // namespace
-
-void MainWindow::startRecoveryJournal()
+void ListRecovery::startRecoveryJournal()
 {
     auto journal = std::make_unique<RecoveryJournal>();
     if (!journal->acquire())
@@ -40,33 +49,33 @@ void MainWindow::startRecoveryJournal()
     if (!left)
         journal->clear();
     m_journal = std::make_unique<JournalWriter>(std::move(journal));
-    m_journal->follow(*clipGrid->gridModel());
+    m_journal->follow(m_document.model());
     static const bool registered = std::atexit(writeJournalAtExit) == 0;
     Q_UNUSED(registered);
     journalAtExit = this;
-    connect(m_journal.get(), &JournalWriter::appendFailed, this, &MainWindow::showStatus);
+    connect(m_journal.get(), &JournalWriter::appendFailed, this, [this](const QString &error) { m_window.showStatus(error); });
     if (left)
         offerRecovery(left->listFile, left->clips, left->damaged);
 
     // A burst of changes costs one record and one sync.
-    journalTimer.setObjectName(QStringLiteral("JournalTimer"));
-    journalTimer.setSingleShot(true);
-    journalTimer.setInterval(1000);
-    connect(&journalTimer, &QTimer::timeout, this, &MainWindow::flushJournal);
+    m_journalTimer.setObjectName(QStringLiteral("JournalTimer"));
+    m_journalTimer.setSingleShot(true);
+    m_journalTimer.setInterval(1000);
+    connect(&m_journalTimer, &QTimer::timeout, this, &ListRecovery::flushJournal);
     // The model tells of every change of the list; the zoom editor's text
     // is taken in when the record is made.
     auto changed = [this] {
-        if (!journalTimer.isActive())
-            journalTimer.start();
+        if (!m_journalTimer.isActive())
+            m_journalTimer.start();
     };
-    connect(clipGrid->gridModel(), &ClipGridModel::contentChanged, this, changed);
-    connect(listTextEditor, &QPlainTextEdit::textChanged, this, [this, changed] {
-        if (isZoomed())
+    connect(&m_document, &ClipListDocument::contentChanged, this, changed);
+    connect(&m_document.textEditor(), &QPlainTextEdit::textChanged, this, [this, changed] {
+        if (m_isZoomed())
             changed();
     });
 }
 
-void MainWindow::offerRecovery(const QString &listFile, const std::vector<ParsedClip> &clips, bool damaged)
+void ListRecovery::offerRecovery(const QString &listFile, const std::vector<ParsedClip> &clips, bool damaged)
 {
     const int count = int(clips.size());
     QString question = LocalizeText(QStringLiteral("Snaphold did not close properly. Recover %1 clips?")).arg(count);
@@ -75,32 +84,32 @@ void MainWindow::offerRecovery(const QString &listFile, const std::vector<Parsed
                   + LocalizeText(QStringLiteral("The recovery journal is damaged: the clips are the list as it was "
                                                 "before the damage, and later changes are lost."));
     }
-    if (count == 0 || !ConfirmBox(question, this)) {
+    if (count == 0 || !ConfirmBox(question, m_window.dialogParent())) {
         // A question cut short by the end of the run is asked again at the
         // next start.
-        if (!m_endingWithoutQuestions)
+        if (!m_window.isEndingWithoutQuestions())
             m_journal->clear();
         return;
     }
-    ClipGridModel &grid = *clipGrid->gridModel();
+    ClipGridModel &grid = m_document.model();
     while (grid.gridRowCount() - grid.fixedRows() < int(clips.size()))
         grid.addRow();
     ClearClipRows(grid);
     ApplyParsedClips(grid, grid.fixedRows(), clips);
     if (!listFile.isEmpty())
         AppConfig->LastUsedClipFile = listFile;
-    m_document->setListChanged(true);
-    clipGrid->viewport()->update();
-    showStatus(AppConfig->LastUsedClipFile);
+    m_document.setListChanged(true);
+    m_document.grid().viewport()->update();
+    m_window.showStatus(AppConfig->LastUsedClipFile);
 }
 
-void MainWindow::flushJournal()
+void ListRecovery::flushJournal()
 {
     if (!m_journal)
         return;
-    takeInOpenEditors();
-    journalTimer.stop();  // what was just taken in is in this record
-    if (!m_document->listChanged()) {
+    m_document.takeInOpenEditors();
+    m_journalTimer.stop();  // what was just taken in is in this record
+    if (!m_document.listChanged()) {
         m_journal->clear();  // the list is what its file holds
         return;
     }
@@ -109,41 +118,49 @@ void MainWindow::flushJournal()
     m_journal->record(AppConfig->LastUsedClipFile);
 }
 
-void MainWindow::waitForJournal()
+void ListRecovery::flushPendingChanges()
+{
+    if (m_journalTimer.isActive()) {
+        m_journalTimer.stop();
+        flushJournal();
+    }
+}
+
+void ListRecovery::waitForJournal()
 {
     if (m_journal)
         m_journal->waitForIdle();
 }
 
-void MainWindow::listWrittenToFile()
+void ListRecovery::listWrittenToFile()
 {
     if (!m_journal)
         return;
-    journalTimer.stop();
+    m_journalTimer.stop();
     m_journal->clear();
 }
 
-void MainWindow::keepRecoveryJournal()
+void ListRecovery::keepRecoveryJournal()
 {
     if (!m_journal)
         return;
-    journalTimer.stop();
+    m_journalTimer.stop();
     flushJournal();
     m_journal->waitForIdle();
 }
 
-void MainWindow::journalBeforeExit()
+void ListRecovery::journalBeforeExit()
 {
-    if (m_closed || !m_journal)
+    if (m_window.isClosed() || !m_journal)
         return;
     keepRecoveryJournal();
 }
 
-void MainWindow::endRecoveryJournal()
+void ListRecovery::endRecoveryJournal()
 {
     if (!m_journal)
         return;
-    journalTimer.stop();
+    m_journalTimer.stop();
     m_journal->remove();
     m_journal->waitForIdle();
 }
