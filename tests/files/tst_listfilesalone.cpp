@@ -1,0 +1,172 @@
+#include "AppFixture.h"
+#include "TestFiles.h"
+#include "cliplist/ClipGrid.h"
+#include "cliplist/ClipList.h"
+#include "cliplist/ClipListDocument.h"
+#include "cliplist/GridFixture.h"
+#include "cliplist/ListWindow.h"
+#include "files/AutoSave.h"
+#include "files/ListCommands.h"
+#include "files/ListRecovery.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// A window's door without a window: it keeps the status lines and says
+// whether the run is ending.
+class RecordingWindow final : public ListWindow
+{
+public:
+    void showStatus(const QString &text) override { statuses << text; }
+    void reportError(const QString &message) override { errors << message; }
+    QWidget *dialogParent() override { return &parent; }
+    QAction *action(const QString &) const override { return nullptr; }
+    void setTrayHint(const QString &) override {}
+    void setTrayIcon(const QIcon &) override {}
+    bool isMinimizedToTray() const override { return false; }
+    void minimizeToTray() override {}
+    void restoreFromTray() override {}
+    void setStaysOnTop(bool) override {}
+    bool isClosed() const override { return false; }
+    bool isEndingWithoutQuestions() const override { return ending; }
+
+    QString status() const { return statuses.isEmpty() ? QString() : statuses.last(); }
+
+    QWidget parent;
+    QStringList statuses;
+    QStringList errors;
+    bool ending = false;
+};
+
+// The list file features as the window makes them, around a grid and an
+// editor of their own.
+struct ListFiles {
+    ListFiles()
+        : document(grid, editor),
+          recovery(document, window, [] { return false; }),
+          commands(document, window, lists, recovery, [] {}),
+          autoSave(document, window, commands, [] { return false; }, [this] { return window.status(); })
+    {
+    }
+
+    // Clips of the list, from its first row on, as captures leave them.
+    void setClips(const QStringList &texts)
+    {
+        SetUpClipRows(*grid.gridModel(), 5);
+        for (int i = 0; i < texts.size(); ++i) {
+            EnsureClipRecord(*grid.gridModel(), grid.fixedRows() + i);
+            grid.setCell(1, grid.fixedRows() + i, texts[i]);
+        }
+    }
+
+    RecordingWindow window;
+    ClipGrid grid;
+    QPlainTextEdit editor;
+    ClipListDocument document;
+    QMenu lists;
+    ListRecovery recovery;
+    ListCommands commands;
+    AutoSave autoSave;
+};
+
+} // namespace
+
+// The list file commands, the save at the end and the Lists menu need no
+// main window: the clip list document and the window's door are enough.
+class TestListFilesAlone : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void failedSaveAtTheEndOffersSaveAs_data();
+    void failedSaveAtTheEndOffersSaveAs();
+    void listsMenuOpensIntoTheDocument();
+
+private:
+    std::unique_ptr<AppFixture> m_app;
+    QString m_clips;  // the clip folder
+};
+
+void TestListFilesAlone::init()
+{
+    m_app = std::make_unique<AppFixture>();
+    m_clips = m_app->config.ClipFolderLocation;
+}
+
+void TestListFilesAlone::cleanup()
+{
+    m_app.reset();
+}
+
+void TestListFilesAlone::failedSaveAtTheEndOffersSaveAs_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ending");
+    QTest::addColumn<bool>("closes");  // what the Save As offer returns
+    QTest::newRow("Save") << int(QMessageBox::Save) << false << true;
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false << false;
+    QTest::newRow("cut short by the end of the run") << int(QMessageBox::Cancel) << true << true;
+}
+
+void TestListFilesAlone::failedSaveAtTheEndOffersSaveAs()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, ending);
+    QFETCH(bool, closes);
+    ListFiles files;
+    files.window.ending = ending;
+    files.setClips({"one", "two"});
+    files.document.setListChanged(true);
+    // The list's name is taken by a folder: the save cannot write it.
+    const QString blocked = m_clips + "blocked.clp";
+    QVERIFY(QDir().mkpath(blocked));
+    m_app->config.LastUsedClipFile = blocked;
+    m_app->config.AutoSaveOnClose = true;
+
+    QVERIFY(files.autoSave.saveListOnClose());  // failed
+    QVERIFY(files.document.listChanged());
+    const QString reason = files.window.status();
+    QVERIFY(reason.contains("blocked.clp"));
+
+    const QString elsewhere = m_clips + "elsewhere.clp";
+    MessageBoxSeam::setNextAnswer(QMessageBox::StandardButton(answer));
+    FileDialogSeam::setNextFileName(elsewhere);
+    QCOMPARE(files.autoSave.saveAsAfterFailedSave(), closes);
+    // The question names why the save failed.
+    QVERIFY2(MessageBoxSeam::lastText().contains(reason), qPrintable(MessageBoxSeam::lastText()));
+    const bool saved = answer == QMessageBox::Save;
+    QCOMPARE(readAll(elsewhere), saved ? clipFile({"one", "two"}) : QByteArray());
+    QCOMPARE(files.document.listChanged(), !saved);
+    QCOMPARE(m_app->config.LastUsedClipFile, saved ? elsewhere : blocked);
+}
+
+void TestListFilesAlone::listsMenuOpensIntoTheDocument()
+{
+    ListFiles files;
+    files.setClips({"old 1", "old 2"});
+    files.document.setListChanged(false);
+    writeFile(m_clips + "a.clp", clipFile({"from a"}));
+    files.commands.refreshLists();
+    QCOMPARE(files.lists.actions().size(), 1);
+    files.lists.actions().first()->trigger();
+    QCOMPARE(gridColumn(files.grid, 1).first(), QString("from a"));
+    QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "a.clp");
+    QVERIFY(!files.document.listChanged());
+
+    // A list saved outside the program shows when the menu opens.
+    writeFile(m_clips + "b.clp", clipFile({"from b"}));
+    emit files.lists.aboutToShow();
+    QCOMPARE(files.lists.actions().size(), 2);
+    QCOMPARE(files.lists.actions().last()->text(), QString("b.clp"));
+}
+
+SNAPHOLD_TEST_MAIN(TestListFilesAlone)
+#include "tst_listfilesalone.moc"
