@@ -11,6 +11,10 @@
 // --- list files, recovery, text files and backups (files/)
 
 // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
+#include "cliplist/EditCommands.h"
+#include "cliplist/FindCommands.h"
+#include "cliplist/GridMouse.h"
+#include "cliplist/ZoomCommands.h"
 
 // --- capture, paste and hotkeys, options, language, updates, help
 
@@ -21,6 +25,10 @@ struct Features {
     // --- list files, recovery, text files and backups (files/)
 
     // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
+    std::unique_ptr<EditCommands> editing;
+    std::unique_ptr<FindCommands> finding;
+    std::unique_ptr<ZoomCommands> zoom;
+    std::unique_ptr<GridMouse> gridMouse;
 
     // --- capture, paste and hotkeys, options, language, updates, help
 

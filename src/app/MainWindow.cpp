@@ -27,8 +27,6 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -52,7 +50,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createMenus();
     createFeatures();
     connectActions();
-    setUpClipGridMouse();
     createWindow();
 }
 
@@ -101,12 +98,10 @@ void MainWindow::createControls()
 
     trimMemoryTimer.setObjectName(QStringLiteral("TrimMemoryTimer"));
     autoSaveTimer.setObjectName(QStringLiteral("AutoSaveTimer"));
-    hintTimer.setObjectName(QStringLiteral("HintTimer"));
     trimMemoryTimer.setInterval(600000);
     connect(&trimMemoryTimer, &QTimer::timeout, this, &MainWindow::trimMemory);
     autoSaveTimer.setInterval(300000);
     connect(&autoSaveTimer, &QTimer::timeout, this, &MainWindow::autoSaveList);
-    hintTimer.setInterval(1000);
     tipOfTheDay = new TipOfTheDayDialog(this);
     tipOfTheDay->Tips = TipOfTheDayDialog::BuiltInTips();
     updateCheckTimer.setObjectName(QStringLiteral("UpdateCheckTimer"));
@@ -114,11 +109,6 @@ void MainWindow::createControls()
     connect(&updateCheckTimer, &QTimer::timeout, this, &MainWindow::runScheduledUpdateCheck);
 
     clipGrid->viewport()->installEventFilter(this);
-    connect(clipGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
-        if (section == 0)
-            clipGridColumnWidthsChanged();
-    });
-    connect(clipGrid, &ClipGrid::keyPressed, this, &MainWindow::clipGridKeyPressed);
     // Every change of the list, and every keystroke in the zoom editor,
     // starts the periodic auto-save when it is on.
     auto listChanging = [this] {
@@ -129,7 +119,7 @@ void MainWindow::createControls()
     };
     connect(clipGrid->gridModel(), &ClipGridModel::contentChanged, this, listChanging);
     connect(listTextEditor, &QPlainTextEdit::textChanged, this, [this, listChanging] {
-        if (isZoomed())
+        if (m_features->zoom->isZoomed())
             listChanging();
     });
     // A cell edited in place keeps its record equal to it; a row without a
@@ -295,13 +285,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         m_quitting = true;
         canClose = true;
     }
-    if (watched == clipGrid->viewport() && clipGridViewportEvent(event))
-        return true;
-    if (watched == listTextEditor && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (listTextEditorKeyPressed(key->key(), key->modifiers()))
-            return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -381,7 +364,7 @@ bool MainWindow::mayClose()
 bool MainWindow::closeWindow()
 {
     trimMemoryTimer.stop();
-    hideGridHint();
+    m_features->gridMouse->hideGridHint();
     bool saveFailed = false;
     try {
         unregisterHotkeys();

@@ -13,7 +13,7 @@
 void MainWindow::autoSaveList()
 {
     Config &config = *AppConfig;
-    takeInOpenEditors();  // what the zoom editor holds is saved too
+    m_document->takeInOpenEditors();  // what the zoom editor holds is saved too
     if (m_document->editingListText() && listTextEditor->document()->isModified()) {
         // Only the text is written: the grid list's changes stay pending
         // until the grid list itself is written.
@@ -41,7 +41,7 @@ QString MainWindow::newTempClipFileName()
 bool MainWindow::saveListOnClose(const std::function<bool()> &mayAsk)
 {
     const Config &config = *AppConfig;
-    takeInOpenEditors();  // what the zoom editor holds counts
+    m_document->takeInOpenEditors();  // what the zoom editor holds counts
     if (!m_document->listChanged())
         return false;
     if (config.AutoSaveOnClose) {

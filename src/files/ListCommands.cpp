@@ -108,7 +108,7 @@ bool MainWindow::openList(const QString &fileName, bool append)
 
 void MainWindow::promptToSaveChanges()
 {
-    takeInOpenEditors();  // the question covers what the zoom editor holds
+    m_document->takeInOpenEditors();  // the question covers what the zoom editor holds
     if (m_document->listChanged() && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), this))
         saveClipList();
 }
@@ -188,7 +188,7 @@ void MainWindow::saveClipList()
         showStatus(config.LastUsedClipFile);
         return;
     }
-    takeInOpenEditors();  // the clip open in the zoom editor is saved as shown there
+    m_document->takeInOpenEditors();  // the clip open in the zoom editor is saved as shown there
     if (!writeClipListFile(config.LastUsedClipFile))
         return;  // the reason is in the status panel; the list stays changed
     // The temporary file goes only once the list is safe under its new name.

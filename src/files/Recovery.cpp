@@ -61,7 +61,7 @@ void MainWindow::startRecoveryJournal()
     };
     connect(clipGrid->gridModel(), &ClipGridModel::contentChanged, this, changed);
     connect(listTextEditor, &QPlainTextEdit::textChanged, this, [this, changed] {
-        if (isZoomed())
+        if (m_features->zoom->isZoomed())
             changed();
     });
 }
@@ -98,7 +98,7 @@ void MainWindow::flushJournal()
 {
     if (!m_journal)
         return;
-    takeInOpenEditors();
+    m_document->takeInOpenEditors();
     journalTimer.stop();  // what was just taken in is in this record
     if (!m_document->listChanged()) {
         m_journal->clear();  // the list is what its file holds
