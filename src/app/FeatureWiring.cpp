@@ -31,10 +31,9 @@ void MainWindow::createFeatures()
     (void)f;
 
     // --- list files, recovery, text files and backups (files/)
-    // The zoom editor's text is taken into the list whenever a save, the
-    // journal or a question asks for it.
-    connect(m_document, &ClipListDocument::editorsToBeTakenIn, this, &MainWindow::takeInOpenEditors);
-    const auto zoomed = [this] { return isZoomed(); };
+    // The journal and auto-save also follow the keystrokes in the zoom
+    // editor, which is made below.
+    const auto zoomed = [&f] { return f.zoom->isZoomed(); };
     f.recovery = std::make_unique<ListRecovery>(*m_document, *this, zoomed);
     QMenu &listsMenu = *menuBar()->findChild<QMenu *>(QStringLiteral("Lists1"));
     f.listFiles = std::make_unique<ListCommands>(*m_document, *this, listsMenu, *f.recovery,
@@ -46,6 +45,13 @@ void MainWindow::createFeatures()
     f.backups = std::make_unique<BackupCommands>(*this, *f.listFiles);
 
     // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
+    f.editing = std::make_unique<EditCommands>(*m_document, *this, [this] { fitClipColumn(); });
+    f.finding = std::make_unique<FindCommands>(*m_document, *this);
+    f.zoom = std::make_unique<ZoomCommands>(
+        *m_document, *this, *menuBar()->findChild<QMenu *>(QStringLiteral("Edit1")),
+        [&f](const QString &fileName) { return f.listFiles->saveEditedListText(fileName); },
+        [this](const QString &text) { putTextOnClipboard(text); });
+    f.gridMouse = std::make_unique<GridMouse>(*m_document, *this, *clipListMenu, [&f] { f.zoom->toggleZoom(); });
 
     // --- capture, paste and hotkeys, options, language, updates, help
 
@@ -91,25 +97,27 @@ void MainWindow::connectActions()
     on("RestoreClipLists1", [&backups] { backups.restoreClipLists(); });
 
     // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
-    on("InsertClip1", [this] { insertClip(); });
-    on("InsertClip2", [this] { insertClip(); });
-    on("btnInsert", [this] { insertClip(); });
-    on("Delete1", [this] { deleteClips(); });
-    on("Delete2", [this] { deleteClips(); });
-    on("btnDelete", [this] { deleteClips(); });
-    on("RemoveDuplicates1", [this] { removeDuplicates(); });
-    on("MoveDown1", [this] { moveClipDown(); });
-    on("MoveUp1", [this] { moveClipUp(); });
-    on("SortClips1", [this] { sortAscending(); });
-    on("SortDescending1", [this] { sortDescending(); });
-    on("ClearClipList1", [this] { clearClipList(); });
-    on("btnZoom", [this] { toggleZoom(); });
-    on("Expand1", [this] { toggleZoom(); });
-    on("Contract1", [this] { toggleZoom(); });
-    on("ZoomIn1", [this] { toggleZoom(); });
-    on("ChangeColor1", [this] { changeClipColor(); });
-    on("Find1", [this] { find(); });
-    on("FindandReplace1", [this] { findAndReplace(); });
+    on("InsertClip1", [&f] { f.editing->insertClip(); });
+    on("InsertClip2", [&f] { f.editing->insertClip(); });
+    on("btnInsert", [&f] { f.editing->insertClip(); });
+    on("Delete1", [&f] { f.editing->deleteClips(); });
+    on("Delete2", [&f] { f.editing->deleteClips(); });
+    on("btnDelete", [&f] { f.editing->deleteClips(); });
+    on("RemoveDuplicates1", [&f] { f.editing->removeDuplicates(); });
+    on("MoveDown1", [&f] { f.editing->moveClipDown(); });
+    on("MoveUp1", [&f] { f.editing->moveClipUp(); });
+    on("SortClips1", [&f] { f.editing->sortAscending(); });
+    on("SortDescending1", [&f] { f.editing->sortDescending(); });
+    on("ClearClipList1", [&f] { f.editing->clearClipList(); });
+    on("btnZoom", [&f] { f.zoom->toggleZoom(); });
+    on("Expand1", [&f] { f.zoom->toggleZoom(); });
+    on("Contract1", [&f] { f.zoom->toggleZoom(); });
+    on("ZoomIn1", [&f] { f.zoom->toggleZoom(); });
+    // The grid shows first: there is nothing to zoom out of yet.
+    action(QStringLiteral("Contract1"))->setEnabled(false);
+    on("ChangeColor1", [&f] { f.editing->changeClipColor(); });
+    on("Find1", [&f] { f.finding->find(); });
+    on("FindandReplace1", [&f] { f.finding->findAndReplace(); });
 
     // --- capture, paste and hotkeys, options, language, updates, help
     on("AppendMode1", [this] { toggleAppendMode(); });

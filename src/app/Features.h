@@ -16,6 +16,10 @@ class ListRecovery;
 class TextFileCommands;
 
 // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
+#include "cliplist/EditCommands.h"
+#include "cliplist/FindCommands.h"
+#include "cliplist/GridMouse.h"
+#include "cliplist/ZoomCommands.h"
 
 // --- capture, paste and hotkeys, options, language, updates, help
 
@@ -31,6 +35,10 @@ struct Features {
     std::unique_ptr<BackupCommands> backups;
 
     // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
+    std::unique_ptr<EditCommands> editing;
+    std::unique_ptr<FindCommands> finding;
+    std::unique_ptr<ZoomCommands> zoom;
+    std::unique_ptr<GridMouse> gridMouse;
 
     // --- capture, paste and hotkeys, options, language, updates, help
 

@@ -28,8 +28,6 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -53,7 +51,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createMenus();
     createFeatures();
     connectActions();
-    setUpClipGridMouse();
     createWindow();
 }
 
@@ -101,10 +98,8 @@ void MainWindow::createControls()
     });
 
     trimMemoryTimer.setObjectName(QStringLiteral("TrimMemoryTimer"));
-    hintTimer.setObjectName(QStringLiteral("HintTimer"));
     trimMemoryTimer.setInterval(600000);
     connect(&trimMemoryTimer, &QTimer::timeout, this, &MainWindow::trimMemory);
-    hintTimer.setInterval(1000);
     tipOfTheDay = new TipOfTheDayDialog(this);
     tipOfTheDay->Tips = TipOfTheDayDialog::BuiltInTips();
     updateCheckTimer.setObjectName(QStringLiteral("UpdateCheckTimer"));
@@ -112,11 +107,6 @@ void MainWindow::createControls()
     connect(&updateCheckTimer, &QTimer::timeout, this, &MainWindow::runScheduledUpdateCheck);
 
     clipGrid->viewport()->installEventFilter(this);
-    connect(clipGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
-        if (section == 0)
-            clipGridColumnWidthsChanged();
-    });
-    connect(clipGrid, &ClipGrid::keyPressed, this, &MainWindow::clipGridKeyPressed);
     // A cell edited in place keeps its record equal to it; a row without a
     // record (appended by Delete, say) gets one first.
     connect(clipGrid->gridModel(), &ClipGridModel::cellEdited, this,
@@ -276,13 +266,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         m_quitting = true;
         canClose = true;
     }
-    if (watched == clipGrid->viewport() && clipGridViewportEvent(event))
-        return true;
-    if (watched == listTextEditor && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (listTextEditorKeyPressed(key->key(), key->modifiers()))
-            return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -362,7 +345,7 @@ bool MainWindow::mayClose()
 bool MainWindow::closeWindow()
 {
     trimMemoryTimer.stop();
-    hideGridHint();
+    m_features->gridMouse->hideGridHint();
     bool saveFailed = false;
     try {
         unregisterHotkeys();

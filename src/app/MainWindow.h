@@ -12,13 +12,10 @@
 
 #include "cliplist/ClipListDocument.h"
 #include "cliplist/ListWindow.h"
-#include "cliplist/ZoomEdit.h"
 #include "app/Features.h"
-#include "shell/ColorDialog.h"
 
 class ClipboardWatcher;
 class GlobalHotkeys;
-class QDropEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -27,8 +24,6 @@ class QSystemTrayIcon;
 class QToolBar;
 class QToolButton;
 class SystemClipboard;
-class FindReplaceDialog;
-class GridHintWindow;
 class ClipGrid;
 struct RemoteRequest;
 class TipOfTheDayDialog;
@@ -59,23 +54,13 @@ public:
     QMenu *trayMenu = nullptr;
     QMenu *clipListMenu = nullptr;
     QTimer trimMemoryTimer;
-    QTimer hintTimer;
     TipOfTheDayDialog *tipOfTheDay = nullptr;
     QTimer updateCheckTimer;
-    GridHintWindow *gridHint = nullptr;  // the hint over a cell, while one is shown
-    FindReplaceDialog *findDialog = nullptr;
-    FindReplaceDialog *replaceDialog = nullptr;
-    ColorDialog colorDialog;
-    QPoint dragPoint;  // where the last plain press on a clip row was (grid viewport)
 
     // The clip list the window shows.
     ClipListDocument &document() const { return *m_document; }
     // The window's features (see Features.h).
     Features &features() const { return *m_features; }
-    // Takes the text of the zoom editor into its clip, so that a save, the
-    // journal or the end of the program sees what the user typed. (The cell
-    // editor writes its cell at every change.)
-    void takeInOpenEditors();
 
     // A menu or toolbar action by its name ("Exit1", "btnSuspendArchiving").
     QAction *action(const QString &name) const override;
@@ -160,36 +145,6 @@ public:
     // app/: a request of the command-line remote control; an empty text when
     // done, otherwise why not.
     QString runRemoteRequest(const RemoteRequest &request);
-    // cliplist/
-    void insertClip();
-    void deleteClips();
-    void removeDuplicates();
-    void moveClipDown();
-    void moveClipUp();
-    void sortAscending();
-    void sortDescending();
-    void clearClipList();
-    void clipGridKeyPressed(int key, Qt::KeyboardModifiers modifiers);
-    void clipGridColumnWidthsChanged();
-    // zoom editor and row colours
-    void toggleZoom();
-    bool isZoomed() const;
-    // Stores the zoom editor's text into the clip it was opened on, wherever
-    // that clip's row is now; it becomes the current clip row.
-    void storeZoomEdit();
-    bool listTextEditorKeyPressed(int key, Qt::KeyboardModifiers modifiers);
-    void changeClipColor();
-    // find and replace
-    void find();
-    void findAndReplace();
-    void findNext(FindReplaceDialog *dialog);
-    void replace(bool replaceAll);
-    // hints, drag and drop
-    void clipGridMouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint &pos);
-    void clipGridMouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
-    void showPendingHint();
-    void hideGridHint();
-    void dropText(const QString &text);
     // shell/ (help, web pages, mail)
     void showHelpContents();
     void searchHelpKeyword();
@@ -242,13 +197,6 @@ private:
     void sendPaste();  // the paste keystroke after a clip went on the clipboard
     void saveWindowSettings();
     void unregisterHotkeys();
-    void setUpClipGridMouse();
-    bool clipGridViewportEvent(QEvent *event);
-    bool acceptTextDrop(QDropEvent *drop);
-    void showGridHintAt(const QPoint &pos);
-    void setZoomImage(int image);
-    QString zoomText() const;
-    FindReplaceDialog *findReplaceDialog(bool replacing);
 
     ClipListDocument *m_document = nullptr;
     std::unique_ptr<Features> m_features;
@@ -263,9 +211,5 @@ private:
     bool m_quitting = false;   // the application as a whole is ending
     bool m_shownOnce = false;
     QPointer<VersionCheck> m_versionCheck;
-    int m_zoomImage = 3;        // btnZoom's picture: 3 grid view, 4 editor view
-    ZoomEdit m_zoom;            // the clip open in the zoom editor
     bool m_endingWithoutQuestions = false;  // a signal or a lost display ends the run
-    bool m_dragStarted = false; // the right press became a drag
-    bool m_dropCopyOnly = false;  // after the first drag out, drops are copies only
 };

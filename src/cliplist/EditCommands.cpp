@@ -1,86 +1,113 @@
 // Changing the clip list row by row: insert, delete, remove duplicates, move,
-// sort and clear, and the grid events that feed the list's changed flag.
+// sort and clear, the row colour, and the grid events that feed the list's
+// changed flag.
+#include "cliplist/EditCommands.h"
+
 #include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipGrid.h"
+#include "cliplist/ClipListDocument.h"
+#include "cliplist/ListWindow.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 #include "shell/MessageBoxes.h"
 
 #include <QHeaderView>
-#include <QLabel>
-#include <QPlainTextEdit>
 
-void MainWindow::insertClip()
+EditCommands::EditCommands(ClipListDocument &document, ListWindow &window, std::function<void()> fitClipColumn)
+    : m_document(document), m_window(window), m_fitClipColumn(std::move(fitClipColumn))
 {
-    ClipGrid &grid = *clipGrid;
-    if (m_document->currentRow() < grid.fixedRows() || m_document->currentRow() >= grid.gridRowCount())
-        return;
-    grid.insertGridRow(m_document->currentRow());
-    grid.gridModel()->setRecord(m_document->currentRow(), newClipRecord());
-    // The new empty row is the current clip, and highlighted as such.
-    grid.setCurrentCell(std::max(grid.currentGridColumn(), 1), m_document->currentRow());
-    grid.selectRow(m_document->currentRow() - grid.fixedRows());
+    ClipGrid &grid = m_document.grid();
+    connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == 0)
+            clipGridColumnWidthsChanged();
+    });
+    connect(&grid, &ClipGrid::keyPressed, this, &EditCommands::clipGridKeyPressed);
 }
 
-void MainWindow::deleteClips()
+void EditCommands::insertClip()
 {
-    if (m_document->currentRow() < 0)
+    ClipGrid &grid = m_document.grid();
+    if (m_document.currentRow() < grid.fixedRows() || m_document.currentRow() >= grid.gridRowCount())
+        return;
+    grid.insertGridRow(m_document.currentRow());
+    grid.gridModel()->setRecord(m_document.currentRow(), newClipRecord());
+    // The new empty row is the current clip, and highlighted as such.
+    grid.setCurrentCell(std::max(grid.currentGridColumn(), 1), m_document.currentRow());
+    grid.selectRow(m_document.currentRow() - grid.fixedRows());
+}
+
+void EditCommands::deleteClips()
+{
+    if (m_document.currentRow() < 0)
         return;
     // Every row with a selected cell goes (its record with it); the list
     // keeps its length.
+    ClipGrid &grid = m_document.grid();
     std::vector<int> rows;
-    for (const QModelIndex &index : clipGrid->selectionModel()->selectedIndexes())
-        rows.push_back(clipGrid->gridModel()->gridRow(index));
-    clipGrid->gridModel()->removeRowsKeepingCount(rows);
+    for (const QModelIndex &index : grid.selectionModel()->selectedIndexes())
+        rows.push_back(grid.gridModel()->gridRow(index));
+    grid.gridModel()->removeRowsKeepingCount(rows);
 }
 
-void MainWindow::removeDuplicates()
+void EditCommands::removeDuplicates()
 {
-    ClipGridModel &grid = *clipGrid->gridModel();
+    ClipGridModel &grid = m_document.model();
     grid.removeRowsKeepingCount(DuplicateClipRows(grid));
 }
 
-void MainWindow::moveClipDown()
+void EditCommands::moveClipDown()
 {
-    ClipGrid &grid = *clipGrid;
-    if (m_document->currentRow() >= grid.fixedRows() && m_document->currentRow() < grid.gridRowCount() - 1) {
-        grid.exchangeRows(m_document->currentRow(), m_document->currentRow() + 1);
-        m_document->setCurrentRow(m_document->currentRow() + 1);
+    ClipGrid &grid = m_document.grid();
+    if (m_document.currentRow() >= grid.fixedRows() && m_document.currentRow() < grid.gridRowCount() - 1) {
+        grid.exchangeRows(m_document.currentRow(), m_document.currentRow() + 1);
+        m_document.setCurrentRow(m_document.currentRow() + 1);
     }
 }
 
-void MainWindow::moveClipUp()
+void EditCommands::moveClipUp()
 {
-    ClipGrid &grid = *clipGrid;
-    if (m_document->currentRow() > grid.fixedRows() && m_document->currentRow() < grid.gridRowCount()) {
-        grid.exchangeRows(m_document->currentRow(), m_document->currentRow() - 1);
-        m_document->setCurrentRow(m_document->currentRow() - 1);
+    ClipGrid &grid = m_document.grid();
+    if (m_document.currentRow() > grid.fixedRows() && m_document.currentRow() < grid.gridRowCount()) {
+        grid.exchangeRows(m_document.currentRow(), m_document.currentRow() - 1);
+        m_document.setCurrentRow(m_document.currentRow() - 1);
     }
 }
 
-void MainWindow::sortAscending()
+void EditCommands::sortAscending()
 {
-    clipGrid->sortRows(1, true);
+    m_document.grid().sortRows(1, true);
 }
 
-void MainWindow::sortDescending()
+void EditCommands::sortDescending()
 {
-    clipGrid->sortRows(1, false);
+    m_document.grid().sortRows(1, false);
 }
 
-void MainWindow::clearClipList()
+void EditCommands::clearClipList()
 {
-    if (!ConfirmBox(LocalizeText(QStringLiteral("Are you sure you want to clear the clip list?")), this))
+    if (!ConfirmBox(LocalizeText(QStringLiteral("Are you sure you want to clear the clip list?")), m_window.dialogParent()))
         return;
-    ClearClipRows(*clipGrid->gridModel());
-    m_document->markSaved();  // the empty list has nothing to save
-    AppConfig->LastUsedClipFile.clear();
-    showStatus(QString());
+    ClearClipRows(m_document.model());
+    m_document.markSaved();  // the empty list has nothing to save
+    m_document.setFileName(QString());
+    m_window.showStatus(QString());
 }
 
-void MainWindow::clipGridKeyPressed(int key, Qt::KeyboardModifiers modifiers)
+void EditCommands::changeClipColor()
+{
+    ClipGrid &grid = m_document.grid();
+    if (m_document.currentRow() < grid.fixedRows() || m_document.currentRow() >= grid.gridRowCount())
+        return;
+    if (!m_colorDialog.Execute(m_window.dialogParent()))
+        return;
+    const QColor chosen = m_colorDialog.Color;
+    // Stored as the list files keep it: 0x00BBGGRR.
+    EnsureClipRecord(*grid.gridModel(), m_document.currentRow());
+    grid.gridModel()->setClipColor(m_document.currentRow(), qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
+}
+
+void EditCommands::clipGridKeyPressed(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::ControlModifier)
         return;  // Control+Insert and Control+Delete are the menu's shortcuts
@@ -90,10 +117,10 @@ void MainWindow::clipGridKeyPressed(int key, Qt::KeyboardModifiers modifiers)
         deleteClips();
 }
 
-void MainWindow::clipGridColumnWidthsChanged()
+void EditCommands::clipGridColumnWidthsChanged()
 {
-    const int title = clipGrid->columnWidth(0);
+    const int title = m_document.grid().columnWidth(0);
     if (AppConfig && title > 0)
         AppConfig->ClipTitleLength = quint16(title);
-    fitClipColumn();
+    m_fitClipColumn();
 }

@@ -1,8 +1,11 @@
 // Find and replace down the current column of the clip list, through the
 // modeless find and replace dialogs.
-#include "app/MainWindow.h"
+#include "cliplist/FindCommands.h"
+
 #include "cliplist/FindReplace.h"
 #include "cliplist/ClipGrid.h"
+#include "cliplist/ClipListDocument.h"
+#include "cliplist/ListWindow.h"
 #include "dialogs/FindReplaceDialog.h"
 #include "i18n/Localizer.h"
 
@@ -15,16 +18,21 @@ QString notFoundMessage(const QString &find)
 
 } // namespace
 
-FindReplaceDialog *MainWindow::findReplaceDialog(bool replacing)
+FindCommands::FindCommands(ClipListDocument &document, ListWindow &window) : m_document(document), m_window(window)
 {
-    FindReplaceDialog *&dialog = replacing ? replaceDialog : findDialog;
+}
+
+FindReplaceDialog *FindCommands::findReplaceDialog(bool replacing)
+{
+    FindReplaceDialog *&dialog = replacing ? m_replaceDialog : m_findDialog;
     if (!dialog) {
-        dialog = new FindReplaceDialog(replacing ? FindReplaceDialog::Replace : FindReplaceDialog::Find, this);
+        dialog = new FindReplaceDialog(replacing ? FindReplaceDialog::Replace : FindReplaceDialog::Find,
+                                       m_window.dialogParent());
         FindReplaceDialog *raiser = dialog;
         connect(dialog, &FindReplaceDialog::find, this, [this, raiser] { findNext(raiser); });
-        connect(dialog, &FindReplaceDialog::replace, this, &MainWindow::replace);
+        connect(dialog, &FindReplaceDialog::replace, this, &FindCommands::replace);
         // Find and Replace share the text searched last, whichever of them searched.
-        if (FindReplaceDialog *other = replacing ? findDialog : replaceDialog) {
+        if (FindReplaceDialog *other = replacing ? m_findDialog : m_replaceDialog) {
             dialog->TakeSearchFrom(*other);
             ShareSearch(*dialog, *other);
         }
@@ -32,44 +40,44 @@ FindReplaceDialog *MainWindow::findReplaceDialog(bool replacing)
     return dialog;
 }
 
-void MainWindow::find()
+void FindCommands::find()
 {
-    ShowFindReplaceDialog(findReplaceDialog(false), this);
+    ShowFindReplaceDialog(findReplaceDialog(false), m_window.dialogParent());
 }
 
-void MainWindow::findAndReplace()
+void FindCommands::findAndReplace()
 {
-    ShowFindReplaceDialog(findReplaceDialog(true), this);
+    ShowFindReplaceDialog(findReplaceDialog(true), m_window.dialogParent());
 }
 
-void MainWindow::findNext(FindReplaceDialog *dialog)
+void FindCommands::findNext(FindReplaceDialog *dialog)
 {
-    ClipGrid &grid = *clipGrid;
+    ClipGrid &grid = m_document.grid();
     // Below the current row; never in the title row.
-    const int from = std::max(m_document->currentRow() + 1, grid.fixedRows());
-    const int row = FindClipRow(*grid.gridModel(), m_document->currentColumn(), from, dialog->FindText(), dialog->MatchCase());
+    const int from = std::max(m_document.currentRow() + 1, grid.fixedRows());
+    const int row = FindClipRow(*grid.gridModel(), m_document.currentColumn(), from, dialog->FindText(), dialog->MatchCase());
     if (row < 0) {
-        showStatus(notFoundMessage(dialog->FindText()));
+        m_window.showStatus(notFoundMessage(dialog->FindText()));
         return;
     }
     grid.setCurrentCell(grid.currentGridColumn(), row);
-    m_document->setCurrentRow(row);
+    m_document.setCurrentRow(row);
 }
 
-void MainWindow::replace(bool replaceAll)
+void FindCommands::replace(bool replaceAll)
 {
-    ClipGrid &grid = *clipGrid;
-    const FindReplaceDialog &dialog = *replaceDialog;
+    ClipGrid &grid = m_document.grid();
+    const FindReplaceDialog &dialog = *m_replaceDialog;
     // From the current row itself; never in the title row.
-    const int from = std::max(m_document->currentRow(), grid.fixedRows());
-    const ReplaceOutcome outcome = ReplaceInClipColumn(*grid.gridModel(), m_document->currentColumn(), from, dialog.FindText(),
+    const int from = std::max(m_document.currentRow(), grid.fixedRows());
+    const ReplaceOutcome outcome = ReplaceInClipColumn(*grid.gridModel(), m_document.currentColumn(), from, dialog.FindText(),
                                                        dialog.ReplaceText(), dialog.MatchCase(), replaceAll);
     if (outcome.count == 0) {
-        showStatus(notFoundMessage(dialog.FindText()));
+        m_window.showStatus(notFoundMessage(dialog.FindText()));
         return;
     }
     if (!replaceAll) {
-        m_document->setCurrentRow(outcome.row);
+        m_document.setCurrentRow(outcome.row);
         grid.setCurrentCell(grid.currentGridColumn(), outcome.row);
     }
 }

@@ -1,16 +1,18 @@
 // The mouse over the clip grid: hints over cells whose text does not fit,
 // dragging a clip out, dropping text in, and moving a clip by pressing on it
 // and releasing over another row.
+#include "cliplist/GridMouse.h"
+
 #include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
+#include "cliplist/ClipListDocument.h"
 #include "cliplist/GridHintWindow.h"
 #include "cliplist/GridText.h"
 #include "cliplist/ClipGrid.h"
+#include "cliplist/ListWindow.h"
 #include "i18n/Localizer.h"
 #include "settings/Config.h"
 #include "shell/MessageBoxes.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -18,9 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 
@@ -40,31 +40,43 @@ QString dragResultMessage(Qt::DropAction result)
 
 } // namespace
 
-void MainWindow::setUpClipGridMouse()
+GridMouse::GridMouse(ClipListDocument &document, ListWindow &window, QMenu &clipListMenu,
+                     std::function<void()> toggleZoom)
+    : m_document(document), m_window(window), m_clipListMenu(clipListMenu), m_toggleZoom(std::move(toggleZoom))
 {
-    QWidget *viewport = clipGrid->viewport();
+    ClipGrid &grid = m_document.grid();
+    QWidget *viewport = grid.viewport();
     viewport->setMouseTracking(true);
     viewport->setAcceptDrops(true);
-    listTextEditor->installEventFilter(this);
-    connect(&hintTimer, &QTimer::timeout, this, &MainWindow::showPendingHint);
-    connect(clipGrid, &QAbstractItemView::doubleClicked, this, [this] {
+    viewport->installEventFilter(this);
+    m_hintTimer.setObjectName(QStringLiteral("HintTimer"));
+    m_hintTimer.setInterval(1000);
+    connect(&m_hintTimer, &QTimer::timeout, this, &GridMouse::showPendingHint);
+    connect(&grid, &QAbstractItemView::doubleClicked, this, [this] {
         // Where a double-click edits the cell in place, it does not zoom.
-        if (!(clipGrid->editTriggers() & QAbstractItemView::DoubleClicked))
-            toggleZoom();
+        if (!(m_document.grid().editTriggers() & QAbstractItemView::DoubleClicked))
+            m_toggleZoom();
     });
-    action(QStringLiteral("Contract1"))->setEnabled(false);
 }
 
-bool MainWindow::clipGridViewportEvent(QEvent *event)
+bool GridMouse::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_document.grid().viewport() && clipGridViewportEvent(event))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+bool GridMouse::clipGridViewportEvent(QEvent *event)
+{
+    ClipGrid &grid = m_document.grid();
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         int col, row;
-        clipGrid->cellAt(mouse->position().toPoint(), &col, &row);
+        grid.cellAt(mouse->position().toPoint(), &col, &row);
         const bool plain = !(mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
-        if (plain && row >= clipGrid->fixedRows())
-            dragPoint = mouse->position().toPoint();
+        if (plain && row >= grid.fixedRows())
+            m_dragPoint = mouse->position().toPoint();
         m_dragStarted = false;
         return false;
     }
@@ -79,7 +91,7 @@ bool MainWindow::clipGridViewportEvent(QEvent *event)
         // The pop-up menu comes with the release, so that a right press can
         // start a drag instead.
         if (mouse->button() == Qt::RightButton && !m_dragStarted)
-            clipListMenu->popup(mouse->globalPosition().toPoint());
+            m_clipListMenu.popup(mouse->globalPosition().toPoint());
         return false;
     }
     case QEvent::ContextMenu:
@@ -104,7 +116,7 @@ bool MainWindow::clipGridViewportEvent(QEvent *event)
     }
 }
 
-bool MainWindow::acceptTextDrop(QDropEvent *drop)
+bool GridMouse::acceptTextDrop(QDropEvent *drop)
 {
     // Copy, move or link until the first drag out of the grid; copy only after it.
     const Qt::DropActions allowed = m_dropCopyOnly ? Qt::DropActions(Qt::CopyAction)
@@ -125,15 +137,15 @@ bool MainWindow::acceptTextDrop(QDropEvent *drop)
     return true;
 }
 
-void MainWindow::clipGridMouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint &pos)
+void GridMouse::clipGridMouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint &pos)
 {
     if (AppConfig->ShowGridHints)
         showGridHintAt(pos);
 
     // Dragging a clip out: the right button alone, 10 pixels away from the press.
-    if (std::abs(pos.x() - dragPoint.x()) < 10 && std::abs(pos.y() - dragPoint.y()) < 10)
+    if (std::abs(pos.x() - m_dragPoint.x()) < 10 && std::abs(pos.y() - m_dragPoint.y()) < 10)
         return;
-    ClipGrid &grid = *clipGrid;
+    ClipGrid &grid = m_document.grid();
     int col, row;
     grid.cellAt(pos, &col, &row);
     if (row < 0 || row >= grid.gridRowCount())
@@ -157,36 +169,36 @@ void MainWindow::clipGridMouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifi
     const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
     m_dropCopyOnly = true;
     grid.viewport()->setAcceptDrops(true);
-    showStatus(dragResultMessage(result));
+    m_window.showStatus(dragResultMessage(result));
 }
 
-void MainWindow::clipGridMouseReleased(Qt::MouseButton, Qt::KeyboardModifiers modifiers, const QPoint &pos)
+void GridMouse::clipGridMouseReleased(Qt::MouseButton, Qt::KeyboardModifiers modifiers, const QPoint &pos)
 {
     if (pos.x() < 0 || pos.y() < 0 || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)
         || (modifiers & Qt::ControlModifier))
         return;
-    ClipGrid &grid = *clipGrid;
+    ClipGrid &grid = m_document.grid();
     int col, row;
     grid.cellAt(pos, &col, &row);
     if (row < grid.fixedRows() || row >= grid.gridRowCount())
         return;
-    if (m_document->currentRow() < grid.fixedRows() || m_document->currentRow() >= grid.gridRowCount() || m_document->currentRow() == row)
+    if (m_document.currentRow() < grid.fixedRows() || m_document.currentRow() >= grid.gridRowCount() || m_document.currentRow() == row)
         return;
     // The clip moves with its record; the rows between shift by one.
-    grid.exchangeRows(m_document->currentRow(), row);
-    m_document->setCurrentRow(row);
+    grid.exchangeRows(m_document.currentRow(), row);
+    m_document.setCurrentRow(row);
     grid.setCurrentCell(grid.currentGridColumn(), row);
     grid.selectRow(row - grid.fixedRows());
 }
 
-void MainWindow::dropText(const QString &text)
+void GridMouse::dropText(const QString &text)
 {
-    ClipGrid &grid = *clipGrid;
-    const bool current = m_document->currentRow() >= grid.fixedRows() && m_document->currentRow() < grid.gridRowCount();
+    ClipGrid &grid = m_document.grid();
+    const bool current = m_document.currentRow() >= grid.fixedRows() && m_document.currentRow() < grid.gridRowCount();
     if (current
-        && (grid.cell(1, m_document->currentRow()).isEmpty()
-            || ConfirmBox(LocalizeText(QStringLiteral("Replace selected cell contents?")), this))) {
-        grid.setCell(1, m_document->currentRow(), text);
+        && (grid.cell(1, m_document.currentRow()).isEmpty()
+            || ConfirmBox(LocalizeText(QStringLiteral("Replace selected cell contents?")), m_window.dialogParent()))) {
+        grid.setCell(1, m_document.currentRow(), text);
         return;
     }
     // A new clip at the top; every clip moves down one row with its record.
@@ -194,9 +206,9 @@ void MainWindow::dropText(const QString &text)
     grid.setCell(1, grid.fixedRows(), text);
 }
 
-void MainWindow::showGridHintAt(const QPoint &pos)
+void GridMouse::showGridHintAt(const QPoint &pos)
 {
-    ClipGrid &grid = *clipGrid;
+    ClipGrid &grid = m_document.grid();
     int col, row;
     grid.cellAt(pos, &col, &row);
     if (col < 0 || row < 0) {
@@ -222,30 +234,29 @@ void MainWindow::showGridHintAt(const QPoint &pos)
     const int maxWidth = std::min(area.width(), std::max(area.width() / 2, grid.columnWidth(col) + 2));
     const int maxHeight = std::min(area.height(), GridHintWindow::PreviewHeight(metrics));
     const QString hint = GridHintWindow::PreviewText(metrics, text, maxWidth, maxHeight);
-    if (!gridHint) {
-        gridHint = new GridHintWindow(this);
-        hintTimer.start();
+    if (!m_gridHint) {
+        m_gridHint = new GridHintWindow(m_window.dialogParent());
+        m_hintTimer.start();
     }
-    gridHint->setFont(grid.font());
-    const QRect rect = GridHintWindow::PlaceOverCell(gridHint->CalcHintRect(maxWidth, maxHeight, hint).size(),
-                                                      cellTopLeft, area);
-    if (!gridHint->isVisible() || gridHint->geometry() != rect || gridHint->HintText() != hint)
-        gridHint->ActivateHint(rect, hint);
+    m_gridHint->setFont(grid.font());
+    const QRect rect = GridHintWindow::PlaceOverCell(m_gridHint->CalcHintRect(maxWidth, maxHeight, hint).size(),
+                                                     cellTopLeft, area);
+    if (!m_gridHint->isVisible() || m_gridHint->geometry() != rect || m_gridHint->HintText() != hint)
+        m_gridHint->ActivateHint(rect, hint);
 }
 
-void MainWindow::hideGridHint()
+void GridMouse::hideGridHint()
 {
-    if (!gridHint)
+    if (!m_gridHint)
         return;
-    delete gridHint;
-    gridHint = nullptr;
-    hintTimer.stop();
+    delete m_gridHint;
+    m_gridHint = nullptr;
+    m_hintTimer.stop();
 }
 
-void MainWindow::showPendingHint()
+void GridMouse::showPendingHint()
 {
-    const QPoint mouse = mapFromGlobal(QCursor::pos());
-    const QRect gridBounds(clipGrid->mapTo(this, QPoint(0, 0)), clipGrid->size());
-    if (!gridBounds.contains(mouse))
+    const QWidget &grid = m_document.grid();
+    if (!grid.rect().contains(grid.mapFromGlobal(QCursor::pos())))
         hideGridHint();
 }

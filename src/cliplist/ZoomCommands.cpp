@@ -1,20 +1,22 @@
-// The zoom editor: one clip's title or text in full in listTextEditor, in the grid's
-// place; and the row colour command.
-#include "settings/AppGlobals.h"
+// The zoom editor: one clip's title or text in full in the document's text
+// editor, in the grid's place.
+#include "cliplist/ZoomCommands.h"
+
 #include "shell/Icons.h"
-#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipGrid.h"
+#include "cliplist/ClipListDocument.h"
+#include "cliplist/ListWindow.h"
 #include "cliplist/ZoomText.h"
-#include "files/ListCommands.h"
 #include "i18n/Localizer.h"
 #include "shell/Error.h"
 #include "shell/MessageBoxes.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace {
 
@@ -23,15 +25,25 @@ constexpr int ZoomOutImage = 4;
 
 } // namespace
 
-bool MainWindow::isZoomed() const
+ZoomCommands::ZoomCommands(ClipListDocument &document, ListWindow &window, QMenu &editMenu,
+                           std::function<bool(const QString &)> saveEditedListText,
+                           std::function<void(const QString &)> putTextOnClipboard)
+    : m_document(document), m_window(window), m_editMenu(editMenu),
+      m_saveEditedListText(std::move(saveEditedListText)), m_putTextOnClipboard(std::move(putTextOnClipboard))
+{
+    m_document.textEditor().installEventFilter(this);
+    connect(&m_document, &ClipListDocument::editorsToBeTakenIn, this, &ZoomCommands::takeInOpenEditors);
+}
+
+bool ZoomCommands::isZoomed() const
 {
     return m_zoomImage == ZoomOutImage;
 }
 
-void MainWindow::setZoomImage(int image)
+void ZoomCommands::setZoomImage(int image)
 {
     m_zoomImage = image;
-    QAction *button = action(QStringLiteral("btnZoom"));
+    QAction *button = m_window.action(QStringLiteral("btnZoom"));
     button->setIcon(ToolbarImage(image));
     const QString hint = LocalizeText(image == ZoomOutImage ? QStringLiteral("Reduce Clip Contents")
                                                             : QStringLiteral("Expand Clip Contents"));
@@ -39,101 +51,99 @@ void MainWindow::setZoomImage(int image)
     button->setToolTip(hint);
 }
 
-void MainWindow::toggleZoom()
+void ZoomCommands::toggleZoom()
 {
-    ClipGrid &grid = *clipGrid;
+    ClipGrid &grid = m_document.grid();
+    QPlainTextEdit &editor = m_document.textEditor();
     // A list file open as text in the memo is closed by the toggle too, so
     // that its unsaved text is never replaced by a clip's.
-    const bool leaving = isZoomed() || m_document->editingListText();
-    if (!leaving && (m_document->currentRow() < grid.fixedRows() || m_document->currentRow() >= grid.gridRowCount()))
+    const bool leaving = isZoomed() || m_document.editingListText();
+    if (!leaving && (m_document.currentRow() < grid.fixedRows() || m_document.currentRow() >= grid.gridRowCount()))
         return;
-    if (leaving && m_document->currentRow() < 0)
+    if (leaving && m_document.currentRow() < 0)
         return;
 
-    action(QStringLiteral("Expand1"))->setEnabled(leaving);
-    action(QStringLiteral("ZoomIn1"))->setEnabled(leaving);
-    action(QStringLiteral("Contract1"))->setEnabled(!leaving);
+    m_window.action(QStringLiteral("Expand1"))->setEnabled(leaving);
+    m_window.action(QStringLiteral("ZoomIn1"))->setEnabled(leaving);
+    m_window.action(QStringLiteral("Contract1"))->setEnabled(!leaving);
     // The view shown takes the focus first: a grid that lost its focus by
     // being hidden would move its current cell on to the next one.
-    QWidget *shown = leaving ? static_cast<QWidget *>(&grid) : listTextEditor;
-    QWidget *hidden = leaving ? static_cast<QWidget *>(listTextEditor) : &grid;
+    QWidget *shown = leaving ? static_cast<QWidget *>(&grid) : &editor;
+    QWidget *hidden = leaving ? static_cast<QWidget *>(&editor) : &grid;
     shown->setVisible(true);
     shown->setFocus();
     hidden->setVisible(false);
-    action(QStringLiteral("btnInsert"))->setEnabled(leaving);
-    action(QStringLiteral("btnDelete"))->setEnabled(leaving);
-    if (QMenu *edit = menuBar()->findChild<QMenu *>(QStringLiteral("Edit1")))
-        edit->menuAction()->setEnabled(leaving);
+    m_window.action(QStringLiteral("btnInsert"))->setEnabled(leaving);
+    m_window.action(QStringLiteral("btnDelete"))->setEnabled(leaving);
+    m_editMenu.menuAction()->setEnabled(leaving);
 
     if (!leaving) {
         setZoomImage(ZoomOutImage);
-        listTextEditor->clear();
-        const int col = std::clamp(m_document->currentColumn(), 0, grid.gridColumnCount() - 1);
-        const ClipRecord *record = grid.gridModel()->record(m_document->currentRow());
-        const QString text = record ? (col == 0 ? record->title : record->text) : grid.cell(col, m_document->currentRow());
-        listTextEditor->setPlainText(text);
-        m_zoom.open(*grid.gridModel(), col, m_document->currentRow(), text, listTextEditor->document()->toRawText());
-        listTextEditor->document()->setModified(false);
+        editor.clear();
+        const int col = std::clamp(m_document.currentColumn(), 0, grid.gridColumnCount() - 1);
+        const ClipRecord *record = grid.gridModel()->record(m_document.currentRow());
+        const QString text = record ? (col == 0 ? record->title : record->text) : grid.cell(col, m_document.currentRow());
+        editor.setPlainText(text);
+        m_zoom.open(*grid.gridModel(), col, m_document.currentRow(), text, editor.document()->toRawText());
+        editor.document()->setModified(false);
         return;
     }
 
-    listTextEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    const bool modified = listTextEditor->document()->isModified();
-    const QString text = m_document->editingListText() ? PlainMemoText(listTextEditor->document()->toRawText()) : zoomText();
-    if (modified && m_document->editingListText()) {
-        if (ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), this))
-            features().listFiles->saveEditedListText(m_document->editedListFile());  // reports its own failure
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    const bool modified = editor.document()->isModified();
+    const QString text = m_document.editingListText() ? PlainMemoText(editor.document()->toRawText()) : zoomText();
+    if (modified && m_document.editingListText()) {
+        if (ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), m_window.dialogParent()))
+            m_saveEditedListText(m_document.editedListFile());  // reports its own failure
     } else if (m_zoom.isOpen()) {
         storeZoomEdit();
     }
     setZoomImage(ZoomInImage);
-    listTextEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_document->setEditedListFile({});
+    editor.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_document.setEditedListFile({});
     m_zoom.close();
     try {
-        putTextOnClipboard(text);
+        m_putTextOnClipboard(text);
     } catch (const SnapholdError &e) {
-        showStatus(e.message());
+        m_window.showStatus(e.message());
     }
 }
 
-QString MainWindow::zoomText() const
+QString ZoomCommands::zoomText() const
 {
-    return m_zoom.text(listTextEditor->document()->toRawText(), listTextEditor->document()->isModified());
+    const QTextDocument &shown = *m_document.textEditor().document();
+    return m_zoom.text(shown.toRawText(), shown.isModified());
 }
 
-void MainWindow::storeZoomEdit()
+void ZoomCommands::storeZoomEdit()
 {
-    const int row = m_zoom.takeIn(*clipGrid->gridModel(), listTextEditor->document()->toRawText(),
-                                  listTextEditor->document()->isModified());
+    const QTextDocument &shown = *m_document.textEditor().document();
+    const int row = m_zoom.takeIn(m_document.model(), shown.toRawText(), shown.isModified());
     if (row >= 0)
-        m_document->setCurrentRow(row);
+        m_document.setCurrentRow(row);
 }
 
-void MainWindow::takeInOpenEditors()
+void ZoomCommands::takeInOpenEditors()
 {
-    if (isZoomed() && m_zoom.isOpen() && !m_document->editingListText())
+    if (isZoomed() && m_zoom.isOpen() && !m_document.editingListText())
         storeZoomEdit();
 }
 
-bool MainWindow::listTextEditorKeyPressed(int key, Qt::KeyboardModifiers modifiers)
+bool ZoomCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_document.textEditor() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (textEditorKeyPressed(key->key(), key->modifiers()))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ZoomCommands::textEditorKeyPressed(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_A && (modifiers & Qt::ControlModifier)) {
-        listTextEditor->selectAll();
+        m_document.textEditor().selectAll();
         return true;
     }
     return false;
-}
-
-void MainWindow::changeClipColor()
-{
-    ClipGrid &grid = *clipGrid;
-    if (m_document->currentRow() < grid.fixedRows() || m_document->currentRow() >= grid.gridRowCount())
-        return;
-    if (!colorDialog.Execute(this))
-        return;
-    const QColor chosen = colorDialog.Color;
-    // Stored as the list files keep it: 0x00BBGGRR.
-    EnsureClipRecord(*grid.gridModel(), m_document->currentRow());
-    grid.gridModel()->setClipColor(m_document->currentRow(), qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
 }

@@ -112,7 +112,7 @@ void MainWindow::languageItemClicked(QAction *item)
     // The texts the window sets as it goes (the suspend command's caption,
     // the zoom button's hint) follow the new language at once.
     showArchivingState();
-    setZoomImage(m_zoomImage);
+    m_features->zoom->showZoomImage();
     QString error;
     if (!AppConfig->SaveOptions(&error))
         showStatus(error);

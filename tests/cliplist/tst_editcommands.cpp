@@ -190,7 +190,7 @@ void TestEditCommands::insertClip()
 
     for (int r : {-1, 0}) {
         m_form->document().setCurrentRow(r);
-        m_form->insertClip();
+        m_form->features().editing->insertClip();
         QCOMPARE(m_form->clipGrid->gridRowCount(), 12);
     }
 }
@@ -210,7 +210,7 @@ void TestEditCommands::deleteSelectedClips()
 
     m_form->document().setCurrentRow(-1);  // no current clip: nothing is deleted
     grid.selectRow(0);
-    m_form->deleteClips();
+    m_form->features().editing->deleteClips();
     QCOMPARE(clips().first(), QString("1"));
 }
 
@@ -262,11 +262,11 @@ void TestEditCommands::clearList()
     makeForm({"1", "2"});
     m_app->config.LastUsedClipFile = "/somewhere/list.clp";
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
-    m_form->clearClipList();
+    m_form->features().editing->clearClipList();
     QCOMPARE(clips(), (QStringList{"1", "2"}));
     QCOMPARE(MessageBoxSeam::lastText(), QString("Are you sure you want to clear the clip list?"));
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
-    m_form->clearClipList();
+    m_form->features().editing->clearClipList();
     QCOMPARE(clips(), (QStringList{"", ""}));
     QVERIFY(m_app->config.LastUsedClipFile.isEmpty());
     QVERIFY(!m_form->document().listChanged());
@@ -370,7 +370,7 @@ void TestEditCommands::inPlaceEditingLosesNothing()
     int row = 1;
     if (deleteFirst) {
         grid.selectionModel()->select(model.viewIndex(1, 1), QItemSelectionModel::ClearAndSelect);
-        m_form->deleteClips();
+        m_form->features().editing->deleteClips();
         row = int(texts.size());
         QVERIFY(!model.record(row));
     }

@@ -144,7 +144,7 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
     auto zoomInto = [](TestEditsKept &t) {
         t.m_form->document().setCurrentRow(2);
         t.m_form->document().setCurrentColumn(1);
-        t.m_form->toggleZoom();
+        t.m_form->features().zoom->toggleZoom();
         QTextCursor cursor(t.m_form->listTextEditor->document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(" zoomed");
@@ -169,7 +169,7 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
         {"zoom finished",
          [zoomInto](TestEditsKept &t) {
              zoomInto(t);
-             t.m_form->toggleZoom();
+             t.m_form->features().zoom->toggleZoom();
          }},
         {"replace",
          [press](TestEditsKept &t) {
@@ -187,7 +187,7 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
          [](TestEditsKept &t) {
              t.m_form->document().setCurrentRow(3);
              ColorDialogSeam::setNextColor(QColor(0, 128, 255));
-             t.m_form->changeClipColor();
+             t.m_form->features().editing->changeClipColor();
          }},
         {"load into clip",
          [](TestEditsKept &t) {
@@ -201,14 +201,14 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
          [](TestEditsKept &t) {
              t.m_form->document().setCurrentRow(2);
              MessageBoxSeam::setNextAnswer(QMessageBox::Yes);  // replace the clip
-             t.m_form->dropText("dropped");
+             t.m_form->features().gridMouse->dropText("dropped");
          }},
         {"insert",
          [](TestEditsKept &t) {
              // An empty clip is not kept by the list files: the inserted
              // row is written in.
              t.m_form->document().setCurrentRow(2);
-             t.m_form->insertClip();
+             t.m_form->features().editing->insertClip();
              ClipGridModel &model = *t.m_form->clipGrid->gridModel();
              model.setData(model.viewIndex(1, 2), "inserted", Qt::EditRole);
          }},
@@ -216,15 +216,15 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
          [](TestEditsKept &t) {
              t.m_form->document().setCurrentRow(2);
              t.m_form->clipGrid->selectRow(1);
-             t.m_form->deleteClips();
+             t.m_form->features().editing->deleteClips();
          }},
         {"move",
          [](TestEditsKept &t) {
              t.m_form->document().setCurrentRow(1);
-             t.m_form->moveClipDown();
+             t.m_form->features().editing->moveClipDown();
          }},
-        {"sort", [](TestEditsKept &t) { t.m_form->sortAscending(); }},
-        {"remove duplicates", [](TestEditsKept &t) { t.m_form->removeDuplicates(); }},
+        {"sort", [](TestEditsKept &t) { t.m_form->features().editing->sortAscending(); }},
+        {"remove duplicates", [](TestEditsKept &t) { t.m_form->features().editing->removeDuplicates(); }},
     };
     return edits.value(path);
 }
@@ -236,7 +236,7 @@ void TestEditsKept::savedAtExit()
     m_app->config.PromptToSaveChangesOnClose = false;
     makeForm();
     editFor(path)(*this);
-    QVERIFY(m_form->document().listChanged() || m_form->isZoomed());
+    QVERIFY(m_form->document().listChanged() || m_form->features().zoom->isZoomed());
     m_form->exitProgram();
     QVERIFY(!m_form->isVisible());
     const QByteArray saved = readAll(m_list);
@@ -318,7 +318,7 @@ void TestEditsKept::zoomEditorFollowsItsClip()
     m_form->document().setCurrentRow(2);
     m_form->document().setCurrentColumn(1);
     grid.selectRow(1);
-    m_form->toggleZoom();
+    m_form->features().zoom->toggleZoom();
     QCOMPARE(m_form->listTextEditor->toPlainText(), QString("banana"));
     QTextCursor cursor(m_form->listTextEditor->document());
     cursor.movePosition(QTextCursor::End);
@@ -329,13 +329,13 @@ void TestEditsKept::zoomEditorFollowsItsClip()
         QCOMPARE(grid.selectionTop(), 1);  // the new clip is selected
     } else if (change == "insert") {
         m_form->document().setCurrentRow(1);
-        m_form->insertClip();
+        m_form->features().editing->insertClip();
     } else if (change == "sort") {
-        m_form->sortAscending();
+        m_form->features().editing->sortAscending();
     } else if (change == "move") {
         m_form->document().setCurrentRow(2);
-        m_form->moveClipDown();
-        m_form->moveClipDown();
+        m_form->features().editing->moveClipDown();
+        m_form->features().editing->moveClipDown();
     } else if (change == "find") {
         m_form->document().setCurrentRow(1);
         m_form->action("Find1")->trigger();
@@ -345,15 +345,15 @@ void TestEditsKept::zoomEditorFollowsItsClip()
         find->findChild<QPushButton *>("btnFindNext")->click();
         QCOMPARE(m_form->document().currentRow(), 3);
     } else if (change == "captures") {
-        m_form->takeInOpenEditors();
+        m_form->document().takeInOpenEditors();
         for (const char *text : {"new 1", "new 2", "new 3"})
             m_form->archiveClipboardText(text);
     } else if (change == "delete") {
         m_form->document().setCurrentRow(2);
         grid.selectRow(1);
-        m_form->deleteClips();
+        m_form->features().editing->deleteClips();
     }
-    m_form->toggleZoom();  // the editor is left: its text goes to its clip
+    m_form->features().zoom->toggleZoom();  // the editor is left: its text goes to its clip
     QStringList texts = gridColumn(grid, 1);
     while (!texts.isEmpty() && texts.last().isEmpty())
         texts.removeLast();
@@ -461,11 +461,11 @@ void TestEditsKept::arrowKeysMoveTheCurrentClip()
     QCOMPARE(m_form->document().currentRow(), 3);
     // The row commands act on the row the user sees highlighted; the new
     // empty row is highlighted then.
-    m_form->insertClip();
+    m_form->features().editing->insertClip();
     QCOMPARE(gridColumn(grid, 1).mid(0, 5), (QStringList{"pear", "apple", "", "fig", "apple"}));
     QCOMPARE(grid.currentGridRow(), 3);
     QCOMPARE(grid.selectionTop(), 3);
-    m_form->deleteClips();
+    m_form->features().editing->deleteClips();
     QCOMPARE(gridColumn(grid, 1).mid(0, 4), (QStringList{"pear", "apple", "fig", "apple"}));
 }
 

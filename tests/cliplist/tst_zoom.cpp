@@ -129,7 +129,7 @@ void TestZoom::enteringNeedsAClipRow()
     m_form->action("btnZoom")->trigger();
     QCOMPARE(m_form->listTextEditor->isVisible(), opens);
     QCOMPARE(m_form->clipGrid->isVisible(), !opens);
-    QCOMPARE(m_form->isZoomed(), opens);
+    QCOMPARE(m_form->features().zoom->isZoomed(), opens);
     if (!opens)
         return;
     // While the editor is open: Zoom Out only, and no editing commands.
@@ -160,10 +160,10 @@ void TestZoom::showsTitleTextOrCell()
     for (const Case &c : cases) {
         m_form->document().setCurrentColumn(c.col);
         m_form->document().setCurrentRow(c.row);
-        m_form->toggleZoom();
+        m_form->features().zoom->toggleZoom();
         QCOMPARE(m_form->listTextEditor->toPlainText(), QString(c.shown));
         QVERIFY(!m_form->listTextEditor->document()->isModified());
-        m_form->toggleZoom();
+        m_form->features().zoom->toggleZoom();
     }
     QVERIFY(!m_form->clipGrid->gridModel()->record(2));  // looking adds no record
 }
@@ -175,10 +175,10 @@ void TestZoom::leavingWithoutChangesWritesNothingBack()
     m_form->document().setCurrentRow(1);
     m_form->document().setCurrentColumn(1);
     m_form->clipGrid->setCurrentCell(1, 1);
-    m_form->toggleZoom();
+    m_form->features().zoom->toggleZoom();
     // The selection moves meanwhile; nothing is written anywhere.
     m_form->clipGrid->setCurrentCell(1, 2);
-    m_form->toggleZoom();
+    m_form->features().zoom->toggleZoom();
     QCOMPARE(m_form->clipGrid->cell(1, 1), text);
     QCOMPARE(m_form->clipGrid->cell(1, 2), QString("other"));
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
@@ -193,11 +193,11 @@ void TestZoom::anEditGoesToItsOwnClipAndRecord()
     m_form->document().setCurrentColumn(1);
     grid.setCurrentCell(1, 1);
     QCOMPARE(grid.selectionTop(), 1);
-    m_form->toggleZoom();
+    m_form->features().zoom->toggleZoom();
     QTextCursor cursor(m_form->listTextEditor->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("\nc");
-    m_form->toggleZoom();
+    m_form->features().zoom->toggleZoom();
     QCOMPARE(grid.cell(1, 1), QString("a\r\nb\r\nc"));
     QCOMPARE(grid.gridModel()->record(1)->text, QString("a\r\nb\r\nc"));
     QCOMPARE(grid.gridModel()->record(1)->title, QString("t1"));
@@ -208,13 +208,13 @@ void TestZoom::anEditGoesToItsOwnClipAndRecord()
     // opened on, not to the row selected now.
     m_form->document().setCurrentRow(3);
     m_form->document().setCurrentColumn(0);
-    m_form->toggleZoom();
+    m_form->features().zoom->toggleZoom();
     QCOMPARE(m_form->listTextEditor->toPlainText(), QString("t3"));
     m_form->listTextEditor->selectAll();
     m_form->listTextEditor->insertPlainText("new title");
     grid.setCurrentCell(1, 2);
     QCOMPARE(grid.selectionTop(), 2);
-    m_form->toggleZoom();
+    m_form->features().zoom->toggleZoom();
     QCOMPARE(grid.cell(0, 3), QString("new title"));
     QCOMPARE(grid.cell(0, 2), QString("t2"));
     QCOMPARE(m_form->document().currentRow(), 3);
@@ -229,7 +229,7 @@ void TestZoom::saveStoresTheOpenEditorFirst()
     m_form->clipGrid->gridModel()->setRecord(1, nullptr);
     m_form->document().setCurrentRow(1);
     m_form->document().setCurrentColumn(1);
-    m_form->toggleZoom();
+    m_form->features().zoom->toggleZoom();
     m_form->listTextEditor->selectAll();
     m_form->listTextEditor->insertPlainText("new");
     m_form->action("SaveClipList1")->trigger();
@@ -253,11 +253,11 @@ void TestZoom::listFileEditedAsTextIsSavedOnlyOnYes()
         m_form->listTextEditor->insertPlainText("more");
         MessageBoxSeam::setNextAnswer(answer);
         // The toggle closes the list file; it never loads a clip over it.
-        m_form->toggleZoom();
+        m_form->features().zoom->toggleZoom();
         QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
         QVERIFY(!m_form->document().editingListText());
         QVERIFY(!m_form->listTextEditor->isVisible());
-        QVERIFY(!m_form->isZoomed());
+        QVERIFY(!m_form->features().zoom->isZoomed());
         QCOMPARE(readAll(file).endsWith("more"), answer == QMessageBox::Yes);
         QCOMPARE(m_form->clipGrid->cell(1, 1), QString("clip"));
         QVERIFY(QGuiApplication::clipboard()->text().endsWith("more"));
@@ -267,7 +267,7 @@ void TestZoom::listFileEditedAsTextIsSavedOnlyOnYes()
 void TestZoom::ctrlASelectsTheWholeText()
 {
     makeForm({"several words\r\nand lines"});
-    m_form->toggleZoom();
+    m_form->features().zoom->toggleZoom();
     m_form->listTextEditor->moveCursor(QTextCursor::End);
     QTest::keyClick(m_form->listTextEditor, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(m_form->listTextEditor->textCursor().selectedText(), QString("several words\u2029and lines"));
@@ -356,35 +356,36 @@ void TestZoom::hintsOverCellsThatDoNotFit()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     ClipGrid &grid = *m_form->clipGrid;
-    QVERIFY(!m_form->hintTimer.isActive());
+    GridMouse &mouse = *m_form->features().gridMouse;
+    QVERIFY(!mouse.hintTimer().isActive());
 
     moveOver(1, 2);
-    QVERIFY(m_form->gridHint);
-    QVERIFY(m_form->gridHint->isVisible());
-    QVERIFY(m_form->hintTimer.isActive());
+    QVERIFY(mouse.gridHint());
+    QVERIFY(mouse.gridHint()->isVisible());
+    QVERIFY(mouse.hintTimer().isActive());
     // A preview of the clip, cut with an ellipsis, wrapped at about half the screen.
-    const QString hint = m_form->gridHint->HintText();
+    const QString hint = mouse.gridHint()->HintText();
     QVERIFY2(hint.startsWith("long clip text long clip text") && hint.endsWith(QChar(0x2026)), qPrintable(hint));
     const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 2));
-    QCOMPARE(m_form->gridHint->geometry().topLeft(), grid.viewport()->mapToGlobal(cell.topLeft()) - QPoint(1, 1));
-    QVERIFY(m_form->gridHint->width() <= grid.screen()->availableGeometry().width() / 2 + 1);
+    QCOMPARE(mouse.gridHint()->geometry().topLeft(), grid.viewport()->mapToGlobal(cell.topLeft()) - QPoint(1, 1));
+    QVERIFY(mouse.gridHint()->width() <= grid.screen()->availableGeometry().width() / 2 + 1);
 
     moveOver(1, 1);  // a cell that fits
-    QVERIFY(!m_form->gridHint);
-    QVERIFY(!m_form->hintTimer.isActive());
+    QVERIFY(!mouse.gridHint());
+    QVERIFY(!mouse.hintTimer().isActive());
     moveOver(1, 2);
-    QVERIFY(m_form->gridHint);
+    QVERIFY(mouse.gridHint());
 
     // Off the grid: the timer takes the hint away.
     QCursor::setPos(m_form->mapToGlobal(QPoint(-50, -50)));
-    m_form->showPendingHint();
-    QVERIFY(!m_form->gridHint);
-    QVERIFY(!m_form->hintTimer.isActive());
+    mouse.showPendingHint();
+    QVERIFY(!mouse.gridHint());
+    QVERIFY(!mouse.hintTimer().isActive());
 
     // With the setting off there are no hints.
     m_app->config.ShowGridHints = false;
     moveOver(1, 2);
-    QVERIFY(!m_form->gridHint);
+    QVERIFY(!mouse.gridHint());
 }
 
 void TestZoom::hugeClipHintIsBounded()
@@ -396,12 +397,13 @@ void TestZoom::hugeClipHintIsBounded()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     moveOver(1, 1);
-    QVERIFY(m_form->gridHint);
+    const GridMouse &mouse = *m_form->features().gridMouse;
+    QVERIFY(mouse.gridHint());
     const QRect screen = m_form->clipGrid->screen()->geometry();
-    QVERIFY(m_form->gridHint->HintText().size() < 200000);
-    QVERIFY(m_form->gridHint->HintText().startsWith("0123456789"));
-    QVERIFY(m_form->gridHint->width() <= screen.width());
-    QVERIFY(m_form->gridHint->height() <= screen.height());
+    QVERIFY(mouse.gridHint()->HintText().size() < 200000);
+    QVERIFY(mouse.gridHint()->HintText().startsWith("0123456789"));
+    QVERIFY(mouse.gridHint()->width() <= screen.width());
+    QVERIFY(mouse.gridHint()->height() <= screen.height());
 }
 
 SNAPHOLD_TEST_MAIN(TestZoom)

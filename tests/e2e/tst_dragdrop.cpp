@@ -216,12 +216,13 @@ void TestDragDrop::clicksGoThroughAShownHint()
     m_form->activateWindow();
     QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
 
-    auto hintShown = [this] { return m_form->gridHint && m_form->gridHint->isVisible(); };
+    const GridMouse &mouse = *m_form->features().gridMouse;
+    auto hintShown = [&mouse] { return mouse.gridHint() && mouse.gridHint()->isVisible(); };
     // A click on the long clip through its own hint.
     runMouse(moveTo(cellCentre(3) + QPoint(0, 1)) + settle + moveTo(cellCentre(3)));
     QTRY_VERIFY_WITH_TIMEOUT(hintShown(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
-    QVERIFY(m_form->gridHint->geometry().contains(cellCentre(3)));
+    QVERIFY(mouse.gridHint()->geometry().contains(cellCentre(3)));
     runMouse({"click", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), longClip, 10000);
     QCOMPARE(m_form->document().currentRow(), 3);
@@ -229,7 +230,7 @@ void TestDragDrop::clicksGoThroughAShownHint()
     // A click on the row below a multi-line hint.
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
     runMouse(moveTo(cellCentre(1) + QPoint(0, 1)) + settle + moveTo(cellCentre(1)));
-    QTRY_VERIFY_WITH_TIMEOUT(hintShown() && m_form->gridHint->geometry().contains(cellCentre(2)), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(hintShown() && mouse.gridHint()->geometry().contains(cellCentre(2)), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
     runMouse(QStringList{"mousemove", "--sync"} + moveTo(cellCentre(2)).mid(1) + settle + QStringList{"click", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QString("below"), 10000);

@@ -267,14 +267,14 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
     }
     whileModal(seen, "open", &form, [&] { form.features().listFiles->openClipList(); });
     whileModal(seen, "save", &form, [&] { form.features().listFiles->saveListAs(); });
-    whileModal(seen, "colour", &form, [&] { form.changeClipColor(); });
+    whileModal(seen, "colour", &form, [&] { form.features().editing->changeClipColor(); });
     whileModal(seen, "question", &form, [&] { ConfirmBox(LocalizeText("Save Clipboard List?"), &form); });
     for (const auto icon : {QMessageBox::Critical, QMessageBox::Warning, QMessageBox::Information})
         whileModal(seen, "message", &form, [&] { AppMessageBox(LocalizeText("Cannot set clipboard"), icon); });
 
-    form.find();
+    form.features().finding->find();
     collectOpenWindows(seen, "find", &form);
-    form.findAndReplace();
+    form.features().finding->findAndReplace();
     collectOpenWindows(seen, "replace", &form);
     for (const char *name : {"FindDialog1", "ReplaceDialog1"})
         if (QWidget *window = openWindow(name))
@@ -458,10 +458,10 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.toggleSuspendArchiving();  // a caption set at run time must follow too
-    form.find();                   // and a dialog kept open
+    form.features().finding->find();                   // and a dialog kept open
     Seen builtIn;
     collectWindow(builtIn, "main", &form);
-    collectWindow(builtIn, "find", form.findDialog);
+    collectWindow(builtIn, "find", form.features().finding->findDialog());
 
     auto *menu = form.findChild<QMenu *>("Language2");
     QStringList names;
@@ -531,13 +531,13 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
         QCOMPARE(yesButton(), QString::fromUtf8(step.yes));
         QCOMPARE(storedLanguage(), language);
         QCOMPARE(LocalizeText(question), QString::fromUtf8(step.message));
-        QCOMPARE(form.findDialog->findChild<QPushButton *>("btnFindNext")->text(), QString::fromUtf8(step.findNext));
+        QCOMPARE(form.features().finding->findDialog()->findChild<QPushButton *>("btnFindNext")->text(), QString::fromUtf8(step.findNext));
     }
 
     // Back in English, every text of the window is its built-in one again.
     Seen again;
     collectWindow(again, "main", &form);
-    collectWindow(again, "find", form.findDialog);
+    collectWindow(again, "find", form.features().finding->findDialog());
     QCOMPARE(again.texts, builtIn.texts);
     form.endSession();
 }

@@ -252,10 +252,11 @@ void TestFirstMinutes::hintOfALongClipStaysOnTheScreen()
     // Two moves, so that the pointer moves even when it already stood there.
     QTest::mouseMove(grid.viewport(), cell.center() + QPoint(0, 2));
     QTest::mouseMove(grid.viewport(), cell.center());
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->gridHint && m_form->gridHint->isVisible(), 10000);
+    const GridMouse &mouse = *m_form->features().gridMouse;
+    QTRY_VERIFY_WITH_TIMEOUT(mouse.gridHint() && mouse.gridHint()->isVisible(), 10000);
 
-    const QRect hint = m_form->gridHint->geometry();
-    const QString text = m_form->gridHint->HintText();
+    const QRect hint = mouse.gridHint()->geometry();
+    const QString text = mouse.gridHint()->HintText();
     QVERIFY2(screen.contains(hint), qPrintable(QString("%1,%2 %3x%4").arg(hint.x()).arg(hint.y())
                                                    .arg(hint.width()).arg(hint.height())));
     QVERIFY(hint.width() <= std::max(screen.width() / 2, grid.columnWidth(1) + 2));

@@ -498,7 +498,7 @@ void TestListCommands::longerListComesBackWhole()
     QStringList saved{"1", "2", "3", "4", "5"};
     m_form->document().setCurrentRow(1);
     for (const char *text : {"e", "d", "c", "b", "a"}) {
-        m_form->insertClip();
+        m_form->features().editing->insertClip();
         m_form->clipGrid->setCell(1, 1, text);
         saved.prepend(text);
     }
