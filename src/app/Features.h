@@ -13,6 +13,12 @@
 // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
 
 // --- capture, paste and hotkeys, options, language, updates, help
+class CaptureCommands;
+class HelpCommands;
+class LanguageMenu;
+class OptionsCommand;
+class PasteCommands;
+class UpdateCommands;
 
 struct Features {
     Features();
@@ -23,5 +29,10 @@ struct Features {
     // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
 
     // --- capture, paste and hotkeys, options, language, updates, help
-
+    std::unique_ptr<PasteCommands> paste;      // owns the clipboard and the hotkeys
+    std::unique_ptr<CaptureCommands> capture;  // watches paste's clipboard
+    std::unique_ptr<OptionsCommand> options;
+    std::unique_ptr<LanguageMenu> language;
+    std::unique_ptr<UpdateCommands> update;
+    std::unique_ptr<HelpCommands> help;
 };

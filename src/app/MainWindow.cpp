@@ -3,24 +3,24 @@
 #include "settings/AppGlobals.h"
 #include "shell/Icons.h"
 #include "app/StatusPanel.h"
-#include "capture/ClipboardWatcher.h"
+#include "capture/CaptureCommands.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipListDocument.h"
 #include "cliplist/EmptyListHint.h"
 #include "cliplist/ClipGrid.h"
 #include "files/TemporaryLists.h"
-#include "dialogs/TipOfTheDayDialog.h"
+#include "dialogs/HelpCommands.h"
 #include "files/AutoBackupRunner.h"
 #include "files/JournalWriter.h"
-#include "paste/PasteMenu.h"
-#include "platform/GlobalHotkeys.h"
-#include "platform/SystemClipboard.h"
+#include "i18n/LanguageMenu.h"
+#include "paste/PasteCommands.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
 #include "shell/FormPlacement.h"
 #include "shell/MessageBoxes.h"
+#include "update/UpdateCommands.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,8 +45,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("SHMainForm"));
     setWindowTitle(QStringLiteral("Snaphold"));
     m_iconNormal = TrayIconImage(TrayImage::Normal);
-    m_iconSuspended = TrayIconImage(TrayImage::Suspended);
-    m_iconAppend = TrayIconImage(TrayImage::Append);
     setWindowIcon(m_iconNormal);
     createControls();
     createMenus();
@@ -107,11 +105,6 @@ void MainWindow::createControls()
     autoSaveTimer.setInterval(300000);
     connect(&autoSaveTimer, &QTimer::timeout, this, &MainWindow::autoSaveList);
     hintTimer.setInterval(1000);
-    tipOfTheDay = new TipOfTheDayDialog(this);
-    tipOfTheDay->Tips = TipOfTheDayDialog::BuiltInTips();
-    updateCheckTimer.setObjectName(QStringLiteral("UpdateCheckTimer"));
-    updateCheckTimer.setInterval(86400000);
-    connect(&updateCheckTimer, &QTimer::timeout, this, &MainWindow::runScheduledUpdateCheck);
 
     clipGrid->viewport()->installEventFilter(this);
     connect(clipGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
@@ -144,7 +137,6 @@ void MainWindow::createControls()
         if (state == Qt::ApplicationInactive)
             windowDeactivated();
     });
-    connect(clipGrid, &ClipGrid::mousePressed, this, &MainWindow::clipGridMousePressed);
     // The arrow keys move the current clip with the highlight, so that the
     // row commands act on the row the user sees.
     connect(clipGrid, &ClipGrid::keyboardMoved, this, [this](int col, int row) {
@@ -153,16 +145,7 @@ void MainWindow::createControls()
         m_document->setCurrentColumn(col);
         m_document->setCurrentRow(row);
     });
-    connect(clipGrid, &QAbstractItemView::clicked, this, &MainWindow::clipGridClicked);
-    m_clipboard = SystemClipboard::create();
-    m_hotkeys = GlobalHotkeys::create();
-    // Queued, as the desktop queues hotkey messages: the action runs from the
-    // event loop, not inside the handling of the X event.
-    connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &MainWindow::hotkeyActivated, Qt::QueuedConnection);
-    // Features that own their state: the paste menu at the pointer and the
-    // automatic backups after each save.
-    new PasteMenu(*clipGrid->gridModel(), [this](int row) { return pasteClipOfRow(row); },
-                  [this](const QString &failure) { reportError(failure); }, this);
+    // Features that own their state: the automatic backups after each save.
     auto *backups = new AutoBackupRunner(*AppConfig, this);
     connect(m_document, &ClipListDocument::listFileWritten, backups, &AutoBackupRunner::listSaved);
     connect(backups, &AutoBackupRunner::failed, this, &MainWindow::showStatus);
@@ -176,7 +159,7 @@ void MainWindow::createControls()
 void MainWindow::createWindow()
 {
     ClipGrid &grid = *clipGrid;
-    translateAtCreation();
+    features().language->translateAtStart();
     trayIcon->setContextMenu(trayMenu);
 
     // Window bounds from the settings; a window on no screen is centred.
@@ -196,9 +179,9 @@ void MainWindow::createWindow()
     canClose = false;
     resizeFitsColumn = false;
     fitClipColumn();
-    createLanguageMenu();
+    features().language->fill(findChild<QMenu *>(QStringLiteral("Language2")));
     refreshLists();
-    registerHotkeys();
+    features().paste->registerHotkeys();
     if (!AppConfig->LastUsedClipFile.isEmpty())
         showStatus(AppConfig->LastUsedClipFile);
     SetUpClipRows(*grid.gridModel(), SaneClipRows(AppConfig->ClipRows));
@@ -215,10 +198,9 @@ void MainWindow::createWindow()
     listTextEditor->document()->setModified(false);
     grid.clearSelection();
     grid.setModified(false);
-    writingClipboard = false;
     m_document->setEditedListFile({});
     trimMemoryTimer.start();
-    joinClipboardWatch();
+    features().capture->startWatching();
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -241,20 +223,15 @@ void MainWindow::firstShown()
 void MainWindow::windowShown()
 {
     if (AppConfig->ShowTips && !m_closed)
-        showTipOfTheDay();
+        features().help->showTipOfTheDay();
     // After the window is on screen, so that the check never delays it.
     if (AppConfig->AutoUpdate && !m_closed)
-        QTimer::singleShot(0, this, [this] { checkForNewVersion(false, true); });
+        QTimer::singleShot(0, this, [this] { features().update->checkForNewVersion(false, true); });
 }
 
-void MainWindow::joinClipboardWatch()
+void MainWindow::putTextOnClipboard(const QString &text)
 {
-    m_watcher = new ClipboardWatcher(m_clipboard.get(),
-                                     [this] { return writingClipboard || AppConfig->SuspendArchiving; }, this);
-    connect(m_watcher, &ClipboardWatcher::captureRequested, this, &MainWindow::archiveClipboardText);
-    connect(m_watcher, &ClipboardWatcher::captureTooLarge, this, &MainWindow::clipboardTextTooLarge);
-    connect(m_watcher, &ClipboardWatcher::captureNotSent, this, &MainWindow::clipboardTextNotSent);
-    m_watcher->start();
+    features().paste->putTextOnClipboard(text);
 }
 
 void MainWindow::showStatus(const QString &text)
@@ -308,10 +285,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::refreshOptions()
 {
     Config &config = *AppConfig;
-    if (!config.AutoUpdate)
-        updateCheckTimer.stop();
-    else if (!updateCheckTimer.isActive())
-        updateCheckTimer.start();
+    features().update->followAutoUpdateOption();
     QAction *stayOnTop = action(QStringLiteral("StayOnTop1"));
     if (stayOnTop->isChecked() != config.AlwaysOnTop)
         applyStayOnTop();
@@ -344,7 +318,7 @@ void MainWindow::refreshOptions()
 
     if (config.SuspendArchiving) {
         config.SuspendArchiving = false;
-        toggleSuspendArchiving();
+        features().capture->toggleSuspendArchiving();
     }
 
     const int titleWidth = clipGrid->columnWidth(0);
@@ -384,7 +358,7 @@ bool MainWindow::closeWindow()
     hideGridHint();
     bool saveFailed = false;
     try {
-        unregisterHotkeys();
+        features().paste->unregisterHotkeys();
         setStaysOnTop(false);  // the save question must not hide behind the window
         // When the whole application quits (the session's end), the question
         // was put when the desktop asked for the data.
@@ -392,7 +366,7 @@ bool MainWindow::closeWindow()
         saveFailed = saveListOnClose(mayAsk);
         if (saveFailed && mayAsk() && !saveAsAfterFailedSave()) {
             // The user stays with the list: the program goes on as before.
-            registerHotkeys();
+            features().paste->registerHotkeys();
             setStaysOnTop(AppConfig->AlwaysOnTop);
             trimMemoryTimer.start();
             return false;
@@ -418,8 +392,7 @@ bool MainWindow::closeWindow()
     } else {
         endRecoveryJournal();
     }
-    if (m_watcher)
-        m_watcher->stop();  // last: the list keeps capturing until the end
+    features().capture->stopWatching();  // last: the list keeps capturing until the end
     return true;
 }
 

@@ -16,8 +16,6 @@
 #include "app/Features.h"
 #include "shell/ColorDialog.h"
 
-class ClipboardWatcher;
-class GlobalHotkeys;
 class QDropEvent;
 class QLabel;
 class JournalWriter;
@@ -27,14 +25,11 @@ class QSessionManager;
 class QSystemTrayIcon;
 class QToolBar;
 class QToolButton;
-class SystemClipboard;
 class FindReplaceDialog;
 class GridHintWindow;
 class ClipGrid;
 struct ParsedClip;
 struct RemoteRequest;
-class TipOfTheDayDialog;
-class VersionCheck;
 
 // The main window: the clip list, the tray icon, the timers, and the life
 // cycle of the program. Its command handlers live beside the logic they use
@@ -47,7 +42,6 @@ public:
     ~MainWindow() override;
 
     // --- fields every clip operation shares
-    bool writingClipboard = false;  // the program is writing the clipboard
     bool canClose = false;         // closing ends the program (not only hides)
     bool minimizedToTray = false;        // hidden in the tray
     bool resizeFitsColumn = false;           // resizing refits the clip column
@@ -63,8 +57,6 @@ public:
     QTimer trimMemoryTimer;
     QTimer autoSaveTimer;
     QTimer hintTimer;
-    TipOfTheDayDialog *tipOfTheDay = nullptr;
-    QTimer updateCheckTimer;
     GridHintWindow *gridHint = nullptr;  // the hint over a cell, while one is shown
     FindReplaceDialog *findDialog = nullptr;
     FindReplaceDialog *replaceDialog = nullptr;
@@ -132,35 +124,8 @@ public:
     void trimMemory();
     void windowDeactivated();
     void autoSaveList();
-    // capture/
-    // Turns the clipboard's new text into a clip.
-    void archiveClipboardText(const QString &text);
-    void clipboardTextTooLarge();
-    void clipboardTextNotSent();
-    void toggleSuspendArchiving();
-    // The suspend command's captions, hint and icons for the current state,
-    // in the active language.
-    void showArchivingState();
-    void toggleAppendMode();
-    void clearClipboard();
-    // paste/
-    // Writes the text to the clipboard so that capture never takes it for a
-    // new clip; throws SnapholdError("Cannot set clipboard") after three tries.
+    // The paste feature's putTextOnClipboard, for the zoom editor.
     void putTextOnClipboard(const QString &text);
-    void clipGridMousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int col, int row);
-    void clipGridClicked();
-    void copyCurrentClip();
-    void copyAllClips();
-    void hotkeyActivated(int id);
-    // What a hotkey does; an empty text when done, NothingToPaste when there
-    // is no current clip, otherwise why it failed.
-    QString runHotkeyAction(int id);
-    static inline const QString NothingToPaste = QStringLiteral("There is no current clip to paste");
-    // Pastes the clip of a grid row into the focused program, as a row-paste
-    // hotkey does; an empty text when done, otherwise why it failed.
-    QString pasteClipOfRow(int row);
-    // Puts the clip of a row on the clipboard, as a press on it does.
-    QString copyClipOfRow(int row);
     // app/: a request of the command-line remote control; an empty text when
     // done, otherwise why not.
     QString runRemoteRequest(const RemoteRequest &request);
@@ -220,36 +185,12 @@ public:
     // After a save at the end failed: says so and offers Save As until the
     // list is saved (true) or the user cancels (false).
     bool saveAsAfterFailedSave();
-    // shell/ (help, web pages, mail)
-    void showHelpContents();
-    void searchHelpKeyword();
-    void openGettingStartedVideo();
-    void openSnapholdWebPage();
-    void openTarnwellWebPage();
-    void openOtherSoftwarePage();
-    void emailFeedback();
-    // dialogs/
-    void showTipOfTheDay();
-    void showAbout();
     // files/ (text files and backups)
     void importTextFile();
     void loadTextFileIntoClip();
     void exportClipToFile();
     void backupClipLists();
     void restoreClipLists();
-    // update/
-    // Asks the update server for the current version and tells the user;
-    // Quiet: no message after the version file; Auto: a check the user did
-    // not ask for, silent when up to date or when the server cannot be asked.
-    // Runs in the background; one check at a time.
-    void checkForNewVersion(bool Quiet, bool Auto);
-    void checkForNewVersionNow();
-    void runScheduledUpdateCheck();
-    // settings/
-    void showOptions();
-    // i18n/
-    void createLanguageMenu();
-    void languageItemClicked(QAction *item);
     // files/ recovery journal
     QTimer journalTimer;  // batches changes into one journal record a second
     // Takes the journal (unless another copy holds it), offers back what a
@@ -286,15 +227,10 @@ private:
     void createMenus();
     void createFeatures();
     void connectActions();
-    void translateAtCreation();
-    void joinClipboardWatch();
-    void registerHotkeys();
-    void sendPaste();  // the paste keystroke after a clip went on the clipboard
     bool openList(const QString &fileName, bool append);
     void endListEditing();
     void saveSettings();
     void saveWindowSettings();
-    void unregisterHotkeys();
     void setUpClipGridMouse();
     bool clipGridViewportEvent(QEvent *event);
     bool acceptTextDrop(QDropEvent *drop);
@@ -306,18 +242,13 @@ private:
     ClipListDocument *m_document = nullptr;
     std::unique_ptr<Features> m_features;
     QHash<QString, QAction *> m_actions;
-    ClipboardWatcher *m_watcher = nullptr;
-    std::unique_ptr<GlobalHotkeys> m_hotkeys;
-    std::unique_ptr<SystemClipboard> m_clipboard;
-    QIcon m_iconNormal, m_iconSuspended, m_iconAppend;
+    QIcon m_iconNormal;
     bool m_startHidden = false;
-    bool m_appendMode = false;
     QString m_openFolder;      // where the open dialog starts
     QString m_saveFolder;      // where the save dialog starts
     bool m_closed = false;
     bool m_quitting = false;   // the application as a whole is ending
     bool m_shownOnce = false;
-    QPointer<VersionCheck> m_versionCheck;
     int m_zoomImage = 3;        // btnZoom's picture: 3 grid view, 4 editor view
     ZoomEdit m_zoom;            // the clip open in the zoom editor
     bool m_endingWithoutQuestions = false;  // a signal or a lost display ends the run

@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
+#include "capture/CaptureCommands.h"
 #include "cliplist/GridFixture.h"
 #include "files/ListsMenu.h"
 #include "settings/Config.h"
@@ -569,7 +570,7 @@ void TestListCommands::captureDuringEditAsTextSurvivesExit()
     makeForm();
     FileDialogSeam::setNextFileName(text);
     m_form->editClipListAsText();
-    m_form->archiveClipboardText("captured");
+    m_form->features().capture->archiveClipboardText("captured");
     QTextCursor(m_form->listTextEditor->document()).insertText("edited ");
     if (how == "save")
         m_form->saveClipList();
