@@ -35,7 +35,7 @@ void MainWindow::createFeatures()
 
     // --- capture, paste and hotkeys, options, language, updates, help
     f.paste = std::make_unique<PasteCommands>(*m_document, *this);
-    // A capture is journaled at once, not with the next batch of edits.
+    // Capture writes the journal's pending record at once after each clip.
     f.capture = std::make_unique<CaptureCommands>(
         *m_document, *this, f.paste->clipboard(), [&paste = *f.paste] { return paste.isWritingClipboard(); },
         [this] {
