@@ -3,6 +3,7 @@
 #include "BenchUtil.h"
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
+#include "capture/CaptureCommands.h"
 #include "cliplist/ClipGrid.h"
 #include "settings/Config.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char *argv[])
         std::vector<double> times;
         for (int i = 0; i < 500; ++i) {
             const QString text = QStringLiteral("capture %1 ").arg(++n) + randomClipText(rng, 100);
-            times.push_back(medianMicros(1, [&] { form.archiveClipboardText(text); }));
+            times.push_back(medianMicros(1, [&] { form.features().capture->archiveClipboardText(text); }));
         }
         std::sort(times.begin(), times.end());
         report(fromBottom ? "capture into a full list, filling from the bottom (median)"

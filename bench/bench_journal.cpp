@@ -13,6 +13,7 @@
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "files/ListRecovery.h"
+#include "capture/CaptureCommands.h"
 #include "cliplist/ClipGrid.h"
 #include "files/ClipListFormat.h"
 #include "platform/WorkingSet.h"
@@ -86,7 +87,7 @@ Cost capture(MainWindow &form, QRandomGenerator &rng, int count, bool waitEach, 
     const double cpu = processCpuMs();
     const qint64 bytes = bytesWritten();
     for (int i = 0; i < count; ++i) {
-        form.archiveClipboardText(texts[i]);
+        form.features().capture->archiveClipboardText(texts[i]);
         if (waitEach)
             form.features().recovery->waitForJournal();
     }
@@ -151,7 +152,7 @@ void runExit(const QString &folder)
         saves.push_back(double(wall.nsecsElapsed()) / 1e6);
         // One fresh capture, then at once an orderly exit that saves the list.
         config.LastUsedClipFile = folder + QStringLiteral("/exit.clp");
-        form->archiveClipboardText(QStringLiteral("one fresh capture %1").arg(round));
+        form->features().capture->archiveClipboardText(QStringLiteral("one fresh capture %1").arg(round));
         wall.restart();
         form->close();
         const double closed = double(wall.nsecsElapsed()) / 1e6;
@@ -183,7 +184,7 @@ void runSettledMemory()
             bytes[i] = '\n';
         const QString text = QString::fromUtf8(bytes);
         bytes = QByteArray();
-        form->archiveClipboardText(text);
+        form->features().capture->archiveClipboardText(text);
     }
     form->features().recovery->waitForJournal();
     QCoreApplication::processEvents();

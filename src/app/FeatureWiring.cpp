@@ -20,6 +20,12 @@
 // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
 
 // --- capture, paste and hotkeys, options, language, updates, help
+#include "capture/CaptureCommands.h"
+#include "dialogs/HelpCommands.h"
+#include "i18n/LanguageMenu.h"
+#include "paste/PasteCommands.h"
+#include "settings/OptionsCommand.h"
+#include "update/UpdateCommands.h"
 
 Features::Features() = default;
 Features::~Features() = default;
@@ -50,11 +56,25 @@ void MainWindow::createFeatures()
     f.zoom = std::make_unique<ZoomCommands>(
         *m_document, *this, *menuBar()->findChild<QMenu *>(QStringLiteral("Edit1")),
         [&f](const QString &fileName) { return f.listFiles->saveEditedListText(fileName); },
-        [this](const QString &text) { putTextOnClipboard(text); });
+        [&f](const QString &text) { f.paste->putTextOnClipboard(text); });
     f.gridMouse = std::make_unique<GridMouse>(*m_document, *this, *clipListMenu, [&f] { f.zoom->toggleZoom(); });
 
     // --- capture, paste and hotkeys, options, language, updates, help
-
+    f.paste = std::make_unique<PasteCommands>(*m_document, *this);
+    // Capture writes the journal's pending record at once after each clip.
+    f.capture = std::make_unique<CaptureCommands>(
+        *m_document, *this, f.paste->clipboard(), [&paste = *f.paste] { return paste.isWritingClipboard(); },
+        [&f] { f.recovery->flushPendingChanges(); });
+    f.options = std::make_unique<OptionsCommand>(*m_document, *this, [&f] { f.listFiles->refreshLists(); },
+                                                 [this] { refreshOptions(); });
+    // Made after the menus and before the window is translated: it keeps
+    // the built-in texts.
+    f.language = std::make_unique<LanguageMenu>(*this, *this, [&f] {
+        f.capture->showArchivingState();
+        f.zoom->showZoomImage();
+    });
+    f.update = std::make_unique<UpdateCommands>(*this);
+    f.help = std::make_unique<HelpCommands>(*this);
 }
 
 void MainWindow::connectActions()
@@ -120,26 +140,31 @@ void MainWindow::connectActions()
     on("FindandReplace1", [&f] { f.finding->findAndReplace(); });
 
     // --- capture, paste and hotkeys, options, language, updates, help
-    on("AppendMode1", [this] { toggleAppendMode(); });
-    on("btnAppendMode", [this] { toggleAppendMode(); });
-    on("SuspendClipArchiving1", [this] { toggleSuspendArchiving(); });
-    on("SuspendClipArchiving2", [this] { toggleSuspendArchiving(); });
-    on("btnSuspendArchiving", [this] { toggleSuspendArchiving(); });
-    on("ClearClipboard1", [this] { clearClipboard(); });
-    on("SelectClip1", [this] { copyCurrentClip(); });
-    on("SelectAll1", [this] { copyAllClips(); });
-    on("Options1", [this] { showOptions(); });
-    on("btnOptions", [this] { showOptions(); });
-    on("CheckforNewVersion1", [this] { checkForNewVersionNow(); });
-    on("Contents1", [this] { showHelpContents(); });
-    on("Help3", [this] { showHelpContents(); });
-    on("KeywordSearch1", [this] { searchHelpKeyword(); });
-    on("TipoftheDay1", [this] { showTipOfTheDay(); });
-    on("GettingStartedVideo1", [this] { openGettingStartedVideo(); });
-    on("SnapholdWebPage1", [this] { openSnapholdWebPage(); });
-    on("TarnwellWebPage1", [this] { openTarnwellWebPage(); });
-    on("EmailFeedback1", [this] { emailFeedback(); });
-    on("OtherTarnwellSoftware1", [this] { openOtherSoftwarePage(); });
-    on("About1", [this] { showAbout(); });
+    CaptureCommands &capture = *f.capture;
+    on("AppendMode1", [&capture] { capture.toggleAppendMode(); });
+    on("btnAppendMode", [&capture] { capture.toggleAppendMode(); });
+    on("SuspendClipArchiving1", [&capture] { capture.toggleSuspendArchiving(); });
+    on("SuspendClipArchiving2", [&capture] { capture.toggleSuspendArchiving(); });
+    on("btnSuspendArchiving", [&capture] { capture.toggleSuspendArchiving(); });
+    on("ClearClipboard1", [&capture] { capture.clearClipboard(); });
+    PasteCommands &paste = *f.paste;
+    on("SelectClip1", [&paste] { paste.copyCurrentClip(); });
+    on("SelectAll1", [&paste] { paste.copyAllClips(); });
+    OptionsCommand &options = *f.options;
+    on("Options1", [&options] { options.showOptions(); });
+    on("btnOptions", [&options] { options.showOptions(); });
+    UpdateCommands &update = *f.update;
+    on("CheckforNewVersion1", [&update] { update.checkForNewVersionNow(); });
+    HelpCommands &help = *f.help;
+    on("Contents1", [&help] { help.showHelpContents(); });
+    on("Help3", [&help] { help.showHelpContents(); });
+    on("KeywordSearch1", [&help] { help.searchHelpKeyword(); });
+    on("TipoftheDay1", [&help] { help.showTipOfTheDay(); });
+    on("GettingStartedVideo1", [&help] { help.openGettingStartedVideo(); });
+    on("SnapholdWebPage1", [&help] { help.openSnapholdWebPage(); });
+    on("TarnwellWebPage1", [&help] { help.openTarnwellWebPage(); });
+    on("EmailFeedback1", [&help] { help.emailFeedback(); });
+    on("OtherTarnwellSoftware1", [&help] { help.openOtherSoftwarePage(); });
+    on("About1", [&help] { help.showAbout(); });
 
 }

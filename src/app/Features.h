@@ -22,6 +22,12 @@ class TextFileCommands;
 #include "cliplist/ZoomCommands.h"
 
 // --- capture, paste and hotkeys, options, language, updates, help
+class CaptureCommands;
+class HelpCommands;
+class LanguageMenu;
+class OptionsCommand;
+class PasteCommands;
+class UpdateCommands;
 
 struct Features {
     Features();
@@ -41,5 +47,10 @@ struct Features {
     std::unique_ptr<GridMouse> gridMouse;
 
     // --- capture, paste and hotkeys, options, language, updates, help
-
+    std::unique_ptr<PasteCommands> paste;      // owns the clipboard and the hotkeys
+    std::unique_ptr<CaptureCommands> capture;  // watches paste's clipboard
+    std::unique_ptr<OptionsCommand> options;
+    std::unique_ptr<LanguageMenu> language;
+    std::unique_ptr<UpdateCommands> update;
+    std::unique_ptr<HelpCommands> help;
 };

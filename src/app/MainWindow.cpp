@@ -3,25 +3,26 @@
 #include "settings/AppGlobals.h"
 #include "shell/Icons.h"
 #include "app/StatusPanel.h"
-#include "capture/ClipboardWatcher.h"
+#include "capture/CaptureCommands.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipListDocument.h"
 #include "cliplist/EmptyListHint.h"
 #include "cliplist/ClipGrid.h"
-#include "dialogs/TipOfTheDayDialog.h"
+#include "dialogs/HelpCommands.h"
 #include "files/AutoBackupRunner.h"
 #include "files/AutoSave.h"
 #include "files/ListCommands.h"
 #include "files/ListRecovery.h"
-#include "paste/PasteMenu.h"
-#include "platform/GlobalHotkeys.h"
-#include "platform/SystemClipboard.h"
+#include "files/TemporaryLists.h"
+#include "i18n/LanguageMenu.h"
+#include "paste/PasteCommands.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
 #include "shell/FileUtils.h"
 #include "shell/FormPlacement.h"
 #include "shell/MessageBoxes.h"
+#include "update/UpdateCommands.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,8 +45,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("SHMainForm"));
     setWindowTitle(QStringLiteral("Snaphold"));
     m_iconNormal = TrayIconImage(TrayImage::Normal);
-    m_iconSuspended = TrayIconImage(TrayImage::Suspended);
-    m_iconAppend = TrayIconImage(TrayImage::Append);
     setWindowIcon(m_iconNormal);
     createControls();
     createMenus();
@@ -100,11 +99,6 @@ void MainWindow::createControls()
     trimMemoryTimer.setObjectName(QStringLiteral("TrimMemoryTimer"));
     trimMemoryTimer.setInterval(600000);
     connect(&trimMemoryTimer, &QTimer::timeout, this, &MainWindow::trimMemory);
-    tipOfTheDay = new TipOfTheDayDialog(this);
-    tipOfTheDay->Tips = TipOfTheDayDialog::BuiltInTips();
-    updateCheckTimer.setObjectName(QStringLiteral("UpdateCheckTimer"));
-    updateCheckTimer.setInterval(86400000);
-    connect(&updateCheckTimer, &QTimer::timeout, this, &MainWindow::runScheduledUpdateCheck);
 
     clipGrid->viewport()->installEventFilter(this);
     // A cell edited in place keeps its record equal to it; a row without a
@@ -119,7 +113,6 @@ void MainWindow::createControls()
         if (state == Qt::ApplicationInactive)
             windowDeactivated();
     });
-    connect(clipGrid, &ClipGrid::mousePressed, this, &MainWindow::clipGridMousePressed);
     // The arrow keys move the current clip with the highlight, so that the
     // row commands act on the row the user sees.
     connect(clipGrid, &ClipGrid::keyboardMoved, this, [this](int col, int row) {
@@ -128,16 +121,7 @@ void MainWindow::createControls()
         m_document->setCurrentColumn(col);
         m_document->setCurrentRow(row);
     });
-    connect(clipGrid, &QAbstractItemView::clicked, this, &MainWindow::clipGridClicked);
-    m_clipboard = SystemClipboard::create();
-    m_hotkeys = GlobalHotkeys::create();
-    // Queued, as the desktop queues hotkey messages: the action runs from the
-    // event loop, not inside the handling of the X event.
-    connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &MainWindow::hotkeyActivated, Qt::QueuedConnection);
-    // Features that own their state: the paste menu at the pointer and the
-    // automatic backups after each save.
-    new PasteMenu(*clipGrid->gridModel(), [this](int row) { return pasteClipOfRow(row); },
-                  [this](const QString &failure) { reportError(failure); }, this);
+    // Features that own their state: the automatic backups after each save.
     auto *backups = new AutoBackupRunner(*AppConfig, this);
     connect(m_document, &ClipListDocument::listFileWritten, backups, &AutoBackupRunner::listSaved);
     connect(backups, &AutoBackupRunner::failed, this, &MainWindow::showStatus);
@@ -151,7 +135,7 @@ void MainWindow::createControls()
 void MainWindow::createWindow()
 {
     ClipGrid &grid = *clipGrid;
-    translateAtCreation();
+    features().language->translateAtStart();
     trayIcon->setContextMenu(trayMenu);
 
     // Window bounds from the settings; a window on no screen is centred.
@@ -171,9 +155,9 @@ void MainWindow::createWindow()
     canClose = false;
     resizeFitsColumn = false;
     fitClipColumn();
-    createLanguageMenu();
+    features().language->fill(findChild<QMenu *>(QStringLiteral("Language2")));
     features().listFiles->refreshLists();
-    registerHotkeys();
+    features().paste->registerHotkeys();
     if (!AppConfig->LastUsedClipFile.isEmpty())
         showStatus(AppConfig->LastUsedClipFile);
     SetUpClipRows(*grid.gridModel(), SaneClipRows(AppConfig->ClipRows));
@@ -186,10 +170,9 @@ void MainWindow::createWindow()
     listTextEditor->document()->setModified(false);
     grid.clearSelection();
     grid.setModified(false);
-    writingClipboard = false;
     m_document->setEditedListFile({});
     trimMemoryTimer.start();
-    joinClipboardWatch();
+    features().capture->startWatching();
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -212,20 +195,10 @@ void MainWindow::firstShown()
 void MainWindow::windowShown()
 {
     if (AppConfig->ShowTips && !m_closed)
-        showTipOfTheDay();
+        features().help->showTipOfTheDay();
     // After the window is on screen, so that the check never delays it.
     if (AppConfig->AutoUpdate && !m_closed)
-        QTimer::singleShot(0, this, [this] { checkForNewVersion(false, true); });
-}
-
-void MainWindow::joinClipboardWatch()
-{
-    m_watcher = new ClipboardWatcher(m_clipboard.get(),
-                                     [this] { return writingClipboard || AppConfig->SuspendArchiving; }, this);
-    connect(m_watcher, &ClipboardWatcher::captureRequested, this, &MainWindow::archiveClipboardText);
-    connect(m_watcher, &ClipboardWatcher::captureTooLarge, this, &MainWindow::clipboardTextTooLarge);
-    connect(m_watcher, &ClipboardWatcher::captureNotSent, this, &MainWindow::clipboardTextNotSent);
-    m_watcher->start();
+        QTimer::singleShot(0, this, [this] { features().update->checkForNewVersion(false, true); });
 }
 
 void MainWindow::showStatus(const QString &text)
@@ -272,10 +245,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::refreshOptions()
 {
     Config &config = *AppConfig;
-    if (!config.AutoUpdate)
-        updateCheckTimer.stop();
-    else if (!updateCheckTimer.isActive())
-        updateCheckTimer.start();
+    features().update->followAutoUpdateOption();
     QAction *stayOnTop = action(QStringLiteral("StayOnTop1"));
     if (stayOnTop->isChecked() != config.AlwaysOnTop)
         applyStayOnTop();
@@ -308,7 +278,7 @@ void MainWindow::refreshOptions()
 
     if (config.SuspendArchiving) {
         config.SuspendArchiving = false;
-        toggleSuspendArchiving();
+        features().capture->toggleSuspendArchiving();
     }
 
     const int titleWidth = clipGrid->columnWidth(0);
@@ -348,7 +318,7 @@ bool MainWindow::closeWindow()
     m_features->gridMouse->hideGridHint();
     bool saveFailed = false;
     try {
-        unregisterHotkeys();
+        features().paste->unregisterHotkeys();
         setStaysOnTop(false);  // the save question must not hide behind the window
         // When the whole application quits (the session's end), the question
         // was put when the desktop asked for the data.
@@ -356,7 +326,7 @@ bool MainWindow::closeWindow()
         saveFailed = features().autoSave->saveListOnClose(mayAsk);
         if (saveFailed && mayAsk() && !features().autoSave->saveAsAfterFailedSave()) {
             // The user stays with the list: the program goes on as before.
-            registerHotkeys();
+            features().paste->registerHotkeys();
             setStaysOnTop(AppConfig->AlwaysOnTop);
             trimMemoryTimer.start();
             return false;
@@ -382,8 +352,7 @@ bool MainWindow::closeWindow()
     } else {
         features().recovery->endRecoveryJournal();
     }
-    if (m_watcher)
-        m_watcher->stop();  // last: the list keeps capturing until the end
+    features().capture->stopWatching();  // last: the list keeps capturing until the end
     return true;
 }
 

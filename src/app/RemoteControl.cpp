@@ -2,32 +2,35 @@
 // command does in the running copy.
 #include "app/MainWindow.h"
 #include "app/RemoteRequest.h"
+#include "capture/CaptureCommands.h"
+#include "paste/PasteCommands.h"
 #include "paste/PasteLogic.h"
 #include "settings/Config.h"
 #include "settings/AppGlobals.h"
 
 QString MainWindow::runRemoteRequest(const RemoteRequest &request)
 {
+    PasteCommands &paste = *features().paste;
     switch (request.kind) {
     case RemoteRequest::Kind::Show:
         restoreRequested();
         return {};
     case RemoteRequest::Kind::Restore:
-        return runHotkeyAction(RestoreHotkey);
+        return paste.runHotkeyAction(RestoreHotkey);
     case RemoteRequest::Kind::PasteRow:
         // Digit N is the row-paste hotkey of the key N.
-        return runHotkeyAction(FirstRowPasteHotkey + request.number);
+        return paste.runHotkeyAction(FirstRowPasteHotkey + request.number);
     case RemoteRequest::Kind::SeriesPaste:
-        return runHotkeyAction(SeriesPasteHotkey);
+        return paste.runHotkeyAction(SeriesPasteHotkey);
     case RemoteRequest::Kind::PasteMenu:
-        return runHotkeyAction(PasteMenuHotkey);
+        return paste.runHotkeyAction(PasteMenuHotkey);
     case RemoteRequest::Kind::Suspend:
     case RemoteRequest::Kind::Resume:
         if (AppConfig->SuspendArchiving != (request.kind == RemoteRequest::Kind::Suspend))
-            toggleSuspendArchiving();
+            features().capture->toggleSuspendArchiving();
         return {};
     case RemoteRequest::Kind::CopyRow:
-        return copyClipOfRow(request.number);
+        return paste.copyClipOfRow(request.number);
     }
     return {};
 }

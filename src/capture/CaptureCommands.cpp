@@ -1,11 +1,13 @@
 // Turning new clipboard text into clips, and the commands that steer it.
+#include "capture/CaptureCommands.h"
+
 #include "settings/AppGlobals.h"
 #include "shell/Icons.h"
-#include "app/MainWindow.h"
 #include "capture/CapturePlacement.h"
 #include "capture/ClipboardWatcher.h"
-#include "files/ListRecovery.h"
 #include "cliplist/ClipGrid.h"
+#include "cliplist/ClipListDocument.h"
+#include "cliplist/ListWindow.h"
 #include "i18n/Localizer.h"
 #include "platform/EventSound.h"
 #include "platform/SystemClipboard.h"
@@ -13,7 +15,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QSystemTrayIcon>
 
 namespace {
 
@@ -24,7 +25,36 @@ QString bytesHint(qsizetype length)
 
 } // namespace
 
-void MainWindow::archiveClipboardText(const QString &text)
+CaptureCommands::CaptureCommands(ClipListDocument &document, ListWindow &window, SystemClipboard &clipboard,
+                                 std::function<bool()> writingClipboard, std::function<void()> journalNow)
+    : m_document(document), m_window(window), m_clipboard(clipboard),
+      m_writingClipboard(std::move(writingClipboard)), m_journalNow(std::move(journalNow)),
+      m_iconNormal(TrayIconImage(TrayImage::Normal)), m_iconSuspended(TrayIconImage(TrayImage::Suspended)),
+      m_iconAppend(TrayIconImage(TrayImage::Append))
+{
+}
+
+CaptureCommands::~CaptureCommands() = default;
+
+void CaptureCommands::startWatching()
+{
+    m_watcher = std::make_unique<ClipboardWatcher>(
+        &m_clipboard, [this] { return m_writingClipboard() || AppConfig->SuspendArchiving; });
+    ClipboardWatcher *watcher = m_watcher.get();
+    QObject::connect(watcher, &ClipboardWatcher::captureRequested, watcher,
+                     [this](const QString &text) { archiveClipboardText(text); });
+    QObject::connect(watcher, &ClipboardWatcher::captureTooLarge, watcher, [this] { clipboardTextTooLarge(); });
+    QObject::connect(watcher, &ClipboardWatcher::captureNotSent, watcher, [this] { clipboardTextNotSent(); });
+    watcher->start();
+}
+
+void CaptureCommands::stopWatching()
+{
+    if (m_watcher)
+        m_watcher->stop();
+}
+
+void CaptureCommands::archiveClipboardText(const QString &text)
 {
     Config &config = *AppConfig;
     if (text.isEmpty())
@@ -32,17 +62,18 @@ void MainWindow::archiveClipboardText(const QString &text)
     if (config.IgnoreDuplicates && text == config.LastText)
         return;
     config.LastText = text;
-    setTrayHint(bytesHint(text.size()));
+    m_window.setTrayHint(bytesHint(text.size()));
 
-    const CaptureMode mode{action(QStringLiteral("AppendMode1"))->isChecked(), config.CopyFromBottom, m_document->currentRow()};
-    const CaptureOutcome outcome = PlaceCapturedText(*clipGrid->gridModel(), text, mode);
+    const CaptureMode mode{m_window.action(QStringLiteral("AppendMode1"))->isChecked(), config.CopyFromBottom,
+                           m_document.currentRow()};
+    ClipGridModel &model = m_document.model();
+    const CaptureOutcome outcome = PlaceCapturedText(model, text, mode);
     if (!outcome.message.isEmpty())
-        showStatus(LocalizeText(outcome.message));
+        m_window.showStatus(LocalizeText(outcome.message));
     if (!mode.append || outcome.row != mode.currentRow) {
         // The new clip's row is selected (row 1 also when filling from the
         // bottom); the current row stays.
-        ClipGridModel &model = *clipGrid->gridModel();
-        clipGrid->selectionModel()->select(
+        m_document.grid().selectionModel()->select(
             QItemSelection(model.viewIndex(0, 1), model.viewIndex(1, 1)), QItemSelectionModel::ClearAndSelect);
     }
 
@@ -54,66 +85,66 @@ void MainWindow::archiveClipboardText(const QString &text)
     }
     // A capture is journaled at once, not with the next batch of edits: a
     // copy made just before the display or the machine goes away is kept.
-    features().recovery->flushPendingChanges();
+    m_journalNow();
 }
 
-void MainWindow::clipboardTextTooLarge()
+void CaptureCommands::clipboardTextTooLarge()
 {
     // The clipboard and the list stay as they are; the user learns why no
     // clip came.
-    showStatus(LocalizeText(QStringLiteral("The clipboard text is larger than %1 MB and was not captured."))
-                   .arg(MaxClipTextBytes >> 20));
+    m_window.showStatus(LocalizeText(QStringLiteral("The clipboard text is larger than %1 MB and was not captured."))
+                           .arg(MaxClipTextBytes >> 20));
 }
 
-void MainWindow::clipboardTextNotSent()
+void CaptureCommands::clipboardTextNotSent()
 {
-    showStatus(LocalizeText(QStringLiteral("The program holding the clipboard did not send its text; nothing was captured.")));
+    m_window.showStatus(LocalizeText(QStringLiteral("The program holding the clipboard did not send its text; nothing was captured.")));
 }
 
-void MainWindow::toggleSuspendArchiving()
+void CaptureCommands::toggleSuspendArchiving()
 {
     AppConfig->SuspendArchiving = !AppConfig->SuspendArchiving;
-    trayIcon->setIcon(AppConfig->SuspendArchiving ? m_iconSuspended : m_iconNormal);
+    m_window.setTrayIcon(AppConfig->SuspendArchiving ? m_iconSuspended : m_iconNormal);
     showArchivingState();
 }
 
-void MainWindow::showArchivingState()
+void CaptureCommands::showArchivingState()
 {
     const bool suspended = AppConfig->SuspendArchiving;
-    QAction *button = action(QStringLiteral("btnSuspendArchiving"));
+    QAction *button = m_window.action(QStringLiteral("btnSuspendArchiving"));
     if (suspended) {
-        action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("Re&sume Clip Archiving")));
-        action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("Res&ume Clip Archiving")));
+        m_window.action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("Re&sume Clip Archiving")));
+        m_window.action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("Res&ume Clip Archiving")));
         button->setIcon(ToolbarImage(9));
         button->setText(LocalizeText(QStringLiteral("Resume Clip Archiving")));
         button->setToolTip(button->text());
     } else {
-        action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("&Suspend Clip Archiving")));
-        action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("S&uspend Clip Archiving")));
+        m_window.action(QStringLiteral("SuspendClipArchiving2"))->setText(LocalizeText(QStringLiteral("&Suspend Clip Archiving")));
+        m_window.action(QStringLiteral("SuspendClipArchiving1"))->setText(LocalizeText(QStringLiteral("S&uspend Clip Archiving")));
         button->setIcon(ToolbarImage(8));
         button->setText(LocalizeText(QStringLiteral("Suspend Clip Archiving")));
         button->setToolTip(button->text());
     }
-    action(QStringLiteral("btnAppendMode"))->setEnabled(!suspended);
-    action(QStringLiteral("AppendMode1"))->setEnabled(!suspended);
+    m_window.action(QStringLiteral("btnAppendMode"))->setEnabled(!suspended);
+    m_window.action(QStringLiteral("AppendMode1"))->setEnabled(!suspended);
 }
 
-void MainWindow::toggleAppendMode()
+void CaptureCommands::toggleAppendMode()
 {
     // The menu item's tick is the mode; the toolbar button and the menu item
     // both come here, so the tick is set from the mode, not the other way.
     m_appendMode = !m_appendMode;
     const bool on = m_appendMode;
-    action(QStringLiteral("AppendMode1"))->setChecked(on);
-    action(QStringLiteral("btnAppendMode"))->setIcon(ToolbarImage(on ? 10 : 11));
+    m_window.action(QStringLiteral("AppendMode1"))->setChecked(on);
+    m_window.action(QStringLiteral("btnAppendMode"))->setIcon(ToolbarImage(on ? 10 : 11));
     if (on)
-        trayIcon->setIcon(m_iconAppend);
+        m_window.setTrayIcon(m_iconAppend);
     else
-        trayIcon->setIcon(AppConfig->SuspendArchiving ? m_iconSuspended : m_iconNormal);
+        m_window.setTrayIcon(AppConfig->SuspendArchiving ? m_iconSuspended : m_iconNormal);
 }
 
-void MainWindow::clearClipboard()
+void CaptureCommands::clearClipboard()
 {
-    m_clipboard->clear();
-    setTrayHint(bytesHint(0));
+    m_clipboard.clear();
+    m_window.setTrayHint(bytesHint(0));
 }

@@ -1,11 +1,10 @@
 #include "dialogs/ConfigDialog.h"
 
 #include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
 #include "cliplist/ClipList.h"
+#include "cliplist/ListWindow.h"
 #include "shell/DialogPlacement.h"
 #include "dialogs/HelpWindow.h"
-#include "files/ListCommands.h"
 #include "shell/RadioGroup.h"
 #include "i18n/Localizer.h"
 #include "paste/PasteLogic.h"
@@ -150,14 +149,16 @@ QGroupBox *group(QWidget *parent, const char *name, const char *caption)
 
 } // namespace
 
-TfrmConfig::TfrmConfig(MainWindow *mainForm) : QDialog(mainForm), m_mainForm(mainForm)
+TfrmConfig::TfrmConfig(ListWindow &window, std::function<void()> refreshLists, std::function<void()> applyOptions)
+    : QDialog(window.dialogParent()), m_window(window), m_refreshLists(std::move(refreshLists)),
+      m_applyOptions(std::move(applyOptions))
 {
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("Snaphold Configuration Options"));
     createControls();
     createWindow();
     UseDialogFrame(this);
-    CentreOnScreen(this, mainForm);
+    CentreOnScreen(this, window.dialogParent());
 }
 
 TfrmConfig::~TfrmConfig() = default;
@@ -525,11 +526,11 @@ void TfrmConfig::bitbtnOKClick()
             const QString list = PathAfterFolderMove(config.LastUsedClipFile, config.ClipFolderLocation, folder);
             if (list != config.LastUsedClipFile) {
                 config.LastUsedClipFile = list;
-                m_mainForm->showStatus(list);
+                m_window.showStatus(list);
             }
         }
         config.ClipFolderLocation = folder;
-        m_mainForm->features().listFiles->refreshLists();
+        m_refreshLists();
     }
 
     config.ClipRows = *rows;
@@ -542,8 +543,8 @@ void TfrmConfig::bitbtnOKClick()
 
     QString error;
     if (!config.SaveOptions(&error))
-        m_mainForm->showStatus(error);
-    m_mainForm->refreshOptions();
+        m_window.showStatus(error);
+    m_applyOptions();
     accept();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QFontDialog;
@@ -13,7 +15,7 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class RadioGroup;
-class MainWindow;
+class ListWindow;
 
 // The options dialog: every option of the settings, checked and stored on
 // OK, with the side effects some need (autostart entry, .clp association,
@@ -23,7 +25,10 @@ class TfrmConfig final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmConfig(MainWindow *mainForm);
+    // Shown over the window; on OK, `refreshLists` reads the Lists menu again
+    // after the clip folder moved, and `applyOptions` applies the stored
+    // options to the window.
+    TfrmConfig(ListWindow &window, std::function<void()> refreshLists, std::function<void()> applyOptions);
     ~TfrmConfig() override;
 
     // Copies the settings into the controls.
@@ -55,7 +60,9 @@ private:
     void setChecked(const char *name, bool on);
     void warn(const QString &text);
 
-    MainWindow *m_mainForm;
+    ListWindow &m_window;
+    std::function<void()> m_refreshLists;
+    std::function<void()> m_applyOptions;
     ConfigFont m_font;  // the font the dialog will store
     QLineEdit *edtRows = nullptr;
     QLineEdit *edtRestoreHotKey = nullptr;

@@ -2,7 +2,7 @@
 #include "i18n/LanguageMenu.h"
 
 #include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
+#include "cliplist/ListWindow.h"
 #include "i18n/ToolkitTranslation.h"
 #include "settings/Config.h"
 #include "shell/TextUtils.h"
@@ -16,12 +16,13 @@
 
 const QString LanguageMenu::English = QStringLiteral("English");
 
-LanguageMenu::LanguageMenu(QWidget *form) : QObject(form), m_form(form), m_builtIn(form)
+LanguageMenu::LanguageMenu(QWidget &form, ListWindow &window, std::function<void()> showStateTexts)
+    : m_form(&form), m_window(window), m_showStateTexts(std::move(showStateTexts)), m_builtIn(&form)
 {
     setObjectName(QStringLiteral("LanguageMenu"));
 }
 
-void LanguageMenu::TranslateAtStart()
+void LanguageMenu::translateAtStart()
 {
     const QString language = AppConfig->Language;
     const QString languageFile = LanguageFilePath(AppFolder, language);
@@ -32,7 +33,7 @@ void LanguageMenu::TranslateAtStart()
     UseToolkitTranslation(translated ? AppLocalizer->LanguageLocale() : QString());
 }
 
-void LanguageMenu::Fill(QMenu *menu, const std::function<void(QAction *)> &chosen)
+void LanguageMenu::fill(QMenu *menu)
 {
     m_items = new QActionGroup(menu);
     m_items->setExclusive(true);
@@ -41,7 +42,7 @@ void LanguageMenu::Fill(QMenu *menu, const std::function<void(QAction *)> &chose
         auto *item = new QAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")), menu);
         item->setCheckable(true);
         m_items->addAction(item);
-        connect(item, &QAction::triggered, this, [item, chosen] { chosen(item); });
+        connect(item, &QAction::triggered, this, [this, item] { languageItemClicked(item); });
         menu->addAction(item);
     };
     add(English);
@@ -53,10 +54,10 @@ void LanguageMenu::Fill(QMenu *menu, const std::function<void(QAction *)> &chose
             add(name);
     }
     const bool fileExists = QFileInfo(LanguageFilePath(AppFolder, AppConfig->Language)).isFile();
-    CheckActive(fileExists ? AppConfig->Language : English);
+    checkActive(fileExists ? AppConfig->Language : English);
 }
 
-void LanguageMenu::Choose(const QString &name)
+void LanguageMenu::choose(const QString &name)
 {
     AppLocalizer->LanguageFile = LanguageFilePath(AppFolder, name);
     if (name == English) {
@@ -66,7 +67,7 @@ void LanguageMenu::Choose(const QString &name)
         AppLocalizer->TranslateForm(m_form);
         UseToolkitTranslation(AppLocalizer->LanguageLocale());
     }
-    CheckActive(name);
+    checkActive(name);
     // Windows kept open or hidden for the next use (find and replace, help)
     // take their texts again; the toolkit's own windows retranslate too.
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -77,7 +78,7 @@ void LanguageMenu::Choose(const QString &name)
     }
 }
 
-void LanguageMenu::CheckActive(const QString &name)
+void LanguageMenu::checkActive(const QString &name)
 {
     if (!m_items)
         return;
@@ -87,33 +88,20 @@ void LanguageMenu::CheckActive(const QString &name)
     }
 }
 
-void MainWindow::translateAtCreation()
-{
-    // Before the translation: the built-in texts are what English shows.
-    (new LanguageMenu(this))->TranslateAtStart();
-}
-
-void MainWindow::createLanguageMenu()
-{
-    findChild<LanguageMenu *>()->Fill(findChild<QMenu *>(QStringLiteral("Language2")),
-                                      [this](QAction *item) { languageItemClicked(item); });
-}
-
-void MainWindow::languageItemClicked(QAction *item)
+void LanguageMenu::languageItemClicked(QAction *item)
 {
     QString name = item->text();
     if (const qsizetype amp = name.indexOf(QLatin1Char('&')); amp >= 0)
         name.remove(amp, 1);
     // Set first: the messages the windows take again are in the new language.
     AppConfig->Language = name;
-    findChild<LanguageMenu *>()->Choose(name);
+    choose(name);
     const bool rightToLeft = name == QLatin1String("Arabic") || name == QLatin1String("Hebrew");
     QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     // The texts the window sets as it goes (the suspend command's caption,
     // the zoom button's hint) follow the new language at once.
-    showArchivingState();
-    m_features->zoom->showZoomImage();
+    m_showStateTexts();
     QString error;
     if (!AppConfig->SaveOptions(&error))
-        showStatus(error);
+        m_window.showStatus(error);
 }

@@ -1,9 +1,12 @@
 // Putting clips back on the clipboard, and pasting them into other programs
-// with the system-wide hotkeys.
+// with the system-wide hotkeys and the paste menu.
+#include "paste/PasteCommands.h"
+
 #include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
 #include "capture/ClipboardFilter.h"
 #include "cliplist/ClipGrid.h"
+#include "cliplist/ClipListDocument.h"
+#include "cliplist/ListWindow.h"
 #include "i18n/Localizer.h"
 #include "paste/PasteByHand.h"
 #include "paste/PasteLogic.h"
@@ -16,10 +19,26 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QSystemTrayIcon>
 #include <QThread>
 
-void MainWindow::putTextOnClipboard(const QString &text)
+PasteCommands::PasteCommands(ClipListDocument &document, ListWindow &window)
+    : m_document(document), m_window(window), m_clipboard(SystemClipboard::create()),
+      m_hotkeys(GlobalHotkeys::create())
+{
+    ClipGrid &grid = document.grid();
+    connect(&grid, &ClipGrid::mousePressed, this, &PasteCommands::clipGridMousePressed);
+    connect(&grid, &QAbstractItemView::clicked, this, &PasteCommands::clipGridClicked);
+    // Queued, as the desktop queues hotkey messages: the action runs from the
+    // event loop, not inside the handling of the X event.
+    connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &PasteCommands::hotkeyActivated, Qt::QueuedConnection);
+    m_pasteMenu = std::make_unique<PasteMenu>(
+        document.model(), [this](int row) { return pasteClipOfRow(row); },
+        [this](const QString &failure) { m_window.reportError(failure); }, nullptr);
+}
+
+PasteCommands::~PasteCommands() = default;
+
+void PasteCommands::putTextOnClipboard(const QString &text)
 {
     SystemClipboard *clipboard = m_clipboard.get();
     clipboard->clear();
@@ -29,7 +48,7 @@ void MainWindow::putTextOnClipboard(const QString &text)
                 bool &flag;
                 explicit Flag(bool &f) : flag(f) { flag = true; }
                 ~Flag() { flag = false; }
-            } changing(writingClipboard);
+            } changing(m_writingClipboard);
             auto *data = new QMimeData;
             data->setText(text);
             data->setData(QLatin1String(OwnClipboardMark), QByteArray("1"));
@@ -43,59 +62,61 @@ void MainWindow::putTextOnClipboard(const QString &text)
         throw SnapholdError(LocalizeText(QStringLiteral("Cannot set clipboard")));
 }
 
-void MainWindow::clipGridMousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int col, int row)
+void PasteCommands::clipGridMousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int col, int row)
 {
     // Shift or Control presses belong to selecting several rows.
     if ((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) || (modifiers & Qt::ControlModifier))
         return;
-    m_document->setCurrentColumn(col);
-    m_document->setCurrentRow(row);
-    const bool clipRow = row >= 1 && row < clipGrid->gridRowCount();
+    ClipGrid &grid = m_document.grid();
+    m_document.setCurrentColumn(col);
+    m_document.setCurrentRow(row);
+    const bool clipRow = row >= 1 && row < grid.gridRowCount();
     if (button == Qt::RightButton && clipRow)
-        clipGrid->selectRow(row - clipGrid->fixedRows());
+        grid.selectRow(row - grid.fixedRows());
     if (!clipRow)
         return;
     try {
-        putTextOnClipboard(clipGrid->cell(1, row));
-        setTrayHint(QStringLiteral("Snaphold - %1 ").arg(m_clipboard->text().size())
-                    + LocalizeText(QStringLiteral("bytes")));
+        putTextOnClipboard(grid.cell(1, row));
+        m_window.setTrayHint(QStringLiteral("Snaphold - %1 ").arg(m_clipboard->text().size())
+                             + LocalizeText(QStringLiteral("bytes")));
     } catch (const SnapholdError &e) {
-        reportError(e.message());
+        m_window.reportError(e.message());
     }
 }
 
-void MainWindow::clipGridClicked()
+void PasteCommands::clipGridClicked()
 {
     if (AppConfig->MinimizeOnCopy)
-        minimizeToTray();
+        m_window.minimizeToTray();
 }
 
-void MainWindow::copyCurrentClip()
+void PasteCommands::copyCurrentClip()
 {
-    const int top = clipGrid->selectionTop();
-    m_document->setCurrentRow(top >= 0 ? top : clipGrid->currentGridRow());
+    ClipGrid &grid = m_document.grid();
+    const int top = grid.selectionTop();
+    m_document.setCurrentRow(top >= 0 ? top : grid.currentGridRow());
     try {
-        putTextOnClipboard(clipGrid->cell(1, m_document->currentRow()));
+        putTextOnClipboard(grid.cell(1, m_document.currentRow()));
     } catch (const SnapholdError &e) {
-        reportError(e.message());
+        m_window.reportError(e.message());
         return;
     }
     if (AppConfig->MinimizeOnCopy)
-        minimizeToTray();
+        m_window.minimizeToTray();
 }
 
-void MainWindow::copyAllClips()
+void PasteCommands::copyAllClips()
 {
-    if (listTextEditor->isVisible())
+    if (m_document.textEditor().isVisible())
         return;
     try {
-        putTextOnClipboard(AllClipsText(*clipGrid->gridModel()));
+        putTextOnClipboard(AllClipsText(m_document.model()));
     } catch (const SnapholdError &e) {
-        reportError(e.message());
+        m_window.reportError(e.message());
     }
 }
 
-void MainWindow::registerHotkeys()
+void PasteCommands::registerHotkeys()
 {
     if (!m_hotkeys->available())
         return;
@@ -103,47 +124,47 @@ void MainWindow::registerHotkeys()
     if (const int modifiers = RowPasteModifiers(config.RowPasteKey1, config.RowPasteKey2)) {
         for (int id = FirstRowPasteHotkey; id <= LastRowPasteHotkey; ++id) {
             if (!m_hotkeys->registerHotkey(id, modifiers, QChar(u'0' + (id - 1))))
-                showStatus(LocalizeText(QStringLiteral("Unable to assign")) + QLatin1Char(' ') + QString::number(id)
+                m_window.showStatus(LocalizeText(QStringLiteral("Unable to assign")) + QLatin1Char(' ') + QString::number(id)
                            + QLatin1Char(' ') + LocalizeText(QStringLiteral("hotkey.")));
         }
     }
     const int controlShift = GlobalHotkeys::Control | GlobalHotkeys::Shift;
     if (!m_hotkeys->registerHotkey(RestoreHotkey, controlShift, config.cRestoreHotKey))
-        showStatus(LocalizeText(QStringLiteral("Unable to assign Restore hotkey.")));
+        m_window.showStatus(LocalizeText(QStringLiteral("Unable to assign Restore hotkey.")));
     if (!m_hotkeys->registerHotkey(SeriesPasteHotkey, controlShift, config.cSeriesPasteHotKey))
-        showStatus(LocalizeText(QStringLiteral("Unable to assign Series Paste hotkey.")));
+        m_window.showStatus(LocalizeText(QStringLiteral("Unable to assign Series Paste hotkey.")));
     const std::optional<HotkeyChord> menu = ParseHotkeyText(config.PasteMenuHotKey);
     if (!menu || !m_hotkeys->registerHotkey(PasteMenuHotkey, menu->modifiers, menu->key))
-        showStatus(LocalizeText(QStringLiteral("Unable to assign Paste Menu hotkey.")));
+        m_window.showStatus(LocalizeText(QStringLiteral("Unable to assign Paste Menu hotkey.")));
 }
 
-void MainWindow::unregisterHotkeys()
+void PasteCommands::unregisterHotkeys()
 {
     for (int id = FirstRowPasteHotkey; id <= PasteMenuHotkey; ++id)
         m_hotkeys->unregisterHotkey(id);
 }
 
-void MainWindow::hotkeyActivated(int id)
+void PasteCommands::hotkeyActivated(int id)
 {
     const QString failure = runHotkeyAction(id);
     if (!failure.isEmpty() && failure != NothingToPaste)
-        reportError(failure);
+        m_window.reportError(failure);
 }
 
-void MainWindow::sendPaste()
+void PasteCommands::sendPaste()
 {
     // Where no keystroke can be sent (a Wayland desktop without a virtual
     // keyboard) the clip waits on the clipboard for the user's own paste.
     if (m_hotkeys->sendsPasteKeystrokes())
         m_hotkeys->sendPasteKeystrokes();
     else
-        AskForPasteByHand([this](const QString &ask) { showStatus(ask); });
+        AskForPasteByHand([this](const QString &ask) { m_window.showStatus(ask); });
 }
 
-QString MainWindow::pasteClipOfRow(int row)
+QString PasteCommands::pasteClipOfRow(int row)
 {
     try {
-        putTextOnClipboard(clipGrid->cell(1, row));
+        putTextOnClipboard(m_document.grid().cell(1, row));
     } catch (const SnapholdError &e) {
         return e.message();
     }
@@ -151,28 +172,28 @@ QString MainWindow::pasteClipOfRow(int row)
     return {};
 }
 
-QString MainWindow::runHotkeyAction(int id)
+QString PasteCommands::runHotkeyAction(int id)
 {
+    const ClipGrid &grid = m_document.grid();
     try {
         if (id >= FirstRowPasteHotkey && id <= LastRowPasteHotkey) {
-            const int row = RowPasteRow(id, AppConfig->RowPaste, m_document->currentRow(), clipGrid->gridRowCount());
+            const int row = RowPasteRow(id, AppConfig->RowPaste, m_document.currentRow(), grid.gridRowCount());
             if (row < 0)
                 return NothingToPaste;  // no current clip to count from
             return pasteClipOfRow(row);
         } else if (id == PasteMenuHotkey) {
-            if (auto *menu = findChild<PasteMenu *>())
-                menu->open();
+            m_pasteMenu->open();
         } else if (id == RestoreHotkey) {
-            if (minimizedToTray)
-                restoreFromTray();
+            if (m_window.isMinimizedToTray())
+                m_window.restoreFromTray();
             else
-                minimizeToTray();
+                m_window.minimizeToTray();
         } else if (id == SeriesPasteHotkey) {
-            if (m_document->currentRow() < 0)
+            if (m_document.currentRow() < 0)
                 return NothingToPaste;
-            putTextOnClipboard(clipGrid->cell(1, m_document->currentRow()));
+            putTextOnClipboard(grid.cell(1, m_document.currentRow()));
             sendPaste();
-            m_document->setCurrentRow(SeriesPasteNext(m_document->currentRow(), AppConfig->PowerPaste, clipGrid->gridRowCount()));
+            m_document.setCurrentRow(SeriesPasteNext(m_document.currentRow(), AppConfig->PowerPaste, grid.gridRowCount()));
         }
     } catch (const SnapholdError &e) {
         return e.message();
@@ -180,20 +201,21 @@ QString MainWindow::runHotkeyAction(int id)
     return {};
 }
 
-QString MainWindow::copyClipOfRow(int row)
+QString PasteCommands::copyClipOfRow(int row)
 {
-    if (row < 1 || row >= clipGrid->gridRowCount())
+    const ClipGrid &grid = m_document.grid();
+    if (row < 1 || row >= grid.gridRowCount())
         return LocalizeText(QStringLiteral("There is no clip in row")) + QLatin1Char(' ') + QString::number(row);
     // An empty row holds no clip: copying it would only empty the clipboard.
-    if (clipGrid->cell(1, row).isEmpty())
+    if (grid.cell(1, row).isEmpty())
         return LocalizeText(QStringLiteral("Row %1 is empty")).arg(row);
-    m_document->setCurrentColumn(1);
-    m_document->setCurrentRow(row);
+    m_document.setCurrentColumn(1);
+    m_document.setCurrentRow(row);
     try {
-        putTextOnClipboard(clipGrid->cell(1, row));
+        putTextOnClipboard(grid.cell(1, row));
     } catch (const SnapholdError &e) {
         return e.message();
     }
-    setTrayHint(QStringLiteral("Snaphold - %1 ").arg(clipGrid->cell(1, row).size()) + LocalizeText(QStringLiteral("bytes")));
+    m_window.setTrayHint(QStringLiteral("Snaphold - %1 ").arg(grid.cell(1, row).size()) + LocalizeText(QStringLiteral("bytes")));
     return {};
 }

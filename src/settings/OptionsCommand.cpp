@@ -1,23 +1,30 @@
-// The main window's Options command.
-#include "app/MainWindow.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipGrid.h"
-#include "settings/Config.h"
-#include "dialogs/ConfigDialog.h"
+// The Options command.
+#include "settings/OptionsCommand.h"
 
 #include "settings/AppGlobals.h"
+#include "cliplist/ClipList.h"
+#include "cliplist/ClipListDocument.h"
+#include "dialogs/ConfigDialog.h"
+#include "settings/Config.h"
 
-void MainWindow::showOptions()
+OptionsCommand::OptionsCommand(ClipListDocument &document, ListWindow &window, std::function<void()> refreshLists,
+                               std::function<void()> applyOptions)
+    : m_document(document), m_window(window), m_refreshLists(std::move(refreshLists)),
+      m_applyOptions(std::move(applyOptions))
+{
+}
+
+void OptionsCommand::showOptions()
 {
     {
-        TfrmConfig dialog(this);
+        TfrmConfig dialog(m_window, m_refreshLists, m_applyOptions);
         dialog.exec();
     }
     // The window re-applies its options however the dialog closed (after
     // Cancel they are unchanged), then fits the list to the row count as far
     // as that loses no clip: a list holding more clips keeps them all, and
     // the setting keeps the count the user chose.
-    refreshOptions();
-    ApplyClipRows(*clipGrid->gridModel(), AppConfig->ClipRows);
+    m_applyOptions();
+    ApplyClipRows(m_document.model(), AppConfig->ClipRows);
     AppConfig->ClipRows = SaneClipRows(AppConfig->ClipRows);
 }

@@ -4,6 +4,8 @@
 #include "files/ListCommands.h"
 #include "files/ListRecovery.h"
 #include "files/TextFileCommands.h"
+#include "capture/CaptureCommands.h"
+#include "settings/OptionsCommand.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/GridFixture.h"
 #include "dialogs/FindReplaceDialog.h"
@@ -325,7 +327,7 @@ void TestEditsKept::zoomEditorFollowsItsClip()
     cursor.insertText(" split");
 
     if (change == "capture") {
-        m_form->archiveClipboardText("new");
+        m_form->features().capture->archiveClipboardText("new");
         QCOMPARE(grid.selectionTop(), 1);  // the new clip is selected
     } else if (change == "insert") {
         m_form->document().setCurrentRow(1);
@@ -347,7 +349,7 @@ void TestEditsKept::zoomEditorFollowsItsClip()
     } else if (change == "captures") {
         m_form->document().takeInOpenEditors();
         for (const char *text : {"new 1", "new 2", "new 3"})
-            m_form->archiveClipboardText(text);
+            m_form->features().capture->archiveClipboardText(text);
     } else if (change == "delete") {
         m_form->document().setCurrentRow(2);
         grid.selectRow(1);
@@ -389,7 +391,7 @@ void TestEditsKept::optionsNeverDropAClip()
         dialog->findChild<QLineEdit *>("edtRows")->setText(QString::number(chosenRows));
         dialog->findChild<QPushButton *>(ok ? "bitbtnOK" : "bitbtnCancel")->click();
     });
-    m_form->showOptions();
+    m_form->features().options->showOptions();
     QStringList kept = gridColumn(*m_form->clipGrid, 1);
     QCOMPARE(kept.mid(0, 30), thirty);
     QCOMPARE(m_form->clipGrid->gridRowCount(), std::max(31, chosenRows));
@@ -415,7 +417,7 @@ void TestEditsKept::openListFollowsAMovedClipFolder()
         MessageBoxSeam::setNextAnswer(QMessageBox::Yes);  // move the lists along
         dialog->findChild<QPushButton *>("bitbtnOK")->click();
     });
-    m_form->showOptions();
+    m_form->features().options->showOptions();
     QCOMPARE(m_app->config.ClipFolderLocation, newFolder);
     QCOMPARE(m_app->config.LastUsedClipFile, newFolder + "work.clp");
     QVERIFY(!QFile::exists(m_list));

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
+#include "dialogs/HelpCommands.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/Splash.h"
 #include "dialogs/TipNavigation.h"
@@ -267,7 +268,7 @@ void TestDialogs::sessionEndingWhileTheTipIsOpenKeepsTheSavedSettings()
         form.endSession();  // log-off: the window closes and writes the settings
         tip.done(QDialog::Rejected);  // as the end of the run ends the tip's loop
     });
-    form.showTipOfTheDay();
+    form.features().help->showTipOfTheDay();
     QFile ini(app.config.UserIniFile);
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray saved = ini.readAll();
@@ -412,7 +413,7 @@ void TestDialogs::windowsAndTipsFollowTheLanguage()
         QTest::mouseClick(window.OKBtn, Qt::LeftButton);
     });
     app.config.StartingTip = 86;
-    form.showTipOfTheDay();
+    form.features().help->showTipOfTheDay();
     const QStringList builtIn = TipOfTheDayDialog::BuiltInTips();
     QCOMPARE(shown, translatedTips ? QStringList({"Tipp 86", "Tipp 1"}) : QStringList({builtIn[86], builtIn[1]}));
     QCOMPARE(app.config.StartingTip, quint16(2));

@@ -2,6 +2,8 @@
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "files/ListCommands.h"
+#include "capture/CaptureCommands.h"
+#include "paste/PasteCommands.h"
 #include "capture/CapturePlacement.h"
 #include "capture/ClipboardFilter.h"
 #include "capture/ClipboardWatcher.h"
@@ -141,7 +143,7 @@ void TestCapture::suspendStopsCaptureUntilResumed()
 
     ExternalClipboard::copyText("while suspended");
     QTest::qWait(300);
-    m_form->toggleSuspendArchiving();
+    m_form->features().capture->toggleSuspendArchiving();
     QVERIFY(!m_app->config.SuspendArchiving);
     QCOMPARE(m_form->action("SuspendClipArchiving1")->text(), QString("S&uspend Clip Archiving"));
     QVERIFY(m_form->action("AppendMode1")->isEnabled());
@@ -184,13 +186,13 @@ void TestCapture::appendModeAddsToTheCurrentClip()
     m_form = std::make_unique<MainWindow>();
     m_form->show();
     syncWithMarker("A");
-    m_form->toggleAppendMode();
+    m_form->features().capture->toggleAppendMode();
     QVERIFY(m_form->action("AppendMode1")->isChecked());
     ExternalClipboard::copyText("B");
     QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1), QString("A\r\nB"), 10000);
     QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 1 bytes"));  // B alone
     QCOMPARE(m_form->clipGrid->gridRowCount(), 5);
-    m_form->toggleAppendMode();
+    m_form->features().capture->toggleAppendMode();
     QVERIFY(!m_form->action("AppendMode1")->isChecked());
     syncWithMarker("C");
     QCOMPARE(clips(), (QStringList{"C", "A\r\nB", "", ""}));
@@ -201,7 +203,7 @@ void TestCapture::clearingTheClipboardKeepsTheList()
     m_form = std::make_unique<MainWindow>();
     m_form->show();
     syncWithMarker("kept");
-    m_form->clearClipboard();
+    m_form->features().capture->clearClipboard();
     QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 0 bytes"));
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-o"});
@@ -226,7 +228,7 @@ void TestCapture::hugeClipComesBackOutExactly()
     QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1).size(), text.size(), 30000);
     QVERIFY(m_form->clipGrid->cell(1, 1) == text);
 
-    m_form->putTextOnClipboard(m_form->clipGrid->cell(1, 1));
+    m_form->features().paste->putTextOnClipboard(m_form->clipGrid->cell(1, 1));
     QProcess reader;  // read while our event loop serves the clipboard
     reader.start("xclip", {"-selection", "clipboard", "-o"});
     QByteArray out;

@@ -3,6 +3,9 @@
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "files/ListCommands.h"
+#include "capture/CaptureCommands.h"
+#include "dialogs/HelpCommands.h"
+#include "settings/OptionsCommand.h"
 #include "cliplist/EmptyListHint.h"
 #include "cliplist/ClipGrid.h"
 #include "dialogs/AboutBox.h"
@@ -254,15 +257,15 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
         seen.keyGroups["main/MainMenu1"] << menu->text();
     add(seen.texts["main"], form.clipGrid->findChild<EmptyListHint *>()->Text());
     // The suspend command changes its captions and hint.
-    form.toggleSuspendArchiving();
+    form.features().capture->toggleSuspendArchiving();
     collectWindow(seen, "suspended", &form);
-    form.toggleSuspendArchiving();
+    form.features().capture->toggleSuspendArchiving();
 
-    whileModal(seen, "tips", &form, [&] { form.showTipOfTheDay(); });
-    whileModal(seen, "about", &form, [&] { form.showAbout(); });
-    whileModal(seen, "options", &form, [&] { form.showOptions(); });
+    whileModal(seen, "tips", &form, [&] { form.features().help->showTipOfTheDay(); });
+    whileModal(seen, "about", &form, [&] { form.features().help->showAbout(); });
+    whileModal(seen, "options", &form, [&] { form.features().options->showOptions(); });
     {
-        TfrmConfig options(&form);
+        TfrmConfig options(form, [] {}, [] {});  // only its font dialog is opened
         whileModal(seen, "font", &form, [&] { options.btnFontClick(); });
     }
     whileModal(seen, "open", &form, [&] { form.features().listFiles->openClipList(); });
@@ -282,7 +285,7 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
 
     if (QFileInfo(QStringLiteral(SNAPHOLD_HELP_FILE)).isFile()) {
         QFile::copy(QStringLiteral(SNAPHOLD_HELP_FILE), AppFolder + "Snaphold.qch");
-        form.showHelpContents();
+        form.features().help->showHelpContents();
         // Each page of the navigation: contents, index, search.
         auto *tabs = openWindow("frmHelp")->findChild<QTabWidget *>("tabNavigation");
         for (int page = 0; page < tabs->count(); ++page) {
@@ -457,7 +460,7 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
     MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.toggleSuspendArchiving();  // a caption set at run time must follow too
+    form.features().capture->toggleSuspendArchiving();  // a caption set at run time must follow too
     form.features().finding->find();                   // and a dialog kept open
     Seen builtIn;
     collectWindow(builtIn, "main", &form);

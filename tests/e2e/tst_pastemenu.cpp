@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "app/MainWindow.h"
+#include "paste/PasteCommands.h"
 #include "cliplist/GridFixture.h"
 #include "dialogs/PasteMenuPopup.h"
 #include "e2e/ClipboardTools.h"
@@ -65,7 +66,7 @@ void TestPasteMenu::makeForm(const QStringList &clips, const QStringList &titles
 
 PasteMenuPopup *TestPasteMenu::waitForMenu()
 {
-    auto *menu = m_form->findChild<PasteMenu *>();
+    PasteMenu *menu = &m_form->features().paste->pasteMenu();
     // Typing reaches the menu once it is shown with the filter focused.
     const bool shown = QTest::qWaitFor(
         [menu] { return menu->popup() && menu->popup()->isVisible() && menu->popup()->filterEdit()->hasFocus(); },
@@ -132,7 +133,7 @@ void TestPasteMenu::escapeChangesNothing()
     QVERIFY(waitForMenu());
     QVERIFY(!xdo({"type", "tw"}).isNull());
     QVERIFY(!xdo({"key", "Escape"}).isNull());
-    auto *menu = m_form->findChild<PasteMenu *>();
+    PasteMenu *menu = &m_form->features().paste->pasteMenu();
     QTRY_VERIFY_WITH_TIMEOUT(!menu->popup(), 10000);
     QTest::qWait(300);
     QCOMPARE(m_receiver->text(), QString());

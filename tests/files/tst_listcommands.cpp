@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "files/AutoSave.h"
 #include "files/ListCommands.h"
+#include "capture/CaptureCommands.h"
 #include "cliplist/GridFixture.h"
 #include "files/ListsMenu.h"
 #include "settings/Config.h"
@@ -571,7 +572,7 @@ void TestListCommands::captureDuringEditAsTextSurvivesExit()
     makeForm();
     FileDialogSeam::setNextFileName(text);
     m_form->features().listFiles->editClipListAsText();
-    m_form->archiveClipboardText("captured");
+    m_form->features().capture->archiveClipboardText("captured");
     QTextCursor(m_form->listTextEditor->document()).insertText("edited ");
     if (how == "save")
         m_form->features().listFiles->saveClipList();

@@ -231,7 +231,7 @@ void TestLanguageFiles::everyFormTextIsTranslated()
 {
     m_app->config.Language = "English";
     MainWindow mainForm;
-    TfrmConfig options(&mainForm);
+    TfrmConfig options(mainForm, [] {}, [] {});  // only its texts are read
     AboutBox about(&mainForm);
     TfrmSplash splash;
     TipOfTheDayForm tips(&mainForm);

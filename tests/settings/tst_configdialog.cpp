@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
+#include "settings/OptionsCommand.h"
 #include "cliplist/ClipRecord.h"
 #include "cliplist/ClipGridModel.h"
 #include "cliplist/ClipGrid.h"
@@ -123,7 +124,7 @@ void TestConfigDialog::runOptions(const Act &act)
         if (dialog->isVisible())
             dialog->reject();
     });
-    m_form->showOptions();
+    m_form->features().options->showOptions();
     QVERIFY(ran);
     QVERIFY(!m_form->findChild<TfrmConfig *>());  // released after use
 }
@@ -391,7 +392,7 @@ void TestConfigDialog::onlyTheFontChanged()
     QCOMPARE(m_app->config.Font.Style, int(ConfigFont::fsBold));
     QVERIFY(iniText().contains("FontName=" + family + "\n"));
     QCOMPARE(m_form->font().family(), family);
-    TfrmConfig later(m_form.get());
+    TfrmConfig later(*m_form, [] {}, [] {});  // only shown, never stored
     QCOMPARE(later.font().family(), family);
 }
 

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "app/MainWindow.h"
+#include "update/UpdateCommands.h"
 #include "dialogs/DownloadDialog.h"
 #include "shell/FileUtils.h"
 #include "update/SafeTransfer.h"
@@ -201,7 +202,7 @@ QByteArray TestUpdateCheck::publishInstaller(const QByteArray &bytes)
 std::optional<VersionCheck::Outcome> TestUpdateCheck::runCheck(bool automatic)
 {
     if (automatic)
-        m_form->runScheduledUpdateCheck();
+        m_form->features().update->runScheduledUpdateCheck();
     else
         m_form->action("CheckforNewVersion1")->trigger();
     auto *check = m_form->findChild<VersionCheck *>();
@@ -515,8 +516,8 @@ void TestUpdateCheck::progressTexts()
 void TestUpdateCheck::automaticChecksFollowTheSetting()
 {
     QVERIFY(m_form->action("CheckforNewVersion1")->isEnabled());
-    QCOMPARE(m_form->updateCheckTimer.interval(), 86400000);
-    QVERIFY(!m_form->updateCheckTimer.isActive());  // the fixture turns automatic checks off
+    QCOMPARE(m_form->features().update->updateCheckTimer().interval(), 86400000);
+    QVERIFY(!m_form->features().update->updateCheckTimer().isActive());  // the fixture turns automatic checks off
 
     publishVersion("[Snaphold]\nVersion=5.05\n");
     const int shown = MessageBoxSeam::shownCount();
@@ -527,7 +528,7 @@ void TestUpdateCheck::automaticChecksFollowTheSetting()
 
     m_app->config.AutoUpdate = true;
     m_form->refreshOptions();
-    QVERIFY(m_form->updateCheckTimer.isActive());
+    QVERIFY(m_form->features().update->updateCheckTimer().isActive());
     m_form->hide();
     m_form.reset();
 
@@ -540,7 +541,7 @@ void TestUpdateCheck::automaticChecksFollowTheSetting()
 
     m_app->config.AutoUpdate = false;
     m_form->refreshOptions();
-    QVERIFY(!m_form->updateCheckTimer.isActive());
+    QVERIFY(!m_form->features().update->updateCheckTimer().isActive());
 }
 
 void TestUpdateCheck::askingDuringAnAutomaticCheck()
@@ -550,7 +551,7 @@ void TestUpdateCheck::askingDuringAnAutomaticCheck()
     publishVersion("[Snaphold]\nVersion=5.05\n");
     MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
     const int shown = MessageBoxSeam::shownCount();
-    m_form->runScheduledUpdateCheck();
+    m_form->features().update->runScheduledUpdateCheck();
     QPointer<VersionCheck> automatic = m_form->findChild<VersionCheck *>();
     QVERIFY(automatic);
     QCOMPARE(runCheck(false), VersionCheck::Outcome::UpToDate);
