@@ -24,8 +24,7 @@ public:
     ListCommands(ClipListDocument &document, ListWindow &window, QMenu &lists, ListRecovery &recovery,
                  std::function<void()> listSaved);
 
-    // Where the open and save dialogs start.
-    DialogFolders &folders() { return m_folders; }
+    // Where the open and save dialogs start (the text file commands' too).
     const DialogFolders &folders() const { return m_folders; }
 
     // --- the menu's commands
