@@ -29,8 +29,8 @@ int main(int argc, char *argv[])
         config.CopyFromBottom = fromBottom;
         MainWindow form;
         form.show();
-        for (int r = 1; r < form.clipGrid->gridRowCount(); ++r)
-            form.clipGrid->setCell(1, r, randomClipText(rng, 100));
+        for (int r = 1; r < form.document().grid().gridRowCount(); ++r)
+            form.document().grid().setCell(1, r, randomClipText(rng, 100));
         QApplication::processEvents();
         int n = 0;
         std::vector<double> times;

@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
         QProcess copy;
         copy.setStandardOutputFile(QProcess::nullDevice());
         copy.start("xclip", {"-selection", "clipboard", "-i", file});
-        ClipGridModel &grid = *form.clipGrid->gridModel();
+        ClipGridModel &grid = *form.document().grid().gridModel();
         while (grid.cell(1, 1).size() != text.size() && wall.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double captured = double(wall.elapsed());

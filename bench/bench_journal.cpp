@@ -62,7 +62,7 @@ std::unique_ptr<MainWindow> makeForm(const ListShape &shape)
     config.ClipRows = shape.rows;
     QRandomGenerator rng(5);
     auto form = std::make_unique<MainWindow>();
-    ClipGridModel &grid = *form->clipGrid->gridModel();
+    ClipGridModel &grid = *form->document().grid().gridModel();
     for (int r = 1; r < grid.gridRowCount(); ++r)
         grid.setCell(1, r, randomClipText(rng, shape.clipLength));
     // At the top: new captures push it down, and it stays in the list.
@@ -148,7 +148,7 @@ void runExit(const QString &folder)
         QElapsedTimer wall;
         wall.start();
         QString error;
-        WriteFileAtomically(folder + QStringLiteral("/plain.clp"), EncodeClipList(*form->clipGrid->gridModel()), &error);
+        WriteFileAtomically(folder + QStringLiteral("/plain.clp"), EncodeClipList(*form->document().grid().gridModel()), &error);
         saves.push_back(double(wall.nsecsElapsed()) / 1e6);
         // One fresh capture, then at once an orderly exit that saves the list.
         config.LastUsedClipFile = folder + QStringLiteral("/exit.clp");

@@ -2,30 +2,27 @@
 // action its command.
 #include "app/Features.h"
 #include "app/MainWindow.h"
-
-#include <QAction>
-#include <QMenu>
-
-#include <functional>
-
-// --- list files, recovery, text files and backups (files/)
+#include "capture/CaptureCommands.h"
+#include "cliplist/EditCommands.h"
+#include "cliplist/FindCommands.h"
+#include "cliplist/GridMouse.h"
+#include "cliplist/ZoomCommands.h"
+#include "dialogs/HelpCommands.h"
 #include "files/AutoSave.h"
 #include "files/BackupCommands.h"
 #include "files/ListCommands.h"
 #include "files/ListRecovery.h"
 #include "files/TextFileCommands.h"
-
-#include <QLabel>
-
-// --- editing, find and replace, zoom, the grid's mouse (cliplist/)
-
-// --- capture, paste and hotkeys, options, language, updates, help
-#include "capture/CaptureCommands.h"
-#include "dialogs/HelpCommands.h"
 #include "i18n/LanguageMenu.h"
 #include "paste/PasteCommands.h"
 #include "settings/OptionsCommand.h"
 #include "update/UpdateCommands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <functional>
 
 Features::Features() = default;
 Features::~Features() = default;
@@ -34,7 +31,6 @@ void MainWindow::createFeatures()
 {
     m_features = std::make_unique<Features>();
     Features &f = *m_features;
-    (void)f;
 
     // --- list files, recovery, text files and backups (files/)
     // The journal and auto-save also follow the keystrokes in the zoom
@@ -44,8 +40,7 @@ void MainWindow::createFeatures()
     QMenu &listsMenu = *menuBar()->findChild<QMenu *>(QStringLiteral("Lists1"));
     f.listFiles = std::make_unique<ListCommands>(*m_document, *this, listsMenu, *f.recovery,
                                                  [&f] { f.autoSave->stop(); });
-    f.autoSave = std::make_unique<AutoSave>(*m_document, *this, *f.listFiles, zoomed,
-                                            [this] { return statusPanel->text(); });
+    f.autoSave = std::make_unique<AutoSave>(*m_document, *this, *f.listFiles, zoomed);
     f.textFiles = std::make_unique<TextFileCommands>(
         *m_document, *this, f.listFiles->folders(), [&f] { f.listFiles->promptToSaveChanges(); });
     f.backups = std::make_unique<BackupCommands>(*this, *f.listFiles);
@@ -57,7 +52,7 @@ void MainWindow::createFeatures()
         *m_document, *this, *menuBar()->findChild<QMenu *>(QStringLiteral("Edit1")),
         [&f](const QString &fileName) { return f.listFiles->saveEditedListText(fileName); },
         [&f](const QString &text) { f.paste->putTextOnClipboard(text); });
-    f.gridMouse = std::make_unique<GridMouse>(*m_document, *this, *clipListMenu, [&f] { f.zoom->toggleZoom(); });
+    f.gridMouse = std::make_unique<GridMouse>(*m_document, *this, *m_clipListMenu, [&f] { f.zoom->toggleZoom(); });
 
     // --- capture, paste and hotkeys, options, language, updates, help
     f.paste = std::make_unique<PasteCommands>(*m_document, *this);
@@ -85,11 +80,10 @@ void MainWindow::connectActions()
         connect(item, &QAction::triggered, this, [command = std::move(command)] { command(); });
     };
     Features &f = *m_features;
-    (void)f;
 
     // --- the window
-    on("Exit1", [this] { exitProgram(); });
-    on("Close2", [this] { closeFromTray(); });
+    on("Exit1", [this] { endSession(); });
+    on("Close2", [this] { endSession(); });
     on("Restore2", [this] { restoreWindow(); });
     on("Minimize1", [this] { minimizeWindow(); });
     on("StayOnTop1", [this] { toggleStayOnTop(); });

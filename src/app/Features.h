@@ -16,10 +16,10 @@ class ListRecovery;
 class TextFileCommands;
 
 // --- editing, find and replace, zoom, the grid's mouse (cliplist/)
-#include "cliplist/EditCommands.h"
-#include "cliplist/FindCommands.h"
-#include "cliplist/GridMouse.h"
-#include "cliplist/ZoomCommands.h"
+class EditCommands;
+class FindCommands;
+class GridMouse;
+class ZoomCommands;
 
 // --- capture, paste and hotkeys, options, language, updates, help
 class CaptureCommands;

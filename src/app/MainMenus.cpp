@@ -177,29 +177,29 @@ void MainWindow::createMenus()
     help->setObjectName(QStringLiteral("Help1"));
     fill(help, helpMenu);
 
-    clipListMenu = new QMenu(this);
-    clipListMenu->setObjectName(QStringLiteral("popupClipList"));
-    fill(clipListMenu, clipListPopup);
+    m_clipListMenu = new QMenu(this);
+    m_clipListMenu->setObjectName(QStringLiteral("popupClipList"));
+    fill(m_clipListMenu, clipListPopup);
 
-    trayMenu = new QMenu(this);
-    trayMenu->setObjectName(QStringLiteral("popupTray"));
-    fill(trayMenu, trayPopup);
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("popupTray"));
+    fill(m_trayMenu, trayPopup);
     action(QStringLiteral("StayOnTop1"))->setCheckable(true);
-    trayMenu->setDefaultAction(action(QStringLiteral("Restore2")));
+    m_trayMenu->setDefaultAction(action(QStringLiteral("Restore2")));
 
-    toolBar = addToolBar(QStringLiteral("Toolbar"));
-    toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar->setMovable(false);
-    toolBar->setIconSize(QSize(16, 16));
+    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setIconSize(QSize(16, 16));
     for (const MenuItem &item : toolButtons) {
         if (QLatin1String(item.name) == QLatin1String("-")) {
-            toolBar->addSeparator();
+            m_toolBar->addSeparator();
             continue;
         }
-        QAction *button = makeAction(item, toolBar);
+        QAction *button = makeAction(item, m_toolBar);
         button->setToolTip(button->text());
         button->setIcon(ToolbarImage(item.image));
-        toolBar->addAction(button);
+        m_toolBar->addAction(button);
     }
 }
 

@@ -6,6 +6,9 @@
 #include "capture/CaptureCommands.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipListDocument.h"
+#include "cliplist/GridMouse.h"
+#include "cliplist/ZoomCommands.h"
+#include "cliplist/EditCommands.h"
 #include "cliplist/EmptyListHint.h"
 #include "cliplist/ClipGrid.h"
 #include "dialogs/HelpCommands.h"
@@ -70,44 +73,44 @@ void MainWindow::createControls()
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    clipGrid = new ClipGrid(central);
-    ConfigureClipGrid(*clipGrid);
-    new EmptyListHint(clipGrid);  // the grid's viewport owns it
-    clipGrid->setToolTip(QStringLiteral("List of Clipboard Items"));
-    clipGrid->setFrameShape(QFrame::NoFrame);
-    listTextEditor = new QPlainTextEdit(central);
-    listTextEditor->setObjectName(QStringLiteral("Memo1"));
-    listTextEditor->hide();
-    layout->addWidget(clipGrid);
-    layout->addWidget(listTextEditor);
-    m_document = new ClipListDocument(*clipGrid, *listTextEditor, this);
+    m_clipGrid = new ClipGrid(central);
+    ConfigureClipGrid(*m_clipGrid);
+    new EmptyListHint(m_clipGrid);  // the grid's viewport owns it
+    m_clipGrid->setToolTip(QStringLiteral("List of Clipboard Items"));
+    m_clipGrid->setFrameShape(QFrame::NoFrame);
+    m_listTextEditor = new QPlainTextEdit(central);
+    m_listTextEditor->setObjectName(QStringLiteral("Memo1"));
+    m_listTextEditor->hide();
+    layout->addWidget(m_clipGrid);
+    layout->addWidget(m_listTextEditor);
+    m_document = new ClipListDocument(*m_clipGrid, *m_listTextEditor, this);
     setCentralWidget(central);
 
-    statusPanel = new StatusPanel(this);
-    statusPanel->setObjectName(QStringLiteral("pnlStatus"));
-    statusBar()->addWidget(statusPanel, 1);
+    m_statusPanel = new StatusPanel(this);
+    m_statusPanel->setObjectName(QStringLiteral("pnlStatus"));
+    statusBar()->addWidget(m_statusPanel, 1);
     statusBar()->setSizeGripEnabled(true);
 
-    trayIcon = new QSystemTrayIcon(m_iconNormal, this);
-    trayIcon->setObjectName(QStringLiteral("TrayIcon1"));
-    trayIcon->setToolTip(QStringLiteral("Snaphold"));
-    connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    m_trayIcon = new QSystemTrayIcon(m_iconNormal, this);
+    m_trayIcon->setObjectName(QStringLiteral("TrayIcon1"));
+    m_trayIcon->setToolTip(QStringLiteral("Snaphold"));
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             trayIconClicked();
     });
 
-    trimMemoryTimer.setObjectName(QStringLiteral("TrimMemoryTimer"));
-    trimMemoryTimer.setInterval(600000);
-    connect(&trimMemoryTimer, &QTimer::timeout, this, &MainWindow::trimMemory);
+    m_trimMemoryTimer.setObjectName(QStringLiteral("TrimMemoryTimer"));
+    m_trimMemoryTimer.setInterval(600000);
+    connect(&m_trimMemoryTimer, &QTimer::timeout, this, &MainWindow::trimMemory);
 
-    clipGrid->viewport()->installEventFilter(this);
+    m_clipGrid->viewport()->installEventFilter(this);
     // A cell edited in place keeps its record equal to it; a row without a
     // record (appended by Delete, say) gets one first.
-    connect(clipGrid->gridModel(), &ClipGridModel::cellEdited, this,
-            [this](int, int row) { EnsureClipRecord(*clipGrid->gridModel(), row); });
-    clipGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(clipGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        clipListMenu->popup(clipGrid->viewport()->mapToGlobal(pos));
+    connect(m_clipGrid->gridModel(), &ClipGridModel::cellEdited, this,
+            [this](int, int row) { EnsureClipRecord(*m_clipGrid->gridModel(), row); });
+    m_clipGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_clipGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_clipListMenu->popup(m_clipGrid->viewport()->mapToGlobal(pos));
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationInactive)
@@ -115,8 +118,8 @@ void MainWindow::createControls()
     });
     // The arrow keys move the current clip with the highlight, so that the
     // row commands act on the row the user sees.
-    connect(clipGrid, &ClipGrid::keyboardMoved, this, [this](int col, int row) {
-        if (row < clipGrid->fixedRows())
+    connect(m_clipGrid, &ClipGrid::keyboardMoved, this, [this](int col, int row) {
+        if (row < m_clipGrid->fixedRows())
             return;
         m_document->setCurrentColumn(col);
         m_document->setCurrentRow(row);
@@ -134,9 +137,9 @@ void MainWindow::createControls()
 
 void MainWindow::createWindow()
 {
-    ClipGrid &grid = *clipGrid;
+    ClipGrid &grid = *m_clipGrid;
     features().language->translateAtStart();
-    trayIcon->setContextMenu(trayMenu);
+    m_trayIcon->setContextMenu(m_trayMenu);
 
     // Window bounds from the settings; a window on no screen is centred.
     move(AppConfig->FormLeft, AppConfig->FormTop);
@@ -152,8 +155,8 @@ void MainWindow::createWindow()
             minimizeToTaskbar();
     }
 
-    canClose = false;
-    resizeFitsColumn = false;
+    m_canClose = false;
+    m_resizeFitsColumn = false;
     fitClipColumn();
     features().language->fill(findChild<QMenu *>(QStringLiteral("Language2")));
     features().listFiles->refreshLists();
@@ -162,16 +165,16 @@ void MainWindow::createWindow()
         showStatus(AppConfig->LastUsedClipFile);
     SetUpClipRows(*grid.gridModel(), SaneClipRows(AppConfig->ClipRows));
     AppConfig->ClipRows = grid.gridRowCount();
-    resizeFitsColumn = true;
-    canClose = false;
+    m_resizeFitsColumn = true;
+    m_canClose = false;
     m_document->setCurrentRow(1);
     m_document->setCurrentColumn(1);
     features().listFiles->openLastUsedList();
-    listTextEditor->document()->setModified(false);
+    m_listTextEditor->document()->setModified(false);
     grid.clearSelection();
     grid.setModified(false);
     m_document->setEditedListFile({});
-    trimMemoryTimer.start();
+    m_trimMemoryTimer.start();
     features().capture->startWatching();
 }
 
@@ -203,7 +206,12 @@ void MainWindow::windowShown()
 
 void MainWindow::showStatus(const QString &text)
 {
-    statusPanel->setText(text);
+    m_statusPanel->setText(text);
+}
+
+QString MainWindow::statusText() const
+{
+    return m_statusPanel->text();
 }
 
 void MainWindow::reportError(const QString &message)
@@ -215,29 +223,29 @@ void MainWindow::reportError(const QString &message)
 
 void MainWindow::setTrayHint(const QString &hint)
 {
-    trayIcon->setToolTip(hint);
+    m_trayIcon->setToolTip(hint);
 }
 
 void MainWindow::setTrayIcon(const QIcon &icon)
 {
-    trayIcon->setIcon(icon);
+    m_trayIcon->setIcon(icon);
 }
 
 void MainWindow::fitClipColumn()
 {
     // The clip column takes the width the title column leaves.
-    const int title = clipGrid->columnWidth(0);
-    clipGrid->setColumnWidth(1, std::max(40, clipGrid->viewport()->width() - title));
+    const int title = m_clipGrid->columnWidth(0);
+    m_clipGrid->setColumnWidth(1, std::max(40, m_clipGrid->viewport()->width() - title));
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The grid's visible area, not the window, decides the clip column's width.
-    if (watched == clipGrid->viewport() && event->type() == QEvent::Resize && resizeFitsColumn)
+    if (watched == m_clipGrid->viewport() && event->type() == QEvent::Resize && m_resizeFitsColumn)
         fitClipColumn();
     if (event->type() == QEvent::Quit && watched == qApp) {
         m_quitting = true;
-        canClose = true;
+        m_canClose = true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -253,21 +261,21 @@ void MainWindow::refreshOptions()
 
     // Where the desktop has no tray, hiding minimizes instead (see
     // minimizeToTray), so the icon's absence never strands the window.
-    trayIcon->setVisible(config.minimizeToTray);
+    m_trayIcon->setVisible(config.minimizeToTray);
 
     if (config.GridEdits) {
-        clipGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        m_clipGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                      | QAbstractItemView::AnyKeyPressed);
-        clipGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+        m_clipGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     } else {
-        clipGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        clipGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        clipGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_clipGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_clipGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_clipGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
 
     setFont(config.Font.drawable());
 
-    toolBar->setVisible(config.ShowToolbar);
+    m_toolBar->setVisible(config.ShowToolbar);
     statusBar()->setVisible(config.ShowStatusbar);
     const auto visible = DecodeToolBarMask(config.VisibleToolBarButtons);
     static const char *const buttons[] = {nullptr, "btnNew", "btnOpen", "btnSave", "btnExportClip", "btnZoom",
@@ -281,11 +289,11 @@ void MainWindow::refreshOptions()
         features().capture->toggleSuspendArchiving();
     }
 
-    const int titleWidth = clipGrid->columnWidth(0);
+    const int titleWidth = m_clipGrid->columnWidth(0);
     if (config.ShowClipTitles && titleWidth == 0)
-        clipGrid->setColumnWidth(0, config.ClipTitleLength);
+        m_clipGrid->setColumnWidth(0, config.ClipTitleLength);
     else if (!config.ShowClipTitles && titleWidth > 0)
-        clipGrid->setColumnWidth(0, 0);
+        m_clipGrid->setColumnWidth(0, 0);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -307,14 +315,14 @@ bool MainWindow::mayClose()
 {
     if (AppConfig->minimizeToTray) {
         minimizeToTray();
-        return canClose;
+        return m_canClose;
     }
     return true;
 }
 
 bool MainWindow::closeWindow()
 {
-    trimMemoryTimer.stop();
+    m_trimMemoryTimer.stop();
     m_features->gridMouse->hideGridHint();
     bool saveFailed = false;
     try {
@@ -328,7 +336,7 @@ bool MainWindow::closeWindow()
             // The user stays with the list: the program goes on as before.
             features().paste->registerHotkeys();
             setStaysOnTop(AppConfig->AlwaysOnTop);
-            trimMemoryTimer.start();
+            m_trimMemoryTimer.start();
             return false;
         }
         saveFailed = saveFailed && m_document->listChanged();
@@ -387,7 +395,7 @@ void MainWindow::commitSessionData(QSessionManager *manager)
 
 void MainWindow::endSession()
 {
-    canClose = true;
+    m_canClose = true;
     close();
 }
 
@@ -404,16 +412,6 @@ void MainWindow::endWithoutQuestions()
             question->reject();
     }
     QTimer::singleShot(0, this, &MainWindow::endSession);
-}
-
-void MainWindow::exitProgram()
-{
-    endSession();
-}
-
-void MainWindow::closeFromTray()
-{
-    endSession();
 }
 
 void MainWindow::trimMemory()

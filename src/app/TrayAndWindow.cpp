@@ -13,8 +13,8 @@
 
 void MainWindow::minimizeToTray()
 {
-    trayIcon->setVisible(true);
-    minimizedToTray = true;
+    m_trayIcon->setVisible(true);
+    m_minimizedToTray = true;
     // With a tray or without one, the window is hidden, never minimised: a
     // desktop without a tray often has no taskbar either (sway), and a
     // minimised window there cannot be brought back. Without a tray the
@@ -25,7 +25,7 @@ void MainWindow::minimizeToTray()
 void MainWindow::minimizeToTaskbar()
 {
     showMinimized();
-    trayIcon->setVisible(false);
+    m_trayIcon->setVisible(false);
 }
 
 void MainWindow::restoreFromTray()
@@ -35,7 +35,7 @@ void MainWindow::restoreFromTray()
     show();
     raise();
     activateWindow();
-    minimizedToTray = false;
+    m_minimizedToTray = false;
 }
 
 void MainWindow::restoreRequested()
@@ -113,9 +113,9 @@ void MainWindow::changeEvent(QEvent *event)
                     minimizeToTray();
             });
         else
-            trayIcon->setVisible(false);
+            m_trayIcon->setVisible(false);
     } else if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) {
-        minimizedToTray = false;
+        m_minimizedToTray = false;
         firstShown();  // the first restore after a minimized start
     }
 }

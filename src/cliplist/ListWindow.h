@@ -12,6 +12,7 @@ class ListWindow
 public:
     // A line in the status panel.
     virtual void showStatus(const QString &text) = 0;
+    virtual QString statusText() const = 0;
     // An error in a box of its own, shown after the running command has
     // returned, so that a hotkey or a paste is never held up by it.
     virtual void reportError(const QString &message) = 0;

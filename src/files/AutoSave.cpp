@@ -14,8 +14,8 @@
 #include <QPlainTextEdit>
 
 AutoSave::AutoSave(ClipListDocument &document, ListWindow &window, ListCommands &listFiles,
-                   std::function<bool()> isZoomed, std::function<QString()> statusText)
-    : m_document(document), m_window(window), m_listFiles(listFiles), m_statusText(std::move(statusText))
+                   std::function<bool()> isZoomed)
+    : m_document(document), m_window(window), m_listFiles(listFiles)
 {
     m_timer.setObjectName(QStringLiteral("AutoSaveTimer"));
     m_timer.setInterval(300000);
@@ -99,7 +99,7 @@ bool AutoSave::saveAsAfterFailedSave()
     // The reason of the failed save is in the status line.
     while (m_document.listChanged()) {
         const QString text = LocalizeText(QStringLiteral("The clip list could not be saved:")) + QLatin1Char('\n')
-                           + m_statusText() + QStringLiteral("\n\n")
+                           + m_window.statusText() + QStringLiteral("\n\n")
                            + LocalizeText(QStringLiteral("Save it under another name, or Cancel to keep Snaphold running? "
                                                          "Until the list is saved, its clips stay in the recovery journal."));
         // A question cut short by a termination signal ends the run with the

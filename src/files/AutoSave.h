@@ -16,10 +16,9 @@ class AutoSave final : public QObject
 {
 public:
     // isZoomed tells whether the zoom editor shows a clip (its keystrokes
-    // change the list); statusText is the status panel's line, which holds
-    // the reason of a failed save.
+    // change the list).
     AutoSave(ClipListDocument &document, ListWindow &window, ListCommands &listFiles,
-             std::function<bool()> isZoomed, std::function<QString()> statusText);
+             std::function<bool()> isZoomed);
 
     // The periodic save: the list file open as text, or the changed list
     // (under a temporary name when it has none).
@@ -41,6 +40,5 @@ private:
     ClipListDocument &m_document;
     ListWindow &m_window;
     ListCommands &m_listFiles;
-    std::function<QString()> m_statusText;
     QTimer m_timer;  // runs while the periodic save is on and the list changes
 };

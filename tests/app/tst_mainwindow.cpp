@@ -54,11 +54,11 @@ void TestMainWindow::setUpFollowsTheSettings()
     m_app->config.ShowToolbar = false;
     m_app->config.VisibleToolBarButtons = 2;
     MainWindow form;
-    QCOMPARE(form.clipGrid->gridRowCount(), 2);
+    QCOMPARE(form.document().grid().gridRowCount(), 2);
     QCOMPARE(m_app->config.ClipRows, 2);
-    for (int r = 1; r < form.clipGrid->gridRowCount(); ++r)
-        QVERIFY(form.clipGrid->gridModel()->record(r));
-    QCOMPARE(form.clipGrid->columnWidth(0), 100);
+    for (int r = 1; r < form.document().grid().gridRowCount(); ++r)
+        QVERIFY(form.document().grid().gridModel()->record(r));
+    QCOMPARE(form.document().grid().columnWidth(0), 100);
     QCOMPARE(form.document().currentRow(), 1);
     QCOMPARE(form.document().currentColumn(), 1);
     QVERIFY(!form.document().listChanged());
@@ -109,10 +109,10 @@ void TestMainWindow::closeRules()
         QVERIFY(saved.contains("Left=300\n"));
         QVERIFY(saved.contains(trayOption ? "Tray=1\n" : "Tray=0\n"));
     } else {
-        QVERIFY(form.minimizedToTray);
+        QVERIFY(form.isMinimizedToTray());
         QVERIFY(!QFile::exists(ini));
         form.restoreFromTray();
-        QVERIFY(!form.minimizedToTray);
+        QVERIFY(!form.isMinimizedToTray());
         QVERIFY(form.isVisible() && !form.isMinimized());
     }
 }
@@ -150,7 +150,7 @@ void TestMainWindow::sessionCheckpointSavesAndGoesOn()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QSignalSpy closed(&form, &MainWindow::closed);
-    form.clipGrid->setCell(1, 1, "kept");
+    form.document().grid().setCell(1, 1, "kept");
     form.document().setListChanged(true);
 
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
@@ -189,7 +189,7 @@ void TestMainWindow::sessionNoticeIsShownWholeOnce()
         return shown;
     };
     ShowSessionNotice(form, notice);
-    QCOMPARE(form.statusPanel->text(), notice);
+    QCOMPARE(form.statusText(), notice);
     QList<QMessageBox *> boxes = shownBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first()->text(), notice);
@@ -199,7 +199,7 @@ void TestMainWindow::sessionNoticeIsShownWholeOnce()
 
     // The next start: the status panel only.
     ShowSessionNotice(form, notice);
-    QCOMPARE(form.statusPanel->text(), notice);
+    QCOMPARE(form.statusText(), notice);
     QVERIFY(shownBoxes().isEmpty());
     // Another kind of session is told once too.
     ShowSessionNotice(form, "Another notice");

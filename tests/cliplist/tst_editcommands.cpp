@@ -1,3 +1,4 @@
+#include "cliplist/EditCommands.h"
 #include "AppFixture.h"
 #include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
@@ -42,7 +43,7 @@ private slots:
 
 private:
     void makeForm(const QStringList &texts, const QStringList &titles = {});
-    QStringList clips() const { return gridColumn(*m_form->clipGrid, 1); }
+    QStringList clips() const { return gridColumn(m_form->document().grid(), 1); }
 
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<MainWindow> m_form;
@@ -64,14 +65,14 @@ void TestEditCommands::makeForm(const QStringList &texts, const QStringList &tit
     if (!texts.isEmpty())
         m_app->config.ClipRows = int(texts.size()) + 1;
     m_form = std::make_unique<MainWindow>();
-    ClipGridModel &model = *m_form->clipGrid->gridModel();
+    ClipGridModel &model = *m_form->document().grid().gridModel();
     for (int i = 0; i < texts.size(); ++i) {
         model.setClipType(i + 1, quint16(100 + i));  // a tag that follows the row
         model.setCell(1, i + 1, texts[i]);
         if (i < titles.size())
             model.setCell(0, i + 1, titles[i]);
     }
-    m_form->clipGrid->setModified(false);
+    m_form->document().grid().setModified(false);
 }
 
 void TestEditCommands::toolbarButtons_data()
@@ -95,7 +96,7 @@ void TestEditCommands::toolbarButtons()
     m_app->config.VisibleToolBarButtons = quint16(mask);
     makeForm({});
     QStringList shown;
-    for (QAction *a : m_form->toolBar->actions())
+    for (QAction *a : m_form->findChild<QToolBar *>("ToolBar1")->actions())
         if (!a->isSeparator() && a->isVisible())
             shown << a->objectName();
     QCOMPARE(shown, visible);
@@ -126,7 +127,7 @@ void TestEditCommands::everyCommandIsThereAndOnlyWorkingOnesAreEnabled()
     QCOMPARE(m_form->action("SelectAll1")->shortcut(), QKeySequence("Ctrl+Shift+A"));
     QCOMPARE(m_form->action("MoveUp1")->shortcut(), QKeySequence("Ctrl+Shift+U"));
     QVERIFY(!m_form->action("ClearClipList1")->isVisible());
-    QCOMPARE(m_form->trayMenu->defaultAction(), m_form->action("Restore2"));
+    QCOMPARE(m_form->findChild<QMenu *>("popupTray")->defaultAction(), m_form->action("Restore2"));
 }
 
 void TestEditCommands::titleColumnAndClipColumnFit()
@@ -136,7 +137,7 @@ void TestEditCommands::titleColumnAndClipColumnFit()
     makeForm({"a"});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     QCOMPARE(grid.columnWidth(0), 100);
     QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - 100);
     m_form->resize(m_form->width() + 80, m_form->height());
@@ -154,7 +155,7 @@ void TestEditCommands::gridEditsOffSelectsWholeRows()
     makeForm({"a", "b", "c"});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 2));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(grid.selectionModel()->selectedRows().size(), 1);
@@ -178,27 +179,27 @@ void TestEditCommands::insertClip()
     makeForm({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
     m_form->document().setCurrentRow(3);
     m_form->action("InsertClip1")->trigger();
-    QCOMPARE(m_form->clipGrid->gridRowCount(), 12);  // 11 clip rows
+    QCOMPARE(m_form->document().grid().gridRowCount(), 12);  // 11 clip rows
     QCOMPARE(clips().mid(0, 5), (QStringList{"1", "2", "", "3", "4"}));
-    const ClipRecord *record = m_form->clipGrid->gridModel()->record(3);
+    const ClipRecord *record = m_form->document().grid().gridModel()->record(3);
     QVERIFY(record);
     QCOMPARE(record->type, quint16(1));
     QCOMPARE(record->color, clWindow);
-    QCOMPARE(m_form->clipGrid->gridModel()->record(4)->type, quint16(102));
+    QCOMPARE(m_form->document().grid().gridModel()->record(4)->type, quint16(102));
     QCOMPARE(m_form->document().currentRow(), 3);
     QVERIFY(m_form->document().listChanged());
 
     for (int r : {-1, 0}) {
         m_form->document().setCurrentRow(r);
         m_form->features().editing->insertClip();
-        QCOMPARE(m_form->clipGrid->gridRowCount(), 12);
+        QCOMPARE(m_form->document().grid().gridRowCount(), 12);
     }
 }
 
 void TestEditCommands::deleteSelectedClips()
 {
     makeForm({"1", "2", "3", "4", "5", "6"});
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     grid.selectionModel()->select(QItemSelection(grid.gridModel()->viewIndex(0, 2), grid.gridModel()->viewIndex(1, 4)),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_form->document().setCurrentRow(1);
@@ -219,7 +220,7 @@ void TestEditCommands::removeDuplicates()
     makeForm({"a", "A", "a", "", ""});
     m_form->action("RemoveDuplicates1")->trigger();
     QCOMPARE(clips(), (QStringList{"a", "A", "", "", ""}));
-    QCOMPARE(gridTags(*m_form->clipGrid), (QList<int>{100, 101, 103, 104, -1}));
+    QCOMPARE(gridTags(m_form->document().grid()), (QList<int>{100, 101, 103, 104, -1}));
     QVERIFY(m_form->document().listChanged());
 }
 
@@ -237,7 +238,7 @@ void TestEditCommands::movesAtBothEnds()
     QCOMPARE(clips(), (QStringList{"2", "1", "3"}));
     m_form->action("MoveUp1")->trigger();
     QCOMPARE(clips(), (QStringList{"2", "3", "1"}));
-    QCOMPARE(gridTags(*m_form->clipGrid), (QList<int>{101, 102, 100}));
+    QCOMPARE(gridTags(m_form->document().grid()), (QList<int>{101, 102, 100}));
     m_form->document().setCurrentRow(0);  // the title row
     m_form->action("MoveDown1")->trigger();
     QCOMPARE(clips(), (QStringList{"2", "3", "1"}));
@@ -246,13 +247,13 @@ void TestEditCommands::movesAtBothEnds()
 void TestEditCommands::sortKeepsRecordsWithTheirTexts()
 {
     makeForm({"pear", "apple", "fig"}, {"p", "a", "f"});
-    m_form->clipGrid->gridModel()->setClipColor(2, 0x0000FF);
+    m_form->document().grid().gridModel()->setClipColor(2, 0x0000FF);
     m_form->action("SortClips1")->trigger();
     QCOMPARE(clips(), (QStringList{"apple", "fig", "pear"}));
-    QCOMPARE(gridColumn(*m_form->clipGrid, 0), (QStringList{"a", "f", "p"}));
-    QCOMPARE(gridTags(*m_form->clipGrid), (QList<int>{101, 102, 100}));
-    QCOMPARE(m_form->clipGrid->gridModel()->record(1)->color, 0x0000FF);
-    QCOMPARE(m_form->clipGrid->sortColumn(), -1);  // the indicator is not moved
+    QCOMPARE(gridColumn(m_form->document().grid(), 0), (QStringList{"a", "f", "p"}));
+    QCOMPARE(gridTags(m_form->document().grid()), (QList<int>{101, 102, 100}));
+    QCOMPARE(m_form->document().grid().gridModel()->record(1)->color, 0x0000FF);
+    QCOMPARE(m_form->document().grid().sortColumn(), -1);  // the indicator is not moved
     m_form->action("SortDescending1")->trigger();
     QCOMPARE(clips(), (QStringList{"pear", "fig", "apple"}));
 }
@@ -277,10 +278,10 @@ void TestEditCommands::changesAreKnownAtOnce()
     makeForm({"b", "a"});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->clipGrid->setFocus();
-    QTRY_VERIFY(m_form->clipGrid->hasFocus());
+    m_form->document().grid().setFocus();
+    QTRY_VERIFY(m_form->document().grid().hasFocus());
     m_form->document().setCurrentRow(1);
-    QTest::keyClick(m_form->clipGrid, Qt::Key_Insert);  // the Insert key inserts
+    QTest::keyClick(&m_form->document().grid(), Qt::Key_Insert);  // the Insert key inserts
     QCOMPARE(clips(), (QStringList{"", "b", "a"}));
     // Known at once, while the grid still has the focus.
     QVERIFY(m_form->document().listChanged());
@@ -290,7 +291,7 @@ void TestEditCommands::inPlaceTitleEditIsSaved()
 {
     m_app->config.GridEdits = true;
     makeForm({"text"});
-    ClipGridModel &model = *m_form->clipGrid->gridModel();
+    ClipGridModel &model = *m_form->document().grid().gridModel();
     model.setData(model.viewIndex(0, 1), QString("My title"), Qt::EditRole);  // what the editor stores
     QCOMPARE(model.record(1)->title, QString("My title"));
     const QString file = m_app->config.ClipFolderLocation + "titled.clp";
@@ -307,7 +308,7 @@ void TestEditCommands::caretGoesBeforeTrailingBlanks()
     makeForm({"abc  "});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     grid.edit(grid.gridModel()->viewIndex(1, 1));
     QLineEdit *editor = grid.findChild<QLineEdit *>();
     QVERIFY(editor);
@@ -364,7 +365,7 @@ void TestEditCommands::inPlaceEditingLosesNothing()
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     ClipGridModel &model = *grid.gridModel();
     grid.setFocus();
     int row = 1;
@@ -386,8 +387,8 @@ void TestEditCommands::inPlaceEditingLosesNothing()
 
     const QString file = m_app->config.ClipFolderLocation + "edited.clp";
     if (then == "leave") {
-        m_form->listTextEditor->show();
-        m_form->listTextEditor->setFocus();
+        m_form->document().textEditor().show();
+        m_form->document().textEditor().setFocus();
         QTRY_VERIFY(!grid.indexWidget(grid.currentIndex()));
         QCOMPARE(m_form->document().listChanged(), expected != texts);
     } else if (then == "save") {
@@ -396,7 +397,7 @@ void TestEditCommands::inPlaceEditingLosesNothing()
     } else {
         m_app->config.AutoSaveOnClose = true;
         m_app->config.LastUsedClipFile = file;
-        m_form->exitProgram();
+        m_form->action("Exit1")->trigger();
     }
     QCOMPARE(clips().mid(0, int(expected.size())), expected);
     for (int r = 1; r < grid.gridRowCount(); ++r) {

@@ -1,3 +1,6 @@
+#include "cliplist/EditCommands.h"
+#include "cliplist/GridMouse.h"
+#include "cliplist/ZoomCommands.h"
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "app/MainWindow.h"
@@ -63,7 +66,7 @@ private:
     static Edit editFor(const QString &path);
     void makeForm();
     FindReplaceDialog *replaceDialog(const QString &find, const QString &replace);
-    QByteArray listBytes() const { return EncodeClipList(*m_form->clipGrid->gridModel()); }
+    QByteArray listBytes() const { return EncodeClipList(*m_form->document().grid().gridModel()); }
     // The list's rows up to the last one holding anything, with their
     // records: what a save or a recovery must give back.
     static QStringList rows(const ClipGrid &grid);
@@ -102,7 +105,7 @@ void TestEditsKept::makeForm()
     m_form = std::make_unique<MainWindow>();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"pear", "apple", "fig", "apple"}));
+    QCOMPARE(gridColumn(m_form->document().grid(), 1), (QStringList{"pear", "apple", "fig", "apple"}));
     QVERIFY(!m_form->document().listChanged());
 }
 
@@ -147,7 +150,7 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
         t.m_form->document().setCurrentRow(2);
         t.m_form->document().setCurrentColumn(1);
         t.m_form->features().zoom->toggleZoom();
-        QTextCursor cursor(t.m_form->listTextEditor->document());
+        QTextCursor cursor(t.m_form->document().textEditor().document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(" zoomed");
     };
@@ -159,12 +162,12 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
         {"cell edit",
          [](TestEditsKept &t) {
              // What the in-place editor does at every keystroke.
-             ClipGridModel &model = *t.m_form->clipGrid->gridModel();
+             ClipGridModel &model = *t.m_form->document().grid().gridModel();
              model.setData(model.viewIndex(1, 1), "pear edited", Qt::EditRole);
          }},
         {"title",
          [](TestEditsKept &t) {
-             ClipGridModel &model = *t.m_form->clipGrid->gridModel();
+             ClipGridModel &model = *t.m_form->document().grid().gridModel();
              model.setData(model.viewIndex(0, 3), "new title", Qt::EditRole);
          }},
         {"zoom left open", zoomInto},
@@ -195,7 +198,7 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
          [](TestEditsKept &t) {
              const QString text = t.m_app->home.path() + "/loaded.txt";
              writeFile(text, "loaded from a file");
-             t.m_form->clipGrid->selectRow(1);
+             t.m_form->document().grid().selectRow(1);
              FileDialogSeam::setNextFileName(text);
              t.m_form->features().textFiles->loadTextFileIntoClip();
          }},
@@ -211,13 +214,13 @@ TestEditsKept::Edit TestEditsKept::editFor(const QString &path)
              // row is written in.
              t.m_form->document().setCurrentRow(2);
              t.m_form->features().editing->insertClip();
-             ClipGridModel &model = *t.m_form->clipGrid->gridModel();
+             ClipGridModel &model = *t.m_form->document().grid().gridModel();
              model.setData(model.viewIndex(1, 2), "inserted", Qt::EditRole);
          }},
         {"delete",
          [](TestEditsKept &t) {
              t.m_form->document().setCurrentRow(2);
-             t.m_form->clipGrid->selectRow(1);
+             t.m_form->document().grid().selectRow(1);
              t.m_form->features().editing->deleteClips();
          }},
         {"move",
@@ -239,7 +242,7 @@ void TestEditsKept::savedAtExit()
     makeForm();
     editFor(path)(*this);
     QVERIFY(m_form->document().listChanged() || m_form->features().zoom->isZoomed());
-    m_form->exitProgram();
+    m_form->action("Exit1")->trigger();
     QVERIFY(!m_form->isVisible());
     const QByteArray saved = readAll(m_list);
     QVERIFY(saved != m_original);
@@ -256,7 +259,7 @@ void TestEditsKept::askedAboutAtExit()
     editFor(path)(*this);
     const int asked = MessageBoxSeam::shownCount();
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
-    m_form->exitProgram();
+    m_form->action("Exit1")->trigger();
     QCOMPARE(MessageBoxSeam::shownCount(), asked + 1);
     QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
     const QByteArray saved = readAll(m_list);
@@ -276,7 +279,7 @@ void TestEditsKept::recoveredAfterAKill()
     // batching second.
     QTRY_VERIFY_WITH_TIMEOUT(RecoveryJournal().recover().has_value(), 5000);
     m_form->features().recovery->waitForJournal();
-    const QStringList edited = rows(*m_form->clipGrid);
+    const QStringList edited = rows(m_form->document().grid());
     QVERIFY(edited != m_originalRows);
     // The run ends without closing, as a kill would end it; the next start
     // offers the list back.
@@ -286,7 +289,7 @@ void TestEditsKept::recoveredAfterAKill()
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     next->features().recovery->startRecoveryJournal();
     QVERIFY(MessageBoxSeam::lastText().startsWith("Snaphold did not close properly."));
-    QCOMPARE(rows(*next->clipGrid), edited);
+    QCOMPARE(rows(next->document().grid()), edited);
 }
 
 void TestEditsKept::zoomEditorFollowsItsClip_data()
@@ -313,16 +316,16 @@ void TestEditsKept::zoomEditorFollowsItsClip()
     m_app->config.ClipRows = 6;
     m_app->config.LastUsedClipFile.clear();
     m_form = std::make_unique<MainWindow>();
-    fillGrid(*m_form->clipGrid, {"zucchini", "banana", "apple", "cherry"});
+    fillGrid(m_form->document().grid(), {"zucchini", "banana", "apple", "cherry"});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     m_form->document().setCurrentRow(2);
     m_form->document().setCurrentColumn(1);
     grid.selectRow(1);
     m_form->features().zoom->toggleZoom();
-    QCOMPARE(m_form->listTextEditor->toPlainText(), QString("banana"));
-    QTextCursor cursor(m_form->listTextEditor->document());
+    QCOMPARE(m_form->document().textEditor().toPlainText(), QString("banana"));
+    QTextCursor cursor(m_form->document().textEditor().document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(" split");
 
@@ -384,7 +387,7 @@ void TestEditsKept::optionsNeverDropAClip()
     fillGrid(source, thirty);
     writeFile(m_list, EncodeClipList(*source.gridModel()));
     m_form = std::make_unique<MainWindow>();
-    QCOMPARE(m_form->clipGrid->gridRowCount(), 31);
+    QCOMPARE(m_form->document().grid().gridRowCount(), 31);
     QTimer::singleShot(0, this, [ok, chosenRows] {
         auto *dialog = qobject_cast<TfrmConfig *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
@@ -392,9 +395,9 @@ void TestEditsKept::optionsNeverDropAClip()
         dialog->findChild<QPushButton *>(ok ? "bitbtnOK" : "bitbtnCancel")->click();
     });
     m_form->features().options->showOptions();
-    QStringList kept = gridColumn(*m_form->clipGrid, 1);
+    QStringList kept = gridColumn(m_form->document().grid(), 1);
     QCOMPARE(kept.mid(0, 30), thirty);
-    QCOMPARE(m_form->clipGrid->gridRowCount(), std::max(31, chosenRows));
+    QCOMPARE(m_form->document().grid().gridRowCount(), std::max(31, chosenRows));
     QCOMPARE(m_app->config.ClipRows, ok ? chosenRows : 5);
     QCOMPARE(m_form->document().listChanged(), chosenRows > 31);
     m_form->features().listFiles->saveClipList();
@@ -421,7 +424,7 @@ void TestEditsKept::openListFollowsAMovedClipFolder()
     QCOMPARE(m_app->config.ClipFolderLocation, newFolder);
     QCOMPARE(m_app->config.LastUsedClipFile, newFolder + "work.clp");
     QVERIFY(!QFile::exists(m_list));
-    m_form->clipGrid->setCell(1, 1, "after the move");
+    m_form->document().grid().setCell(1, 1, "after the move");
     m_form->features().listFiles->saveClipList();
     QVERIFY(!QFile::exists(m_list));  // never created again in the old folder
     QVERIFY(readAll(newFolder + "work.clp").contains("after the move"));
@@ -431,7 +434,7 @@ void TestEditsKept::hiddenTitleColumnIsNeverCurrent()
 {
     m_app->config.ShowClipTitles = false;
     makeForm();
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     QCOMPARE(grid.columnWidth(0), 0);
     QCOMPARE(grid.currentGridColumn(), 1);
     grid.setCurrentCell(0, 2);  // the title column, by whatever means
@@ -452,7 +455,7 @@ void TestEditsKept::hiddenTitleColumnIsNeverCurrent()
 void TestEditsKept::arrowKeysMoveTheCurrentClip()
 {
     makeForm();
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     grid.setFocus();
     QTRY_VERIFY(grid.hasFocus());
     grid.setCurrentCell(1, 1);
@@ -480,13 +483,13 @@ void TestEditsKept::endWithoutQuestionsClosesTheOpenQuestion()
     m_app->config.PromptToSaveChangesOnClose = true;
     makeForm();
     m_form->features().recovery->startRecoveryJournal();
-    m_form->clipGrid->setCell(1, 1, "unsaved");
+    m_form->document().grid().setCell(1, 1, "unsaved");
     QTimer::singleShot(0, m_form.get(), [this] {
         QTRY_VERIFY(QApplication::activeModalWidget());
         m_form->endWithoutQuestions();
     });
     MessageBoxSeam::reset();
-    m_form->exitProgram();  // asks for real: no answer is queued
+    m_form->action("Exit1")->trigger();  // asks for real: no answer is queued
     QTRY_VERIFY(!m_form->isVisible());
     QCOMPARE(readAll(m_list), m_original);
     const auto left = RecoveryJournal().recover();

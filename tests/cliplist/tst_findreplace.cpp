@@ -37,7 +37,7 @@ private:
     FindReplaceDialog *openDialog(const char *command, const QString &find, const QString &replace = {},
                                    bool matchCase = false);
     void press(FindReplaceDialog *dialog, const char *button);
-    QString status() const { return m_form->statusPanel->text(); }
+    QString status() const { return m_form->statusText(); }
 
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<MainWindow> m_form;
@@ -58,7 +58,7 @@ void TestFindReplace::makeForm(const QStringList &texts, const QStringList &titl
 {
     m_app->config.ClipRows = int(texts.size()) + 1;
     m_form = std::make_unique<MainWindow>();
-    fillGrid(*m_form->clipGrid, texts, titles);
+    fillGrid(m_form->document().grid(), texts, titles);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -164,7 +164,7 @@ void TestFindReplace::findWalksDownAndNeverWraps()
     QVERIFY(dialog);
     press(dialog, "btnFindNext");
     QCOMPARE(m_form->document().currentRow(), 3);
-    QCOMPARE(m_form->clipGrid->currentGridRow(), 3);
+    QCOMPARE(m_form->document().grid().currentGridRow(), 3);
     press(dialog, "btnFindNext");
     QCOMPARE(m_form->document().currentRow(), 4);
     QVERIFY(status().isEmpty());
@@ -186,7 +186,7 @@ void TestFindReplace::findSearchesTheColumnLastPressed()
     m_app->config.ShowClipTitles = true;
     m_app->config.ClipTitleLength = 100;
     makeForm({"apple", "pear", "plum"}, {"fruit", "tree apple", "stone"});
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     // A press on the first clip's title makes the title column the search column.
     const QRect title = grid.visualRect(grid.gridModel()->viewIndex(0, 1));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, title.center());
@@ -210,13 +210,13 @@ void TestFindReplace::replaceStartsAtTheCurrentRow()
     FindReplaceDialog *dialog = openDialog("FindandReplace1", "CAT", "cow");
     QVERIFY(dialog);
     press(dialog, "btnReplace");
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"cow one", "cat two", "dog"}));
+    QCOMPARE(gridColumn(m_form->document().grid(), 1), (QStringList{"cow one", "cat two", "dog"}));
     QCOMPARE(m_form->document().currentRow(), 1);
     press(dialog, "btnReplace");
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"cow one", "cow two", "dog"}));
+    QCOMPARE(gridColumn(m_form->document().grid(), 1), (QStringList{"cow one", "cow two", "dog"}));
     QCOMPARE(m_form->document().currentRow(), 2);
-    QCOMPARE(m_form->clipGrid->currentGridRow(), 2);
-    QCOMPARE(m_form->clipGrid->gridModel()->record(2)->text, QString("cow two"));
+    QCOMPARE(m_form->document().grid().currentGridRow(), 2);
+    QCOMPARE(m_form->document().grid().gridModel()->record(2)->text, QString("cow two"));
     press(dialog, "btnReplace");
     QCOMPARE(status(), QString("\"CAT\" could not be found."));
     QVERIFY(m_form->document().listChanged());  // a replaced text is a change to save
@@ -231,12 +231,12 @@ void TestFindReplace::replaceAllKeepsTheCurrentRowAndUpdatesRecords()
     QVERIFY(dialog);
     press(dialog, "btnReplaceAll");
     // From the current row down; the row above keeps its text.
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"skip a", "xaxa", "b", "xa\u00A0xa"}));
+    QCOMPARE(gridColumn(m_form->document().grid(), 1), (QStringList{"skip a", "xaxa", "b", "xa\u00A0xa"}));
     QCOMPARE(m_form->document().currentRow(), 2);
-    const ClipGridModel &model = *m_form->clipGrid->gridModel();
+    const ClipGridModel &model = *m_form->document().grid().gridModel();
     QCOMPARE(model.record(4)->text, QString("xa\u00A0xa"));
     QCOMPARE(model.record(4)->title, QString("t4"));
-    QCOMPARE(gridTags(*m_form->clipGrid), (QList<int>{100, 101, 102, 103}));
+    QCOMPARE(gridTags(m_form->document().grid()), (QList<int>{100, 101, 102, 103}));
     QVERIFY(m_form->document().listChanged());
 }
 
@@ -247,7 +247,7 @@ void TestFindReplace::nothingToReplaceLeavesEveryCell()
     m_form->document().setCurrentColumn(1);
     FindReplaceDialog *dialog = openDialog("FindandReplace1", "zzz", "y");
     press(dialog, "btnReplaceAll");
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"one", "two"}));
+    QCOMPARE(gridColumn(m_form->document().grid(), 1), (QStringList{"one", "two"}));
     QCOMPARE(status(), QString("\"zzz\" could not be found."));
 }
 
@@ -260,7 +260,7 @@ void TestFindReplace::findNextInTheReplaceDialogUsesItsText()
     FindReplaceDialog *dialog = openDialog("FindandReplace1", "blue", "green");
     press(dialog, "btnFindNext");
     QCOMPARE(m_form->document().currentRow(), 3);
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"x", "red", "blue", "blue"}));
+    QCOMPARE(gridColumn(m_form->document().grid(), 1), (QStringList{"x", "red", "blue", "blue"}));
 }
 
 void TestFindReplace::findAndReplaceShareTheTextSearchedLast()
@@ -293,7 +293,7 @@ void TestFindReplace::findAndReplaceShareTheTextSearchedLast()
 void TestFindReplace::noCurrentRowNeverTouchesTheTitles()
 {
     makeForm({"Clip here"});
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     grid.setCell(1, 0, "Clip");  // the title row's heading
     m_form->document().setCurrentRow(-1);           // after a press outside every row
     m_form->document().setCurrentColumn(1);

@@ -27,6 +27,7 @@ public:
     QStringList statuses;
 
     void showStatus(const QString &text) override { statuses << text; }
+    QString statusText() const override { return statuses.isEmpty() ? QString() : statuses.last(); }
     void reportError(const QString &message) override { statuses << message; }
     QWidget *dialogParent() override { return &widget; }
     QAction *action(const QString &name) const override

@@ -1,3 +1,5 @@
+#include "cliplist/GridMouse.h"
+#include "cliplist/ZoomCommands.h"
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "app/MainWindow.h"
@@ -65,7 +67,7 @@ void TestZoom::makeForm(const QStringList &texts, const QStringList &titles)
 {
     m_app->config.ClipRows = int(texts.size()) + 1;
     m_form = std::make_unique<MainWindow>();
-    fillGrid(*m_form->clipGrid, texts, titles);
+    fillGrid(m_form->document().grid(), texts, titles);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -127,8 +129,8 @@ void TestZoom::enteringNeedsAClipRow()
     makeForm({"one", "two"});
     m_form->document().setCurrentRow(row);
     m_form->action("btnZoom")->trigger();
-    QCOMPARE(m_form->listTextEditor->isVisible(), opens);
-    QCOMPARE(m_form->clipGrid->isVisible(), !opens);
+    QCOMPARE(m_form->document().textEditor().isVisible(), opens);
+    QCOMPARE(m_form->document().grid().isVisible(), !opens);
     QCOMPARE(m_form->features().zoom->isZoomed(), opens);
     if (!opens)
         return;
@@ -141,7 +143,7 @@ void TestZoom::enteringNeedsAClipRow()
     QVERIFY(!m_form->menuBar()->findChild<QMenu *>("Edit1")->menuAction()->isEnabled());
     QCOMPARE(m_form->action("btnZoom")->toolTip(), QString("Reduce Clip Contents"));
     m_form->action("Contract1")->trigger();
-    QVERIFY(!m_form->listTextEditor->isVisible());
+    QVERIFY(!m_form->document().textEditor().isVisible());
     QVERIFY(m_form->action("Expand1")->isEnabled());
     QVERIFY(!m_form->action("Contract1")->isEnabled());
     QVERIFY(m_form->action("btnInsert")->isEnabled());
@@ -152,7 +154,7 @@ void TestZoom::enteringNeedsAClipRow()
 void TestZoom::showsTitleTextOrCell()
 {
     makeForm({"text one", "text two"}, {"title one", "title two"});
-    m_form->clipGrid->gridModel()->setRecord(2, nullptr);
+    m_form->document().grid().gridModel()->setRecord(2, nullptr);
     struct Case {
         int col, row;
         const char *shown;
@@ -161,11 +163,11 @@ void TestZoom::showsTitleTextOrCell()
         m_form->document().setCurrentColumn(c.col);
         m_form->document().setCurrentRow(c.row);
         m_form->features().zoom->toggleZoom();
-        QCOMPARE(m_form->listTextEditor->toPlainText(), QString(c.shown));
-        QVERIFY(!m_form->listTextEditor->document()->isModified());
+        QCOMPARE(m_form->document().textEditor().toPlainText(), QString(c.shown));
+        QVERIFY(!m_form->document().textEditor().document()->isModified());
         m_form->features().zoom->toggleZoom();
     }
-    QVERIFY(!m_form->clipGrid->gridModel()->record(2));  // looking adds no record
+    QVERIFY(!m_form->document().grid().gridModel()->record(2));  // looking adds no record
 }
 
 void TestZoom::leavingWithoutChangesWritesNothingBack()
@@ -174,13 +176,13 @@ void TestZoom::leavingWithoutChangesWritesNothingBack()
     makeForm({text, "other"});
     m_form->document().setCurrentRow(1);
     m_form->document().setCurrentColumn(1);
-    m_form->clipGrid->setCurrentCell(1, 1);
+    m_form->document().grid().setCurrentCell(1, 1);
     m_form->features().zoom->toggleZoom();
     // The selection moves meanwhile; nothing is written anywhere.
-    m_form->clipGrid->setCurrentCell(1, 2);
+    m_form->document().grid().setCurrentCell(1, 2);
     m_form->features().zoom->toggleZoom();
-    QCOMPARE(m_form->clipGrid->cell(1, 1), text);
-    QCOMPARE(m_form->clipGrid->cell(1, 2), QString("other"));
+    QCOMPARE(m_form->document().grid().cell(1, 1), text);
+    QCOMPARE(m_form->document().grid().cell(1, 2), QString("other"));
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
     QVERIFY(!m_form->document().listChanged());
 }
@@ -188,13 +190,13 @@ void TestZoom::leavingWithoutChangesWritesNothingBack()
 void TestZoom::anEditGoesToItsOwnClipAndRecord()
 {
     makeForm({"a\r\nb", "x", "y"}, {"t1", "t2", "t3"});
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     m_form->document().setCurrentRow(1);
     m_form->document().setCurrentColumn(1);
     grid.setCurrentCell(1, 1);
     QCOMPARE(grid.selectionTop(), 1);
     m_form->features().zoom->toggleZoom();
-    QTextCursor cursor(m_form->listTextEditor->document());
+    QTextCursor cursor(m_form->document().textEditor().document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("\nc");
     m_form->features().zoom->toggleZoom();
@@ -209,9 +211,9 @@ void TestZoom::anEditGoesToItsOwnClipAndRecord()
     m_form->document().setCurrentRow(3);
     m_form->document().setCurrentColumn(0);
     m_form->features().zoom->toggleZoom();
-    QCOMPARE(m_form->listTextEditor->toPlainText(), QString("t3"));
-    m_form->listTextEditor->selectAll();
-    m_form->listTextEditor->insertPlainText("new title");
+    QCOMPARE(m_form->document().textEditor().toPlainText(), QString("t3"));
+    m_form->document().textEditor().selectAll();
+    m_form->document().textEditor().insertPlainText("new title");
     grid.setCurrentCell(1, 2);
     QCOMPARE(grid.selectionTop(), 2);
     m_form->features().zoom->toggleZoom();
@@ -226,15 +228,15 @@ void TestZoom::saveStoresTheOpenEditorFirst()
     const QString file = m_app->home.path() + "/list.clp";
     m_app->config.LastUsedClipFile = file;
     writeFile(file, QByteArray());
-    m_form->clipGrid->gridModel()->setRecord(1, nullptr);
+    m_form->document().grid().gridModel()->setRecord(1, nullptr);
     m_form->document().setCurrentRow(1);
     m_form->document().setCurrentColumn(1);
     m_form->features().zoom->toggleZoom();
-    m_form->listTextEditor->selectAll();
-    m_form->listTextEditor->insertPlainText("new");
+    m_form->document().textEditor().selectAll();
+    m_form->document().textEditor().insertPlainText("new");
     m_form->action("SaveClipList1")->trigger();
-    QCOMPARE(m_form->clipGrid->cell(1, 1), QString("new"));
-    QVERIFY(m_form->clipGrid->gridModel()->record(1));
+    QCOMPARE(m_form->document().grid().cell(1, 1), QString("new"));
+    QVERIFY(m_form->document().grid().gridModel()->record(1));
     QVERIFY(readAll(file).contains("new"));
 }
 
@@ -248,18 +250,18 @@ void TestZoom::listFileEditedAsTextIsSavedOnlyOnYes()
         FileDialogSeam::setNextFileName(file);
         m_form->action("EditClipList1")->trigger();
         QVERIFY(m_form->document().editingListText());
-        QVERIFY(m_form->listTextEditor->toPlainText().contains("first"));
-        m_form->listTextEditor->moveCursor(QTextCursor::End);
-        m_form->listTextEditor->insertPlainText("more");
+        QVERIFY(m_form->document().textEditor().toPlainText().contains("first"));
+        m_form->document().textEditor().moveCursor(QTextCursor::End);
+        m_form->document().textEditor().insertPlainText("more");
         MessageBoxSeam::setNextAnswer(answer);
         // The toggle closes the list file; it never loads a clip over it.
         m_form->features().zoom->toggleZoom();
         QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
         QVERIFY(!m_form->document().editingListText());
-        QVERIFY(!m_form->listTextEditor->isVisible());
+        QVERIFY(!m_form->document().textEditor().isVisible());
         QVERIFY(!m_form->features().zoom->isZoomed());
         QCOMPARE(readAll(file).endsWith("more"), answer == QMessageBox::Yes);
-        QCOMPARE(m_form->clipGrid->cell(1, 1), QString("clip"));
+        QCOMPARE(m_form->document().grid().cell(1, 1), QString("clip"));
         QVERIFY(QGuiApplication::clipboard()->text().endsWith("more"));
     }
 }
@@ -268,15 +270,15 @@ void TestZoom::ctrlASelectsTheWholeText()
 {
     makeForm({"several words\r\nand lines"});
     m_form->features().zoom->toggleZoom();
-    m_form->listTextEditor->moveCursor(QTextCursor::End);
-    QTest::keyClick(m_form->listTextEditor, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(m_form->listTextEditor->textCursor().selectedText(), QString("several words\u2029and lines"));
+    m_form->document().textEditor().moveCursor(QTextCursor::End);
+    QTest::keyClick(&m_form->document().textEditor(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_form->document().textEditor().textCursor().selectedText(), QString("several words\u2029and lines"));
 }
 
 void TestZoom::colourCommand()
 {
     makeForm({"a", "b", "c"});
-    ClipGridModel &model = *m_form->clipGrid->gridModel();
+    ClipGridModel &model = *m_form->document().grid().gridModel();
     model.setRecord(2, nullptr);
     // No current clip row: nothing is asked.
     m_form->document().setCurrentRow(0);
@@ -309,7 +311,7 @@ void TestZoom::colourCommand()
 
 QImage TestZoom::rowImage(int row)
 {
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     const QRect r = grid.visualRect(grid.gridModel()->viewIndex(1, row));
     return grid.viewport()->grab(r).toImage();
 }
@@ -317,7 +319,7 @@ QImage TestZoom::rowImage(int row)
 void TestZoom::colouredRowsDraw()
 {
     makeForm({"same", "same", "same"});
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     ClipGridModel &model = *grid.gridModel();
     grid.clearSelection();
     grid.selectionModel()->clearCurrentIndex();  // no focus frame on any row
@@ -343,7 +345,7 @@ void TestZoom::colouredRowsDraw()
 
 void TestZoom::moveOver(int col, int row)
 {
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     const QRect r = grid.visualRect(grid.gridModel()->viewIndex(col, row));
     QTest::mouseMove(grid.viewport(), r.center());
 }
@@ -355,7 +357,7 @@ void TestZoom::hintsOverCellsThatDoNotFit()
     makeForm({"short", longText});
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     GridMouse &mouse = *m_form->features().gridMouse;
     QVERIFY(!mouse.hintTimer().isActive());
 
@@ -399,7 +401,7 @@ void TestZoom::hugeClipHintIsBounded()
     moveOver(1, 1);
     const GridMouse &mouse = *m_form->features().gridMouse;
     QVERIFY(mouse.gridHint());
-    const QRect screen = m_form->clipGrid->screen()->geometry();
+    const QRect screen = m_form->document().grid().screen()->geometry();
     QVERIFY(mouse.gridHint()->HintText().size() < 200000);
     QVERIFY(mouse.gridHint()->HintText().startsWith("0123456789"));
     QVERIFY(mouse.gridHint()->width() <= screen.width());

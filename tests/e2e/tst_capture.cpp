@@ -50,7 +50,7 @@ private:
     void syncWithMarker(const QString &marker);
     // Waits until the owner, holding its answer back, was asked for the text.
     static void waitUntilAsked(QProcess *owner);
-    QStringList clips() const { return gridColumn(*m_form->clipGrid, 1); }
+    QStringList clips() const { return gridColumn(m_form->document().grid(), 1); }
 
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<MainWindow> m_form;
@@ -72,7 +72,7 @@ void TestCapture::cleanup()
 void TestCapture::syncWithMarker(const QString &marker)
 {
     ExternalClipboard::copyText(marker);
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1), marker, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1), marker, 10000);
 }
 
 void TestCapture::waitUntilAsked(QProcess *owner)
@@ -88,7 +88,7 @@ void TestCapture::copiesBecomeClipsInOrder()
     m_form->show();
     ExternalClipboard::copyText("A");
     QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"A", "", "", ""}), 10000);
-    QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 1 bytes"));
+    QCOMPARE(m_form->findChild<QSystemTrayIcon *>("TrayIcon1")->toolTip(), QString("Snaphold - 1 bytes"));
     ExternalClipboard::copyText("B");
     QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"B", "A", "", ""}), 10000);
     ExternalClipboard::copyText("A");
@@ -108,7 +108,7 @@ void TestCapture::marksImagesAndOwnWritesAreNotCaptured()
     m_form->show();
     syncWithMarker("first");
     ExternalClipboard others;
-    const QString hint = m_form->trayIcon->toolTip();
+    const QString hint = m_form->findChild<QSystemTrayIcon *>("TrayIcon1")->toolTip();
 
     others.offer({"text/plain=hunter2", "x-kde-passwordManagerHint=secret"});
     syncWithMarker("after secret");
@@ -122,8 +122,8 @@ void TestCapture::marksImagesAndOwnWritesAreNotCaptured()
     others.offer({"text/plain=topsecret", "x-kde-passwordManagerHint=secret"});
     QTest::qWait(300);
     QCOMPARE(m_app->config.LastText, QString("after image"));
-    QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 11 bytes"));
-    QVERIFY(hint != m_form->trayIcon->toolTip());
+    QCOMPARE(m_form->findChild<QSystemTrayIcon *>("TrayIcon1")->toolTip(), QString("Snaphold - 11 bytes"));
+    QVERIFY(hint != m_form->findChild<QSystemTrayIcon *>("TrayIcon1")->toolTip());
 
     // The program's own write is never a clip and leaves LastText alone.
     QApplication::clipboard()->setText("written by us");
@@ -157,10 +157,10 @@ void TestCapture::topInsertionAndBottomFillingOnAFullList()
     m_app->config.CopyFromBottom = true;
     m_form = std::make_unique<MainWindow>();
     m_form->show();
-    QLabel *status = m_form->statusPanel;
+    QLabel *status = m_form->findChild<QLabel *>("pnlStatus");
     for (int i = 1; i <= 4; ++i) {
         ExternalClipboard::copyText(QString("c%1").arg(i));
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, i), QString("c%1").arg(i), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, i), QString("c%1").arg(i), 10000);
     }
     QCOMPARE(status->text(), QString(msgLastRowUsed));
     ExternalClipboard::copyText("c5");
@@ -172,7 +172,7 @@ void TestCapture::topInsertionAndBottomFillingOnAFullList()
     m_app->config.LastText.clear();
     m_form = std::make_unique<MainWindow>();
     m_form->show();
-    status = m_form->statusPanel;
+    status = m_form->findChild<QLabel *>("pnlStatus");
     for (int i = 1; i <= 4; ++i)
         syncWithMarker(QString("t%1").arg(i));
     QCOMPARE(status->text(), QString(msgLastRowUsed));
@@ -189,9 +189,9 @@ void TestCapture::appendModeAddsToTheCurrentClip()
     m_form->features().capture->toggleAppendMode();
     QVERIFY(m_form->action("AppendMode1")->isChecked());
     ExternalClipboard::copyText("B");
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1), QString("A\r\nB"), 10000);
-    QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 1 bytes"));  // B alone
-    QCOMPARE(m_form->clipGrid->gridRowCount(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1), QString("A\r\nB"), 10000);
+    QCOMPARE(m_form->findChild<QSystemTrayIcon *>("TrayIcon1")->toolTip(), QString("Snaphold - 1 bytes"));  // B alone
+    QCOMPARE(m_form->document().grid().gridRowCount(), 5);
     m_form->features().capture->toggleAppendMode();
     QVERIFY(!m_form->action("AppendMode1")->isChecked());
     syncWithMarker("C");
@@ -204,7 +204,7 @@ void TestCapture::clearingTheClipboardKeepsTheList()
     m_form->show();
     syncWithMarker("kept");
     m_form->features().capture->clearClipboard();
-    QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 0 bytes"));
+    QCOMPARE(m_form->findChild<QSystemTrayIcon *>("TrayIcon1")->toolTip(), QString("Snaphold - 0 bytes"));
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-o"});
     QVERIFY(xclip.waitForFinished(10000));
@@ -225,10 +225,10 @@ void TestCapture::hugeClipComesBackOutExactly()
         bytes += "2026-12-13 line " + QByteArray::number(line) + " caf\xC3\xA9 \xF0\x9F\x98\x80 data\n";
     const QString text = QString::fromUtf8(bytes);
     ExternalClipboard::copyText(text);
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1).size(), text.size(), 30000);
-    QVERIFY(m_form->clipGrid->cell(1, 1) == text);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1).size(), text.size(), 30000);
+    QVERIFY(m_form->document().grid().cell(1, 1) == text);
 
-    m_form->features().paste->putTextOnClipboard(m_form->clipGrid->cell(1, 1));
+    m_form->features().paste->putTextOnClipboard(m_form->document().grid().cell(1, 1));
     QProcess reader;  // read while our event loop serves the clipboard
     reader.start("xclip", {"-selection", "clipboard", "-o"});
     QByteArray out;
@@ -277,8 +277,8 @@ void TestCapture::textFromOwnersOfEveryKind()
     m_form->show();
     ExternalClipboard others;
     QVERIFY(others.serve(bytes, options));
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1).size(), expected.size(), 30000);
-    QVERIFY2(m_form->clipGrid->cell(1, 1) == expected, "the captured text differs");
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1).size(), expected.size(), 30000);
+    QVERIFY2(m_form->document().grid().cell(1, 1) == expected, "the captured text differs");
 }
 
 void TestCapture::aSlowOwnerHoldsUpNothing()
@@ -292,7 +292,7 @@ void TestCapture::aSlowOwnerHoldsUpNothing()
     QProcess *owner = others.serve("answered late", {"--hold"});
     waitUntilAsked(owner);
     owner->write("answer\n");
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1), QString("answered late"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1), QString("answered late"), 10000);
 }
 
 void TestCapture::anOwnerThatNeverAnswersIsPassedOver_data()
@@ -317,7 +317,7 @@ void TestCapture::anOwnerThatNeverAnswersIsPassedOver()
     waitUntilAsked(owner);
     if (then == "late answer") {
         QTest::qWait(6000);  // well past the 3 s the read waits for an owner
-        QCOMPARE(m_form->statusPanel->text(),
+        QCOMPARE(m_form->statusText(),
                  QString("The program holding the clipboard did not send its text; nothing was captured."));
         owner->write("answer\n");
         QTest::qWait(300);
@@ -342,7 +342,7 @@ void TestCapture::aTextLongerThanAClipMayBeIsNotRead()
     syncWithMarker("before");
     ExternalClipboard others;
     QVERIFY(others.serve("x", {"--chunk", "100", "--announce", QString::number(MaxClipTextBytes + 1)}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->statusPanel->text(),
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->statusText(),
                               QString("The clipboard text is larger than 255 MB and was not captured."), 10000);
     QCOMPARE(clips(), (QStringList{"before", "", "", ""}));
     syncWithMarker("after");

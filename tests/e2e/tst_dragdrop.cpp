@@ -1,3 +1,4 @@
+#include "cliplist/GridMouse.h"
 #include "AppFixture.h"
 #include "app/MainWindow.h"
 #include "cliplist/GridHintWindow.h"
@@ -34,7 +35,7 @@ private:
     // Runs one xdotool command line without waiting: our window must keep
     // handling events while the mouse moves (a drag runs its own loop).
     void runMouse(const QStringList &args);
-    QString status() const { return m_form->statusPanel->text(); }
+    QString status() const { return m_form->statusText(); }
 
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<MainWindow> m_form;
@@ -64,14 +65,14 @@ void TestDragDrop::makeForm(const QStringList &texts)
     m_app->config.FormWidth = 400;
     m_app->config.FormHeight = 400;
     m_form = std::make_unique<MainWindow>();
-    fillGrid(*m_form->clipGrid, texts);
+    fillGrid(m_form->document().grid(), texts);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
 QPoint TestDragDrop::cellCentre(int row) const
 {
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     const QRect r = grid.visualRect(grid.gridModel()->viewIndex(1, row));
     return grid.viewport()->mapToGlobal(r.center());
 }
@@ -106,10 +107,10 @@ void TestDragDrop::clipDraggedOutIntoAnotherProgram()
     QTRY_COMPARE_WITH_TIMEOUT(status(), QString("Copied successfully"), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
     // The list is as it was.
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"first", clip, ""}));
+    QCOMPARE(gridColumn(m_form->document().grid(), 1), (QStringList{"first", clip, ""}));
 
     // A drag over an empty clip never starts.
-    m_form->statusPanel->clear();
+    m_form->findChild<QLabel *>("pnlStatus")->clear();
     const QPoint empty = cellCentre(3);
     runMouse(moveTo(empty) + settle + QStringList{"mousedown", "3"} + settle + moveTo(empty + QPoint(15, 0)) + settle
              + QStringList{"mouseup", "3"} + settle + QStringList{"key", "Escape"});
@@ -146,7 +147,7 @@ void TestDragDrop::textDroppedInFromAnotherProgram()
                  + moveTo(cellCentre(row) + QPoint(0, 2)) + settle + moveTo(cellCentre(row)) + settle
                  + QStringList{"mouseup", "1"});
     };
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
 
     // The current clip has text; No: a new clip at the top, the current one kept.
     m_form->document().setCurrentRow(1);
@@ -180,7 +181,7 @@ void TestDragDrop::textDroppedInFromAnotherProgram()
 void TestDragDrop::pressAndReleaseMovesAClip()
 {
     makeForm({"c1", "c2", "c3", "c4", "c5", "c6"});
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     runMouse(moveTo(cellCentre(5)) + settle + QStringList{"mousedown", "1"} + settle + moveTo(cellCentre(3)) + settle
              + moveTo(cellCentre(2)) + settle + QStringList{"mouseup", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{"c1", "c5", "c2", "c3", "c4", "c6"}), 15000);

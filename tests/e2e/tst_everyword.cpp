@@ -1,3 +1,5 @@
+#include "cliplist/EditCommands.h"
+#include "cliplist/FindCommands.h"
 #include "AppFixture.h"
 #include "WindowManager.h"
 #include "settings/AppGlobals.h"
@@ -255,7 +257,7 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
     collectWindow(seen, "main", &form);
     for (QAction *menu : form.menuBar()->actions())
         seen.keyGroups["main/MainMenu1"] << menu->text();
-    add(seen.texts["main"], form.clipGrid->findChild<EmptyListHint *>()->Text());
+    add(seen.texts["main"], form.document().grid().findChild<EmptyListHint *>()->Text());
     // The suspend command changes its captions and hint.
     form.features().capture->toggleSuspendArchiving();
     collectWindow(seen, "suspended", &form);

@@ -1,3 +1,4 @@
+#include "cliplist/GridMouse.h"
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "WindowManager.h"
@@ -107,7 +108,7 @@ void TestFirstMinutes::listsMenuOpensEmptyAndAfterSaveAs()
     QTRY_VERIFY(!lists->isVisible());
     QTest::keyClick(m_form->menuBar(), Qt::Key_Escape);
 
-    m_form->clipGrid->setCell(1, 1, "kept");
+    m_form->document().grid().setCell(1, 1, "kept");
     FileDialogSeam::setNextFileName(m_app->config.ClipFolderLocation + "First.clp");
     m_form->action("SaveAs1")->trigger();
     lists = openMenu("Lists1");
@@ -242,7 +243,7 @@ void TestFirstMinutes::hintOfALongClipStaysOnTheScreen()
     for (int i = 0; clip.size() < 10000; ++i)
         clip += QString("word%1 ").arg(i) + (i % 40 == 39 ? "\n" : "");
     clip.truncate(10000);
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     grid.setCell(1, 1, clip);
     const QRect screen = m_form->screen()->availableGeometry();
     m_form->move(windowSpot(where, screen, m_form->frameGeometry().size()));
@@ -271,15 +272,15 @@ void TestFirstMinutes::hintOfALongClipStaysOnTheScreen()
 void TestFirstMinutes::emptyListSaysWhatToDo()
 {
     makeForm();
-    auto *hint = m_form->clipGrid->viewport()->findChild<EmptyListHint *>();
+    auto *hint = m_form->document().grid().viewport()->findChild<EmptyListHint *>();
     QVERIFY(hint);
     QTRY_VERIFY(hint->isVisible());
     QCOMPARE(hint->Text(), QString("Copy any text: it appears here…"));
-    m_form->clipGrid->setCell(1, 3, "the first clip");
+    m_form->document().grid().setCell(1, 3, "the first clip");
     QTRY_VERIFY(!hint->isVisible());
-    m_form->clipGrid->setCell(1, 3, QString());
+    m_form->document().grid().setCell(1, 3, QString());
     QTRY_VERIFY(hint->isVisible());
-    m_form->clipGrid->setCell(0, 2, "a title alone");
+    m_form->document().grid().setCell(0, 2, "a title alone");
     QTRY_VERIFY(!hint->isVisible());
 }
 
@@ -291,7 +292,7 @@ void TestFirstMinutes::longStatusIsCutInTheMiddle()
     m_form->showStatus(path);
     QTest::qWait(100);
     QCOMPARE(m_form->width(), width);  // the window does not grow
-    auto *panel = qobject_cast<StatusPanel *>(m_form->statusPanel);
+    auto *panel = qobject_cast<StatusPanel *>(m_form->findChild<QLabel *>("pnlStatus"));
     QVERIFY(panel);
     QCOMPARE(panel->text(), path);
     const QString shown = panel->ShownText();

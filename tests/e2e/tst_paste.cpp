@@ -62,7 +62,7 @@ void TestPaste::makeForm(const QStringList &clips)
     m_app->config.ClipRows = int(clips.size()) + 1;
     m_form = std::make_unique<MainWindow>();
     for (int i = 0; i < clips.size(); ++i)
-        m_form->clipGrid->setCell(1, i + 1, clips[i]);
+        m_form->document().grid().setCell(1, i + 1, clips[i]);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_receiver = std::make_unique<PasteReceiver>();
@@ -90,7 +90,7 @@ QString TestPaste::readClipboardFromOutside()
 void TestPaste::rowPasteHotkeys()
 {
     makeForm({"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"});
-    const QStringList before = gridColumn(*m_form->clipGrid, 1);
+    const QStringList before = gridColumn(m_form->document().grid(), 1);
     pasteAndExpect({"key", "ctrl+shift+2"}, "two");
     pasteAndExpect({"key", "ctrl+shift+9"}, "twonine");
     pasteAndExpect({"key", "ctrl+shift+1"}, "twonineone");
@@ -100,7 +100,7 @@ void TestPaste::rowPasteHotkeys()
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().isEmpty(), 10000);
     QCOMPARE(m_receiver->text(), QString("twonineonethree"));
     // The list gained no clip, and capture kept its last text.
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1), before);
+    QCOMPARE(gridColumn(m_form->document().grid(), 1), before);
     QVERIFY(m_app->config.LastText.isEmpty());
 }
 
@@ -154,7 +154,7 @@ void TestPaste::aKeyHeldByAnotherProgramIsReported()
     QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("ready"));
 
     makeForm({"one", "two", "three"});
-    QCOMPARE(m_form->statusPanel->text(), QString("Unable to assign 4 hotkey."));
+    QCOMPARE(m_form->statusText(), QString("Unable to assign 4 hotkey."));
     pasteAndExpect({"key", "ctrl+shift+2"}, "two");
     pasteAndExpect({"key", "ctrl+shift+p"}, "twoone");
     holder.kill();
@@ -179,11 +179,11 @@ void TestPaste::restoreHotkeyHidesAndRestores()
 {
     m_app->config.minimizeToTray = false;  // the hotkey hides into the tray anyway
     makeForm({"one"});
-    QVERIFY(!m_form->minimizedToTray);
+    QVERIFY(!m_form->isMinimizedToTray());
     QVERIFY(!xdo({"key", "ctrl+shift+r"}).isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->minimizedToTray, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->isMinimizedToTray(), 10000);
     QVERIFY(!xdo({"key", "ctrl+shift+r"}).isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_form->minimizedToTray, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->isMinimizedToTray(), 10000);
     QVERIFY(m_form->isVisible());
 }
 
@@ -192,19 +192,19 @@ void TestPaste::copyAllGivesTheExactText()
     makeForm({"A", "", "B1\nB2\r\nB3\rB4", "C"});
     m_form->action("SelectAll1")->trigger();
     QCOMPARE(readClipboardFromOutside(), QString("A\r\nB1\r\nB2\r\nB3\r\nB4\r\nC\r\n"));
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1), (QStringList{"A", "", "B1\nB2\r\nB3\rB4", "C"}));
+    QCOMPARE(gridColumn(m_form->document().grid(), 1), (QStringList{"A", "", "B1\nB2\r\nB3\rB4", "C"}));
 }
 
 void TestPaste::pressingAClipCopiesIt()
 {
     makeForm({"first", "second", ""});
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     auto cellCenter = [&](int row) { return grid.visualRect(grid.gridModel()->viewIndex(1, row)).center(); };
 
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(2));
     QCOMPARE(readClipboardFromOutside(), QString("second"));
     QCOMPARE(m_form->document().currentRow(), 2);
-    QCOMPARE(m_form->trayIcon->toolTip(), QString("Snaphold - 6 bytes"));
+    QCOMPARE(m_form->findChild<QSystemTrayIcon *>("TrayIcon1")->toolTip(), QString("Snaphold - 6 bytes"));
 
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier, cellCenter(1));
     QCOMPARE(m_form->document().currentRow(), 2);  // a Control press only selects
@@ -223,18 +223,18 @@ void TestPaste::pressingAClipCopiesIt()
 void TestPaste::copyClipAndMinimizeOnCopy()
 {
     makeForm({"first", "second"});
-    ClipGrid &grid = *m_form->clipGrid;
+    ClipGrid &grid = m_form->document().grid();
     grid.selectRow(1);  // grid row 2
     m_form->action("SelectClip1")->trigger();
     QCOMPARE(m_form->document().currentRow(), 2);
     QCOMPARE(readClipboardFromOutside(), QString("second"));
-    QVERIFY(!m_form->minimizedToTray);
+    QVERIFY(!m_form->isMinimizedToTray());
 
     m_app->config.MinimizeOnCopy = true;
     const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 1));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(readClipboardFromOutside(), QString("first"));
-    QVERIFY(m_form->minimizedToTray);  // a click copies, then hides
+    QVERIFY(m_form->isMinimizedToTray());  // a click copies, then hides
 }
 
 SNAPHOLD_TEST_MAIN(TestPaste)

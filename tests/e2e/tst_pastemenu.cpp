@@ -57,7 +57,7 @@ void TestPasteMenu::makeForm(const QStringList &clips, const QStringList &titles
 {
     m_app->config.ClipRows = int(clips.size()) + 1;
     m_form = std::make_unique<MainWindow>();
-    fillGrid(*m_form->clipGrid, clips, titles);
+    fillGrid(m_form->document().grid(), clips, titles);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_receiver = std::make_unique<PasteReceiver>();
@@ -93,7 +93,7 @@ void TestPasteMenu::hotkeyFilterAndEnterPaste()
         clips << QString("clip %1").arg(i);
     clips[10] = tokyo;  // row 11: beyond the ten shown at first
     makeForm(clips, {"", "Address"});
-    const QStringList before = gridColumn(*m_form->clipGrid, 1);
+    const QStringList before = gridColumn(m_form->document().grid(), 1);
     m_form->document().setCurrentRow(4);
 
     QVERIFY(!xdo({"key", "ctrl+alt+v"}).isNull());
@@ -117,7 +117,7 @@ void TestPasteMenu::hotkeyFilterAndEnterPaste()
 
     // Choosing changes neither the list, nor the current row, nor what
     // capture last took.
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1), before);
+    QCOMPARE(gridColumn(m_form->document().grid(), 1), before);
     QCOMPARE(m_form->document().currentRow(), 4);
     QVERIFY(m_app->config.LastText.isEmpty());
 }
@@ -127,8 +127,8 @@ void TestPasteMenu::escapeChangesNothing()
     makeForm({"one", "two"});
     ExternalClipboard::copyText("held by another program");
     // Captured as the new first clip: the list as it stands before the menu.
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->clipGrid->cell(1, 1), QString("held by another program"), 10000);
-    const QStringList before = gridColumn(*m_form->clipGrid, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1), QString("held by another program"), 10000);
+    const QStringList before = gridColumn(m_form->document().grid(), 1);
     QVERIFY(!xdo({"key", "ctrl+alt+v"}).isNull());
     QVERIFY(waitForMenu());
     QVERIFY(!xdo({"type", "tw"}).isNull());
@@ -138,7 +138,7 @@ void TestPasteMenu::escapeChangesNothing()
     QTest::qWait(300);
     QCOMPARE(m_receiver->text(), QString());
     QCOMPARE(clipboardFromOutside(), QString("held by another program"));
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1), before);
+    QCOMPARE(gridColumn(m_form->document().grid(), 1), before);
     // The receiver kept the keyboard focus: typing goes on there.
     QVERIFY(!xdo({"type", "z"}).isNull());
     QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), QString("z"), 10000);

@@ -251,7 +251,7 @@ void TestAutoBackup::aSaveMakesTheDaysBackup()
     auto *runner = form.findChild<AutoBackupRunner *>();
     QVERIFY(runner);
     QSignalSpy finished(runner, &AutoBackupRunner::finished);
-    form.clipGrid->setCell(1, 1, "saved clip");
+    form.document().grid().setCell(1, 1, "saved clip");
     QVERIFY(form.features().listFiles->writeClipListFile(m_clips + "list.clp"));
     QTRY_COMPARE(finished.size(), 1);
     const QString archive = finished.first().first().toString();

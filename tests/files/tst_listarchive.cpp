@@ -375,7 +375,7 @@ void TestListArchive::restoreReplacesKeepsAndReloads()
 
     m_app->config.LastUsedClipFile = m_clips + "a.clp";
     m_form = std::make_unique<MainWindow>();
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1).first(), QString("changed a"));
+    QCOMPARE(gridColumn(m_form->document().grid(), 1).first(), QString("changed a"));
     QMenu *lists = m_form->menuBar()->findChild<QMenu *>("Lists1");
     QCOMPARE(lists->actions().size(), 1);
 
@@ -385,7 +385,7 @@ void TestListArchive::restoreReplacesKeepsAndReloads()
     QCOMPARE(readAll(m_clips + "a.clp"), clipFile({"saved a"}));
     QCOMPARE(readAll(m_clips + "b.clp"), clipFile({"saved b"}));
     QCOMPARE(mode(m_clips + "b.clp"), 0600);
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1).first(), QString("saved a"));  // the open list reloaded
+    QCOMPARE(gridColumn(m_form->document().grid(), 1).first(), QString("saved a"));  // the open list reloaded
     QCOMPARE(lists->actions().size(), 2);
     // The replaced list is kept, and the message says where.
     const QStringList kept = QDir(m_backup).entryList({"* replaced.zip"});
@@ -635,7 +635,7 @@ void TestListArchive::hostileArchivesChangeNothing()
     QVERIFY2(message.contains(said) && message.contains(alsoSaid), qPrintable(message));
     QCOMPARE(snapshot(m_app->home.path()), before);
     QVERIFY(!QFile::exists("/tmp/snaphold-absolute.clp"));
-    QCOMPARE(gridColumn(*m_form->clipGrid, 1).first(), QString("mine"));
+    QCOMPARE(gridColumn(m_form->document().grid(), 1).first(), QString("mine"));
 }
 
 void TestListArchive::entryNames_data()

@@ -1,3 +1,4 @@
+#include "cliplist/EditCommands.h"
 #include "TestFiles.h"
 #include "AppFixture.h"
 #include "settings/AppGlobals.h"
@@ -64,7 +65,7 @@ private slots:
 
 private:
     void makeForm(int rows = 6);
-    QStringList clips() const { return gridColumn(*m_form->clipGrid, 1); }
+    QStringList clips() const { return gridColumn(m_form->document().grid(), 1); }
     void setClips(const QStringList &texts);
 
     std::unique_ptr<AppFixture> m_app;
@@ -94,7 +95,7 @@ void TestListCommands::makeForm(int rows)
 void TestListCommands::setClips(const QStringList &texts)
 {
     for (int i = 0; i < texts.size(); ++i)
-        m_form->clipGrid->setCell(1, i + 1, texts[i]);
+        m_form->document().grid().setCell(1, i + 1, texts[i]);
     m_form->document().setListChanged(true);
 }
 
@@ -109,7 +110,7 @@ void TestListCommands::saveNewListAsksForAName()
     QCOMPARE(readAll(target), clipFile({"one", "two"}));
     QCOMPARE(m_app->config.LastUsedClipFile, target);
     QVERIFY(!m_form->document().listChanged());
-    QCOMPARE(m_form->statusPanel->text(), target);
+    QCOMPARE(m_form->statusText(), target);
     QMenu *lists = m_form->menuBar()->findChild<QMenu *>("Lists1");
     QCOMPARE(lists->actions().size(), 1);
     QCOMPARE(lists->actions().first()->text(), QString("Saved.clp"));
@@ -183,7 +184,7 @@ void TestListCommands::openFailuresLeaveTheListAlone()
     MessageBoxSeam::setNextAnswer(QMessageBox::No);  // do not save first
     FileDialogSeam::setNextFileName(bad);
     m_form->features().listFiles->openClipList();
-    QVERIFY2(m_form->statusPanel->text().contains(message), qPrintable(m_form->statusPanel->text()));
+    QVERIFY2(m_form->statusText().contains(message), qPrintable(m_form->statusText()));
     QCOMPARE(clips().mid(0, 2), (QStringList{"mine", "ours"}));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "current.clp");
     QVERIFY(m_form->document().listChanged());
@@ -275,8 +276,8 @@ void TestListCommands::editAsTextAndSave()
     QVERIFY(m_form->isVisible());  // back on top, and still shown
     QVERIFY(m_form->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(m_form->document().editingListText());
-    QVERIFY(m_form->listTextEditor->isVisible() || !m_form->isVisible());
-    QCOMPARE(m_form->listTextEditor->toPlainText(), QString(text).replace("\r\n", "\n"));
+    QVERIFY(m_form->document().textEditor().isVisible() || !m_form->isVisible());
+    QCOMPARE(m_form->document().textEditor().toPlainText(), QString(text).replace("\r\n", "\n"));
     m_form->features().listFiles->saveClipList();  // no dialog while editing as text
     QVERIFY(!m_form->document().editingListText());
     QCOMPARE(readAll(file), text.toUtf8());
@@ -284,7 +285,7 @@ void TestListCommands::editAsTextAndSave()
     FileDialogSeam::setNextFileName(file);
     m_form->features().listFiles->openClipList();
     QCOMPARE(clips().mid(0, 2), (QStringList{QString::fromUtf8("café"), "second"}));
-    QCOMPARE(m_form->clipGrid->gridModel()->record(1)->color, 255);
+    QCOMPARE(m_form->document().grid().gridModel()->record(1)->color, 255);
 }
 
 void TestListCommands::autoSaveAndExitFiles()
@@ -296,7 +297,7 @@ void TestListCommands::autoSaveAndExitFiles()
     for (int n = 2; n <= 9999; ++n)
         writeFile(m_clips + QString("snph%1.Clp").arg(n, 4, 10, QChar('0')), "");
     QCOMPARE(m_form->features().autoSave->newTempClipFileName(), QString());
-    QCOMPARE(m_form->statusPanel->text(), QString("File Not Saved: too many temp clip lists."));
+    QCOMPARE(m_form->statusText(), QString("File Not Saved: too many temp clip lists."));
 }
 
 void TestListCommands::saveOnCloseChoices_data()
@@ -352,12 +353,12 @@ void TestListCommands::commandLineAndLastListAtStart()
 
     QDir().mkpath(m_clips + "locked.clp");  // cannot be read
     m_form->features().listFiles->autoOpenFile(m_clips + "locked.clp");
-    QCOMPARE(m_form->statusPanel->text(),
+    QCOMPARE(m_form->statusText(),
              "Failed to open File: Cannot open file \"" + m_clips + "locked.clp\". It is a folder.");
     QCOMPARE(clips().first(), QString("from argument"));
     QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "arg.clp");
     m_form->features().listFiles->autoOpenFile("/dev/zero");
-    QCOMPARE(m_form->statusPanel->text(),
+    QCOMPARE(m_form->statusText(),
              QString("Failed to open File: Cannot open file \"/dev/zero\". It is not a regular file."));
     QCOMPARE(clips().first(), QString("from argument"));
     m_form->features().listFiles->autoOpenFile(m_clips + "missing.clp");  // silently ignored
@@ -384,7 +385,7 @@ void TestListCommands::fullDiskKeepsTheOldFile()
     m_form->features().listFiles->saveClipList();
     QCOMPARE(readAll(list), clipFile({"old clip"}));
     QVERIFY(m_form->document().listChanged());
-    QVERIFY(m_form->statusPanel->text().contains("list.clp"));
+    QVERIFY(m_form->statusText().contains("list.clp"));
     QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files).size(), 2);  // no partial file left
 
     QFile::remove(mountPoint.path() + "/filler");
@@ -416,9 +417,9 @@ void TestListCommands::hostileFilesOpenWithoutHarm()
     FileDialogSeam::setNextFileName(file);
     m_form->features().listFiles->openClipList();
     QCOMPARE(m_app->config.LastUsedClipFile, file);
-    QCOMPARE(m_form->clipGrid->gridRowCount(), 6);
+    QCOMPARE(m_form->document().grid().gridRowCount(), 6);
     if (firstClipLength >= 0)
-        QCOMPARE(m_form->clipGrid->cell(1, 1).size(), firstClipLength);
+        QCOMPARE(m_form->document().grid().cell(1, 1).size(), firstClipLength);
     QCOMPARE(readAll(file).size(), bytes.size());  // the file itself is never touched by opening
 }
 
@@ -437,7 +438,7 @@ void TestListCommands::editAsTextKeepsEveryCharacter()
 
     FileDialogSeam::setNextFileName(file);
     m_form->features().listFiles->editClipListAsText();
-    QTextCursor cursor(m_form->listTextEditor->document());
+    QTextCursor cursor(m_form->document().textEditor().document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("more\n");  // a clip typed at the end
     m_form->features().listFiles->saveClipList();
@@ -460,7 +461,7 @@ void TestListCommands::savedListStaysUnchangedAfterFocusOut()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     setClips({"b", "a"});
-    m_form->clipGrid->setFocus();
+    m_form->document().grid().setFocus();
     m_form->action("SortClips1")->trigger();  // a change of the grid itself
     m_app->config.LastUsedClipFile = m_clips + "sorted.clp";
     FileDialogSeam::setNextFileName(m_clips + "sorted.clp");
@@ -470,9 +471,9 @@ void TestListCommands::savedListStaysUnchangedAfterFocusOut()
         m_form->action(command)->trigger();
     QCOMPARE(readAll(m_clips + "sorted.clp"), clipFile({"a", "b"}));
     QVERIFY(!m_form->document().listChanged());
-    m_form->listTextEditor->show();
-    m_form->listTextEditor->setFocus();  // the grid loses the focus
-    QTRY_VERIFY(!m_form->clipGrid->hasFocus());
+    m_form->document().textEditor().show();
+    m_form->document().textEditor().setFocus();  // the grid loses the focus
+    QTRY_VERIFY(!m_form->document().grid().hasFocus());
     QVERIFY(!m_form->document().listChanged());
 }
 
@@ -500,7 +501,7 @@ void TestListCommands::longerListComesBackWhole()
     m_form->document().setCurrentRow(1);
     for (const char *text : {"e", "d", "c", "b", "a"}) {
         m_form->features().editing->insertClip();
-        m_form->clipGrid->setCell(1, 1, text);
+        m_form->document().grid().setCell(1, 1, text);
         saved.prepend(text);
     }
     const QString file = m_clips + "long.clp";
@@ -523,8 +524,8 @@ void TestListCommands::longerListComesBackWhole()
     QCOMPARE(clips(), before + saved);
     QCOMPARE(m_form->document().listChanged(), changed);
     QCOMPARE(m_app->config.ClipRows, 6);  // the setting stays; the list is longer until it changes
-    for (int r = 1; r < m_form->clipGrid->gridRowCount(); ++r)
-        QCOMPARE(m_form->clipGrid->gridModel()->record(r)->text, m_form->clipGrid->cell(1, r));
+    for (int r = 1; r < m_form->document().grid().gridRowCount(); ++r)
+        QCOMPARE(m_form->document().grid().gridModel()->record(r)->text, m_form->document().grid().cell(1, r));
 }
 
 void TestListCommands::saveOntoTheTemporaryFileKeepsIt_data()
@@ -573,7 +574,7 @@ void TestListCommands::captureDuringEditAsTextSurvivesExit()
     FileDialogSeam::setNextFileName(text);
     m_form->features().listFiles->editClipListAsText();
     m_form->features().capture->archiveClipboardText("captured");
-    QTextCursor(m_form->listTextEditor->document()).insertText("edited ");
+    QTextCursor(m_form->document().textEditor().document()).insertText("edited ");
     if (how == "save")
         m_form->features().listFiles->saveClipList();
     else if (how == "auto-save")

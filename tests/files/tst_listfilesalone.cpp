@@ -25,6 +25,7 @@ class RecordingWindow final : public ListWindow
 {
 public:
     void showStatus(const QString &text) override { statuses << text; }
+    QString statusText() const override { return statuses.isEmpty() ? QString() : statuses.last(); }
     void reportError(const QString &message) override { errors << message; }
     QWidget *dialogParent() override { return &parent; }
     QAction *action(const QString &) const override { return nullptr; }
@@ -36,8 +37,6 @@ public:
     void setStaysOnTop(bool) override {}
     bool isClosed() const override { return false; }
     bool isEndingWithoutQuestions() const override { return ending; }
-
-    QString status() const { return statuses.isEmpty() ? QString() : statuses.last(); }
 
     QWidget parent;
     QStringList statuses;
@@ -52,7 +51,7 @@ struct ListFiles {
         : document(grid, editor),
           recovery(document, window, [] { return false; }),
           commands(document, window, lists, recovery, [] {}),
-          autoSave(document, window, commands, [] { return false; }, [this] { return window.status(); })
+          autoSave(document, window, commands, [] { return false; })
     {
     }
 
@@ -133,7 +132,7 @@ void TestListFilesAlone::failedSaveAtTheEndOffersSaveAs()
 
     QVERIFY(files.autoSave.saveListOnClose());  // failed
     QVERIFY(files.document.listChanged());
-    const QString reason = files.window.status();
+    const QString reason = files.window.statusText();
     QVERIFY(reason.contains("blocked.clp"));
 
     const QString elsewhere = m_clips + "elsewhere.clp";

@@ -306,12 +306,12 @@ void TestRecoveryJournal::startOffersTheClipsBack()
         QVERIFY(left.append(list, rowsOf({"one", "two", "three", "four", "five"}), &error));
     }
     MainWindow form;
-    QCOMPARE(form.clipGrid->cell(1, 1), QString("saved"));
+    QCOMPARE(form.document().grid().cell(1, 1), QString("saved"));
     MessageBoxSeam::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
     form.features().recovery->startRecoveryJournal();
     QCOMPARE(MessageBoxSeam::lastText(), QString("Snaphold did not close properly. Recover 5 clips?"));
     if (yes) {
-        QCOMPARE(gridColumn(*form.clipGrid, 1), (QStringList{"one", "two", "three", "four", "five"}));
+        QCOMPARE(gridColumn(form.document().grid(), 1), (QStringList{"one", "two", "three", "four", "five"}));
         QVERIFY(form.document().listChanged());
         QCOMPARE(app.config.LastUsedClipFile, list);
         QVERIFY(RecoveryJournal().recover().has_value());  // kept until the list is saved
@@ -320,7 +320,7 @@ void TestRecoveryJournal::startOffersTheClipsBack()
         form.features().recovery->waitForJournal();  // the journal is emptied on its own thread
         QVERIFY(!RecoveryJournal().recover().has_value());
     } else {
-        QCOMPARE(form.clipGrid->cell(1, 1), QString("saved"));
+        QCOMPARE(form.document().grid().cell(1, 1), QString("saved"));
         QVERIFY(!form.document().listChanged());
         form.features().recovery->waitForJournal();
         QVERIFY(!RecoveryJournal().recover().has_value());
@@ -354,7 +354,7 @@ void TestRecoveryJournal::aDamagedJournalIsOfferedUpToTheDamage()
     QCOMPARE(MessageBoxSeam::lastText(),
              QString("Snaphold did not close properly. Recover 2 clips?\n\nThe recovery journal is damaged: the clips "
                      "are the list as it was before the damage, and later changes are lost."));
-    QCOMPARE(gridColumn(*form.clipGrid, 1).mid(0, 2), (QStringList{"one", "two"}));
+    QCOMPARE(gridColumn(form.document().grid(), 1).mid(0, 2), (QStringList{"one", "two"}));
 }
 
 void TestRecoveryJournal::changesReachTheJournalWithinASecond()
@@ -366,7 +366,7 @@ void TestRecoveryJournal::changesReachTheJournalWithinASecond()
     auto form = std::make_unique<MainWindow>();
     form->features().recovery->startRecoveryJournal();
     for (const char *text : {"first", "second", "third"}) {
-        form->clipGrid->setCell(1, 1, text);
+        form->document().grid().setCell(1, 1, text);
         form->document().setListChanged(true);
     }
     QTRY_VERIFY_WITH_TIMEOUT(RecoveryJournal().recover().has_value(), 3000);
@@ -389,7 +389,7 @@ void TestRecoveryJournal::aSaveEmptiesTheJournalAfterItsPendingRecord()
     auto form = std::make_unique<MainWindow>();
     form->features().recovery->startRecoveryJournal();
     for (const char *text : {"one", "two", "three"}) {
-        form->clipGrid->setCell(1, 1, text);
+        form->document().grid().setCell(1, 1, text);
         form->document().setListChanged(true);
         form->features().recovery->flushJournal();
     }
@@ -398,7 +398,7 @@ void TestRecoveryJournal::aSaveEmptiesTheJournalAfterItsPendingRecord()
     QCOMPARE(readAll(app.config.LastUsedClipFile), clipFile({"three"}));
     QVERIFY(!RecoveryJournal().recover().has_value());
     // A change after the save is journaled after the clear.
-    form->clipGrid->setCell(1, 1, "four");
+    form->document().grid().setCell(1, 1, "four");
     form->document().setListChanged(true);
     form->features().recovery->flushJournal();
     form->features().recovery->waitForJournal();
@@ -419,7 +419,7 @@ void TestRecoveryJournal::aFailedSaveAtTheEndKeepsTheJournal()
     auto form = std::make_unique<MainWindow>();
     form->features().recovery->startRecoveryJournal();
     form->show();
-    form->clipGrid->setCell(1, 1, "kept");
+    form->document().grid().setCell(1, 1, "kept");
     form->document().setListChanged(true);
     QSignalSpy closed(form.get(), &MainWindow::closed);
 
@@ -462,7 +462,7 @@ void TestRecoveryJournal::saveAsAfterAFailedSaveAtTheEnd()
     auto form = std::make_unique<MainWindow>();
     form->features().recovery->startRecoveryJournal();
     form->show();
-    form->clipGrid->setCell(1, 1, "saved elsewhere");
+    form->document().grid().setCell(1, 1, "saved elsewhere");
     form->document().setListChanged(true);
     const QString other = app.config.ClipFolderLocation + "other.clp";
     MessageBoxSeam::setNextAnswer(QMessageBox::Save);

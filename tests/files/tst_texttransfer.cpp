@@ -36,7 +36,7 @@ private slots:
 
 private:
     void makeForm(int rows = 6);
-    QStringList clips() const { return gridColumn(*m_form->clipGrid, 1); }
+    QStringList clips() const { return gridColumn(m_form->document().grid(), 1); }
 
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<MainWindow> m_form;
@@ -160,17 +160,17 @@ void TestTextTransfer::importAsList()
     writeFile(file, "abc\r\n\r\ndef\r\n");
     m_app->config.LastUsedClipFile = m_app->config.ClipFolderLocation + "before.clp";
     makeForm();
-    m_form->clipGrid->setCell(0, 5, "old title");
-    m_form->clipGrid->setCell(1, 5, "old clip");
+    m_form->document().grid().setCell(0, 5, "old title");
+    m_form->document().grid().setCell(1, 5, "old clip");
     m_form->document().setListChanged(true);
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     FileDialogSeam::setNextFileName(file);
     m_form->action("ImportTextFile1")->trigger();
     QCOMPARE(clips(), (QStringList{"abc", "", "def", "", ""}));
-    QCOMPARE(gridColumn(*m_form->clipGrid, 0), (QStringList{"", "", "", "", ""}));
-    QCOMPARE(m_form->clipGrid->gridModel()->record(3)->text, QString("def"));
+    QCOMPARE(gridColumn(m_form->document().grid(), 0), (QStringList{"", "", "", "", ""}));
+    QCOMPARE(m_form->document().grid().gridModel()->record(3)->text, QString("def"));
     QVERIFY(!m_form->document().listChanged());
-    QVERIFY(!m_form->clipGrid->modified());
+    QVERIFY(!m_form->document().grid().modified());
     QCOMPARE(m_app->config.LastUsedClipFile, m_app->config.ClipFolderLocation + "before.clp");
 
     // More lines than rows: every row filled, the rest left in the file, and said.
@@ -181,7 +181,7 @@ void TestTextTransfer::importAsList()
     FileDialogSeam::setNextFileName(file);
     m_form->features().textFiles->importTextFile();
     QCOMPARE(clips(), (QStringList{"1", "2", "3", "4", "5"}));
-    QVERIFY(m_form->statusPanel->text().contains("the rest of the file was not imported"));
+    QVERIFY(m_form->statusText().contains("the rest of the file was not imported"));
 }
 
 void TestTextTransfer::importCancelledOrRefusedKeepsTheList_data()
@@ -209,7 +209,7 @@ void TestTextTransfer::importCancelledOrRefusedKeepsTheList()
         QVERIFY(f.resize(MaxTextFileSize + 10));  // sparse, and all one line
     }
     makeForm();
-    m_form->clipGrid->setCell(1, 1, "mine");
+    m_form->document().grid().setCell(1, 1, "mine");
     m_form->document().setListChanged(true);
     m_form->showStatus(QString());
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
@@ -217,15 +217,15 @@ void TestTextTransfer::importCancelledOrRefusedKeepsTheList()
     m_form->features().textFiles->importTextFile();
     QCOMPARE(clips().first(), QString("mine"));
     QVERIFY(m_form->document().listChanged());
-    QVERIFY2(m_form->statusPanel->text().contains(status), qPrintable(m_form->statusPanel->text()));
+    QVERIFY2(m_form->statusText().contains(status), qPrintable(m_form->statusText()));
 
     if (kind == "huge") {
         // Loading it into a clip is refused too, and the clip keeps its text.
-        m_form->clipGrid->selectRow(0);
+        m_form->document().grid().selectRow(0);
         FileDialogSeam::setNextFileName(file);
         m_form->features().textFiles->loadTextFileIntoClip();
         QCOMPARE(clips().first(), QString("mine"));
-        QVERIFY(m_form->statusPanel->text().contains("The file is too large"));
+        QVERIFY(m_form->statusText().contains("The file is too large"));
     }
 }
 
@@ -234,31 +234,31 @@ void TestTextTransfer::loadIntoClip()
     const QString file = m_dir + "abc.txt";
     writeFile(file, "abc");
     makeForm();
-    m_form->clipGrid->clearSelection();
+    m_form->document().grid().clearSelection();
     FileDialogSeam::setNextFileName(file);  // must not be asked
     m_form->action("ImportTextFileIntoCell1")->trigger();
-    QCOMPARE(m_form->statusPanel->text(), QString("You must select a cell first."));
+    QCOMPARE(m_form->statusText(), QString("You must select a cell first."));
     QCOMPARE(clips().first(), QString());
     FileDialogSeam::reset();
 
-    m_form->clipGrid->setCell(0, 2, "title stays");
-    m_form->clipGrid->gridModel()->setClipColor(2, 255);
+    m_form->document().grid().setCell(0, 2, "title stays");
+    m_form->document().grid().gridModel()->setClipColor(2, 255);
     m_form->document().setListChanged(false);
-    m_form->clipGrid->selectRow(1);  // view row 1 is clip row 2
+    m_form->document().grid().selectRow(1);  // view row 1 is clip row 2
     FileDialogSeam::setNextFileName(file);
     m_form->action("LoadTextFileIntoClip1")->trigger();
     QCOMPARE(m_form->document().currentRow(), 2);
-    QCOMPARE(m_form->clipGrid->cell(1, 2), QString("abc\r\n"));
-    QCOMPARE(m_form->clipGrid->gridModel()->record(2)->text, QString("abc\r\n"));
-    QCOMPARE(m_form->clipGrid->cell(0, 2), QString("title stays"));
-    QCOMPARE(m_form->clipGrid->gridModel()->record(2)->color, 255);
+    QCOMPARE(m_form->document().grid().cell(1, 2), QString("abc\r\n"));
+    QCOMPARE(m_form->document().grid().gridModel()->record(2)->text, QString("abc\r\n"));
+    QCOMPARE(m_form->document().grid().cell(0, 2), QString("title stays"));
+    QCOMPARE(m_form->document().grid().gridModel()->record(2)->color, 255);
 }
 
 void TestTextTransfer::exportClip()
 {
     m_app->config.LastUsedClipFile = m_app->config.ClipFolderLocation + "Work.clp";
     makeForm();
-    m_form->clipGrid->setCell(1, 1, "abc");
+    m_form->document().grid().setCell(1, 1, "abc");
     m_form->document().setCurrentRow(1);
     QDir().mkpath(m_dir + "out");
     const QString file = m_dir + "out/abc.txt";
@@ -270,13 +270,13 @@ void TestTextTransfer::exportClip()
     // Replacing an export is atomic: a failed write keeps the old file whole.
     writeFile(m_dir + "old.txt", "old");
     QVERIFY(QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::ExeOwner));
-    m_form->clipGrid->setCell(1, 1, "new");
+    m_form->document().grid().setCell(1, 1, "new");
     FileDialogSeam::setNextFileName(m_dir + "old.txt");
     m_form->features().textFiles->exportClipToFile();
     QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (::geteuid() != 0) {
         QCOMPARE(readAll(m_dir + "old.txt"), QByteArray("old"));
-        QVERIFY(m_form->statusPanel->text().contains("old.txt"));
+        QVERIFY(m_form->statusText().contains("old.txt"));
     }
     QCOMPARE(m_app->config.LastExportFolder, m_dir);
 

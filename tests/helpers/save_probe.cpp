@@ -83,32 +83,32 @@ int listRun(Config &config, bool journaled)
     if (journaled)
         QFile::remove(RecoveryJournal::DefaultPath());  // no run to recover from
     MainWindow form;
-    if (form.clipGrid->cell(1, 1) != oldClip)
+    if (form.document().grid().cell(1, 1) != oldClip)
         return fail(3, QStringLiteral("the old list could not be read"));
     if (journaled)
         form.features().recovery->startRecoveryJournal();
-    form.clipGrid->setCell(1, 1, newClip);
+    form.document().grid().setCell(1, 1, newClip);
     form.document().setListChanged(true);
     if (journaled) {
         // What the journal's tick does a second after the change.
         form.features().recovery->flushJournal();
         form.features().recovery->waitForJournal();
         QApplication::processEvents();  // a failure is told on the window's thread
-        if (form.statusPanel->text().startsWith(QStringLiteral("Cannot")))
-            return fail(1, form.statusPanel->text());
+        if (form.statusText().startsWith(QStringLiteral("Cannot")))
+            return fail(1, form.statusText());
         QTextStream(stdout) << "journaled" << Qt::endl;
     }
     form.features().listFiles->saveClipList();
     const bool failed = form.document().listChanged();
     const QByteArray bytes = readBack(config.LastUsedClipFile);
-    if (failed && !form.statusPanel->text().startsWith(QStringLiteral("Cannot write")))
-        return fail(10, QStringLiteral("a failed save did not say why: ") + form.statusPanel->text());
+    if (failed && !form.statusText().startsWith(QStringLiteral("Cannot write")))
+        return fail(10, QStringLiteral("a failed save did not say why: ") + form.statusText());
     if (!failed && !holdsWhole(bytes, newClip))
         return fail(11, QStringLiteral("a save reported as done left no new file"));
     if (failed && !holdsWhole(bytes, oldClip) && !holdsWhole(bytes, newClip))
         return fail(12, QStringLiteral("a failed save left a damaged file"));
     form.endSession();  // saves the changed list again, and the settings
-    return failed || form.statusPanel->text().startsWith(QStringLiteral("Cannot")) ? 1 : 0;
+    return failed || form.statusText().startsWith(QStringLiteral("Cannot")) ? 1 : 0;
 }
 
 // The change is made and the process exits at once: the journal's batching
@@ -118,10 +118,10 @@ int exitRun(Config &config)
     config.LastUsedClipFile = config.ClipFolderLocation + QStringLiteral("list.clp");
     QFile::remove(RecoveryJournal::DefaultPath());
     MainWindow form;
-    if (form.clipGrid->cell(1, 1) != oldClip)
+    if (form.document().grid().cell(1, 1) != oldClip)
         return fail(3, QStringLiteral("the old list could not be read"));
     form.features().recovery->startRecoveryJournal();
-    form.clipGrid->setCell(1, 1, newClip);
+    form.document().grid().setCell(1, 1, newClip);
     std::exit(1);
 }
 

@@ -360,7 +360,7 @@ void TestConfigDialog::everyOptionSurvivesARestart()
     QCOMPARE(after.CopySound, QString("bell"));
     // The window took the options at once.
     QVERIFY(m_form->findChild<QToolBar *>("ToolBar1")->isHidden());
-    QCOMPARE(m_form->clipGrid->gridRowCount(), 40);
+    QCOMPARE(m_form->document().grid().gridRowCount(), 40);
     QVERIFY(m_form->action("StayOnTop1")->isChecked());
 }
 
@@ -440,7 +440,7 @@ void TestConfigDialog::cancelChangesNothing()
     });
     QVERIFY(!m_app->config.AlwaysOnTop);
     QCOMPARE(m_app->config.ClipRows, 25);
-    QCOMPARE(m_form->clipGrid->gridRowCount(), 25);
+    QCOMPARE(m_form->document().grid().gridRowCount(), 25);
     QVERIFY(!QFile::exists(m_app->config.UserIniFile));
     QVERIFY(m_form->statusBar()->isHidden());
 
@@ -459,7 +459,7 @@ void TestConfigDialog::cancelChangesNothing()
 
 void TestConfigDialog::rowsShrinkAndGrow()
 {
-    ClipGridModel &grid = *m_form->clipGrid->gridModel();
+    ClipGridModel &grid = *m_form->document().grid().gridModel();
     auto setRows = [&](const QString &rows) {
         runOptions([&](TfrmConfig &dialog) {
             type(dialog.findChild<QLineEdit *>("edtRows"), rows);

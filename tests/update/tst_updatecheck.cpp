@@ -398,7 +398,7 @@ void TestUpdateCheck::installerVerifiedAndKept()
     QCOMPARE(m_openedFolders, QStringList{downloads()});
     QVERIFY(partialFiles().isEmpty());
     // Nothing was started and the program stays.
-    QVERIFY(!m_form->canClose);
+    QVERIFY(!m_form->isClosed());
 }
 
 void TestUpdateCheck::installerRefused_data()
