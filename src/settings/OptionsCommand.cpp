@@ -4,7 +4,7 @@
 #include "settings/AppGlobals.h"
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipListDocument.h"
-#include "dialogs/ConfigDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "settings/Config.h"
 
 OptionsCommand::OptionsCommand(ClipListDocument &document, ListWindow &window, std::function<void()> refreshLists,
@@ -17,7 +17,7 @@ OptionsCommand::OptionsCommand(ClipListDocument &document, ListWindow &window, s
 void OptionsCommand::showOptions()
 {
     {
-        TfrmConfig dialog(m_window, m_refreshLists, m_applyOptions);
+        OptionsDialog dialog(m_window, m_refreshLists, m_applyOptions);
         dialog.exec();
     }
     // The window re-applies its options however the dialog closed (after

@@ -14,7 +14,7 @@
 #include "dialogs/FindReplaceDialog.h"
 #include "files/ClipListFormat.h"
 #include "files/RecoveryJournal.h"
-#include "dialogs/ConfigDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "shell/ColorDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
@@ -389,7 +389,7 @@ void TestEditsKept::optionsNeverDropAClip()
     m_form = std::make_unique<MainWindow>();
     QCOMPARE(m_form->document().grid().gridRowCount(), 31);
     QTimer::singleShot(0, this, [ok, chosenRows] {
-        auto *dialog = qobject_cast<TfrmConfig *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<OptionsDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         dialog->findChild<QLineEdit *>("edtRows")->setText(QString::number(chosenRows));
         dialog->findChild<QPushButton *>(ok ? "bitbtnOK" : "bitbtnCancel")->click();
@@ -414,7 +414,7 @@ void TestEditsKept::openListFollowsAMovedClipFolder()
     const QString newFolder = m_app->home.path() + "/Moved/";
     QDir().mkpath(newFolder);
     QTimer::singleShot(0, this, [newFolder] {
-        auto *dialog = qobject_cast<TfrmConfig *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<OptionsDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         dialog->findChild<QLineEdit *>("edtClipFolderLocation")->setText(newFolder);
         MessageBoxSeam::setNextAnswer(QMessageBox::Yes);  // move the lists along

@@ -18,7 +18,7 @@
 #include "i18n/Localizer.h"
 #include "i18n/ToolkitTranslation.h"
 #include "dialogs/FindReplaceDialog.h"
-#include "dialogs/ConfigDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "settings/IniFile.h"
 #include "shell/MessageBoxes.h"
 #include "TestMain.h"
@@ -267,7 +267,7 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
     whileModal(seen, "about", &form, [&] { form.features().help->showAbout(); });
     whileModal(seen, "options", &form, [&] { form.features().options->showOptions(); });
     {
-        TfrmConfig options(form, [] {}, [] {});  // only its font dialog is opened
+        OptionsDialog options(form, [] {}, [] {});  // only its font dialog is opened
         whileModal(seen, "font", &form, [&] { options.btnFontClick(); });
     }
     whileModal(seen, "open", &form, [&] { form.features().listFiles->openClipList(); });

@@ -9,7 +9,7 @@
 #include "cliplist/ClipGrid.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/FindReplaceDialog.h"
-#include "dialogs/ConfigDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
 #include "TestMain.h"
@@ -219,7 +219,7 @@ void TestFirstMinutes::dialogsOpenOverTheWindow()
     QVERIFY(replace);
     QVERIFY(!replace->isVisible());
     // The options dialog is centred on the screen, whatever the window.
-    QVERIFY(whenShown<TfrmConfig>([&] { m_form->action("Options1")->trigger(); }, [&](TfrmConfig &dialog) {
+    QVERIFY(whenShown<OptionsDialog>([&] { m_form->action("Options1")->trigger(); }, [&](OptionsDialog &dialog) {
         const QRect placed = dialog.frameGeometry();
         QVERIFY(screen.contains(placed));
         QVERIFY2(offCentre(placed, screen) <= 30, qPrintable(QString::number(offCentre(placed, screen))));

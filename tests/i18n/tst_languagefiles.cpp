@@ -7,7 +7,7 @@
 #include "dialogs/TipOfTheDayDialog.h"
 #include "dialogs/TipOfTheDayForm.h"
 #include "i18n/Localizer.h"
-#include "dialogs/ConfigDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "settings/IniFile.h"
 #include "TestMain.h"
 
@@ -231,7 +231,7 @@ void TestLanguageFiles::everyFormTextIsTranslated()
 {
     m_app->config.Language = "English";
     MainWindow mainForm;
-    TfrmConfig options(mainForm, [] {}, [] {});  // only its texts are read
+    OptionsDialog options(mainForm, [] {}, [] {});  // only its texts are read
     AboutBox about(&mainForm);
     TfrmSplash splash;
     TipOfTheDayForm tips(&mainForm);

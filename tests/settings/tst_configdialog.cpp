@@ -9,7 +9,7 @@
 #include "dialogs/HelpWindow.h"
 #include "shell/RadioGroup.h"
 #include "i18n/Localizer.h"
-#include "dialogs/ConfigDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "settings/IniFile.h"
 #include "shell/FileAssociation.h"
 #include "shell/MessageBoxes.h"
@@ -66,13 +66,13 @@ private slots:
     void dialogInGerman();
 
 private:
-    using Act = std::function<void(TfrmConfig &)>;
+    using Act = std::function<void(OptionsDialog &)>;
     // Opens Options from the menu and runs act on the shown dialog; a
     // dialog that act leaves open is cancelled.
     void runOptions(const Act &act);
     static void type(QLineEdit *edit, const QString &text);
-    static void press(TfrmConfig &dialog, const char *button);
-    static void tick(TfrmConfig &dialog, const char *box, bool on);
+    static void press(OptionsDialog &dialog, const char *button);
+    static void tick(OptionsDialog &dialog, const char *box, bool on);
     // Makes the last message box text a marker, so that a test can tell
     // whether the dialog showed a box.
     static void markMessages();
@@ -116,7 +116,7 @@ void TestConfigDialog::runOptions(const Act &act)
 {
     bool ran = false;
     QTimer::singleShot(0, m_form.get(), [&] {
-        auto *dialog = m_form->findChild<TfrmConfig *>();
+        auto *dialog = m_form->findChild<OptionsDialog *>();
         if (!dialog || !dialog->isVisible())
             return;
         ran = true;
@@ -126,7 +126,7 @@ void TestConfigDialog::runOptions(const Act &act)
     });
     m_form->features().options->showOptions();
     QVERIFY(ran);
-    QVERIFY(!m_form->findChild<TfrmConfig *>());  // released after use
+    QVERIFY(!m_form->findChild<OptionsDialog *>());  // released after use
 }
 
 void TestConfigDialog::type(QLineEdit *edit, const QString &text)
@@ -138,12 +138,12 @@ void TestConfigDialog::type(QLineEdit *edit, const QString &text)
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-void TestConfigDialog::press(TfrmConfig &dialog, const char *button)
+void TestConfigDialog::press(OptionsDialog &dialog, const char *button)
 {
     QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
 }
 
-void TestConfigDialog::tick(TfrmConfig &dialog, const char *box, bool on)
+void TestConfigDialog::tick(OptionsDialog &dialog, const char *box, bool on)
 {
     auto *check = dialog.findChild<QCheckBox *>(box);
     QVERIFY2(check, box);
@@ -188,7 +188,7 @@ void TestConfigDialog::refusedInputKeepsTheDialogOpen()
     QFETCH(int, key2);
     QFETCH(QString, message);
 
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         tick(dialog, "chkAlwaysOnTop", true);
         type(dialog.findChild<QLineEdit *>("edtRows"), rows);
         if (!folder.isEmpty())
@@ -233,7 +233,7 @@ void TestConfigDialog::hotkeyCharacters()
     QFETCH(QString, storedRestore);
     QFETCH(QString, storedSeries);
 
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         type(dialog.findChild<QLineEdit *>("edtRestoreHotKey"), restore);
         type(dialog.findChild<QLineEdit *>("edtSeriesPasteHotKey"), series);
         dialog.findChild<QComboBox *>("cboRowPasteKey1")->setCurrentIndex(key1);
@@ -255,7 +255,7 @@ void TestConfigDialog::hotkeyCharacters()
 void TestConfigDialog::pasteMenuKeyAndBackupOptions()
 {
     // A key that is not modifiers and a letter or digit is refused.
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         QCOMPARE(dialog.findChild<QLineEdit *>("edtPasteMenuHotKey")->text(), QString("Ctrl+Alt+V"));
         type(dialog.findChild<QLineEdit *>("edtPasteMenuHotKey"), "Ctrl+F1");
         MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
@@ -268,7 +268,7 @@ void TestConfigDialog::pasteMenuKeyAndBackupOptions()
     QVERIFY(!QFile::exists(m_app->config.UserIniFile));
     // Stored as written the usual way; unchanged backup settings stay out of
     // the file, changed ones go in.
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         type(dialog.findChild<QLineEdit *>("edtPasteMenuHotKey"), "shift + ctrl + y");
         tick(dialog, "chkAutoBackup", true);
         dialog.findChild<QSpinBox *>("speAutoBackupWeeks")->setValue(9);
@@ -288,7 +288,7 @@ void TestConfigDialog::pasteMenuKeyAndBackupOptions()
     // In German the key is shown and typed as the menus write keys, and
     // stored as before.
     UseToolkitTranslation("de");
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         QCOMPARE(dialog.findChild<QLineEdit *>("edtPasteMenuHotKey")->text(), QString("Strg+Umschalt+Y"));
         type(dialog.findChild<QLineEdit *>("edtPasteMenuHotKey"), "Strg+Alt+P");
         MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
@@ -314,7 +314,7 @@ void TestConfigDialog::everyOptionSurvivesARestart()
     const QString defaultFile = m_app->home.path() + "/lists/start here.clp";
     writeFile(defaultFile, "x\n");
 
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         for (const char *box : boxes) {
             auto *check = dialog.findChild<QCheckBox *>(box);
             tick(dialog, box, !check->isChecked());
@@ -369,7 +369,7 @@ void TestConfigDialog::onlyTheFontChanged()
     const QString family = QFontDatabase::families().contains("DejaVu Serif") ? "DejaVu Serif"
                                                                              : QFontDatabase::families().value(0);
     QVERIFY(!family.isEmpty());
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         QTimer::singleShot(0, &dialog, [&] {
             QFontDialog *fonts = dialog.FontDialog1;
             QVERIFY(fonts->isVisible());
@@ -392,7 +392,7 @@ void TestConfigDialog::onlyTheFontChanged()
     QCOMPARE(m_app->config.Font.Style, int(ConfigFont::fsBold));
     QVERIFY(iniText().contains("FontName=" + family + "\n"));
     QCOMPARE(m_form->font().family(), family);
-    TfrmConfig later(*m_form, [] {}, [] {});  // only shown, never stored
+    OptionsDialog later(*m_form, [] {}, [] {});  // only shown, never stored
     QCOMPARE(later.font().family(), family);
 }
 
@@ -407,7 +407,7 @@ void TestConfigDialog::missingStoredFontFallsBackUntilOneIsPicked()
     // Drawn and shown in the desktop's font, in the stored size.
     QCOMPARE(m_form->font().family(), desktop);
     QCOMPARE(m_form->font().pointSize(), 13);
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         QCOMPARE(dialog.findChild<QLineEdit *>("edtFont")->text(), desktop);
         press(dialog, "bitbtnOK");
     });
@@ -416,7 +416,7 @@ void TestConfigDialog::missingStoredFontFallsBackUntilOneIsPicked()
     QVERIFY(iniText().contains("FontName=" + missing + "\n"));
 
     // Picked, even unchanged: the font in use is stored.
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         QTimer::singleShot(0, &dialog, [&] { dialog.FontDialog1->accept(); });
         press(dialog, "btnFont");
         press(dialog, "bitbtnOK");
@@ -432,7 +432,7 @@ void TestConfigDialog::cancelChangesNothing()
     // A change the window has not applied yet: any close of the dialog
     // makes the window apply the settings.
     m_app->config.ShowStatusbar = false;
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         tick(dialog, "chkAlwaysOnTop", true);
         type(dialog.findChild<QLineEdit *>("edtRows"), "5");
         QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -447,7 +447,7 @@ void TestConfigDialog::cancelChangesNothing()
     // Help opens the options page of the help (here, where the tests have no
     // help file beside them, it says so) and closes like Cancel.
     MessageBoxSeam::setNextAnswer(QMessageBox::Ok);
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         tick(dialog, "chkAlwaysOnTop", true);
         press(dialog, "btnHelp");
     });
@@ -461,7 +461,7 @@ void TestConfigDialog::rowsShrinkAndGrow()
 {
     ClipGridModel &grid = *m_form->document().grid().gridModel();
     auto setRows = [&](const QString &rows) {
-        runOptions([&](TfrmConfig &dialog) {
+        runOptions([&](OptionsDialog &dialog) {
             type(dialog.findChild<QLineEdit *>("edtRows"), rows);
             press(dialog, "bitbtnOK");
         });
@@ -505,7 +505,7 @@ void TestConfigDialog::newClipFolder()
     writeFile(oldFolder + "kept.clp", "old\n");
     writeFile(newFolder + "/there.clp", "new\n");
 
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         auto *edit = dialog.findChild<QLineEdit *>("edtClipFolderLocation");
         type(edit, newFolder);
         MessageBoxSeam::setNextAnswer(move ? QMessageBox::Yes : QMessageBox::No);
@@ -528,7 +528,7 @@ void TestConfigDialog::soundOutsideTheList()
 {
     m_app->config.CopySound = "no-such-event";
     m_app->config.BeepOnCopy = true;
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         auto *sound = dialog.findChild<QComboBox *>("cboCopySound");
         QVERIFY(sound->findText("bell") >= 0);  // the desktop's sound theme
         QCOMPARE(sound->currentText(), QString());
@@ -544,7 +544,7 @@ void TestConfigDialog::soundOutsideTheList()
 
 void TestConfigDialog::startOnBootEntry()
 {
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         tick(dialog, "chkStartOnBoot", true);
         press(dialog, "bitbtnOK");
     });
@@ -554,13 +554,13 @@ void TestConfigDialog::startOnBootEntry()
     QVERIFY(iniText().contains("StartUp=1\n"));
 
     // Every OK with the box unticked removes the entry, also one made elsewhere.
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         tick(dialog, "chkStartOnBoot", false);
         press(dialog, "bitbtnOK");
     });
     QVERIFY(!QFile::exists(autostartEntry()));
     writeFile(autostartEntry(), "[Desktop Entry]\n");
-    runOptions([&](TfrmConfig &dialog) { press(dialog, "bitbtnOK"); });
+    runOptions([&](OptionsDialog &dialog) { press(dialog, "bitbtnOK"); });
     QVERIFY(!QFile::exists(autostartEntry()));
 }
 
@@ -576,7 +576,7 @@ void TestConfigDialog::associationLeavesForeignClaims()
               "</mime-info>\n");
     auto globs = [] { return QString::fromUtf8(readAll(dataHome() + "/mime/globs2")); };
 
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         tick(dialog, "chkAssociateCLPFiles", true);
         press(dialog, "bitbtnOK");
     });
@@ -597,7 +597,7 @@ void TestConfigDialog::associationLeavesForeignClaims()
     // keeps that choice and the other program's type.
     mimeApps.writeString("Default Applications", ours.mimeType, "other.desktop");
     QVERIFY(mimeApps.save());
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         tick(dialog, "chkAssociateCLPFiles", false);
         press(dialog, "bitbtnOK");
     });
@@ -614,11 +614,11 @@ void TestConfigDialog::associationLeavesForeignClaims()
     QVERIFY(iniText().contains("Associate=0\n"));
 
     // On and off again with our own default: the default goes with it.
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         tick(dialog, "chkAssociateCLPFiles", true);
         press(dialog, "bitbtnOK");
     });
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         tick(dialog, "chkAssociateCLPFiles", false);
         press(dialog, "bitbtnOK");
     });
@@ -629,7 +629,7 @@ void TestConfigDialog::associationLeavesForeignClaims()
 
 void TestConfigDialog::onlyOptionsButtonByEnter()
 {
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         auto *list = dialog.findChild<QListWidget *>("clbVisibleToolBarButtons");
         QCOMPARE(list->count(), 10);
         // 1006: every button but "Export Clip" and "Set/Unset Append Mode".
@@ -653,7 +653,7 @@ void TestConfigDialog::dialogInGerman()
     QVERIFY(QFile::copy(QStringLiteral(SNAPHOLD_SOURCE_DIR "/resources/Languages/Deutsch.lng"),
                         AppFolder + "Languages/Deutsch.lng"));
     m_app->config.Language = "Deutsch";
-    runOptions([&](TfrmConfig &dialog) {
+    runOptions([&](OptionsDialog &dialog) {
         QCOMPARE(dialog.windowTitle(), QString("Snaphold Einstellungen"));
         QCOMPARE(dialog.findChild<RadioGroup *>("rgPowerPaste")->items(), QStringList({"Hoch", "Runter"}));
         QCOMPARE(dialog.findChild<QListWidget *>("clbVisibleToolBarButtons")->item(2)->text(),

@@ -1,4 +1,4 @@
-#include "dialogs/ConfigDialog.h"
+#include "dialogs/OptionsDialog.h"
 
 #include "settings/AppGlobals.h"
 #include "cliplist/ClipList.h"
@@ -149,7 +149,7 @@ QGroupBox *group(QWidget *parent, const char *name, const char *caption)
 
 } // namespace
 
-TfrmConfig::TfrmConfig(ListWindow &window, std::function<void()> refreshLists, std::function<void()> applyOptions)
+OptionsDialog::OptionsDialog(ListWindow &window, std::function<void()> refreshLists, std::function<void()> applyOptions)
     : QDialog(window.dialogParent()), m_window(window), m_refreshLists(std::move(refreshLists)),
       m_applyOptions(std::move(applyOptions))
 {
@@ -161,9 +161,9 @@ TfrmConfig::TfrmConfig(ListWindow &window, std::function<void()> refreshLists, s
     CentreOnScreen(this, window.dialogParent());
 }
 
-TfrmConfig::~TfrmConfig() = default;
+OptionsDialog::~OptionsDialog() = default;
 
-void TfrmConfig::createControls()
+void OptionsDialog::createControls()
 {
     auto addChecks = [this](QGroupBox *box, QVBoxLayout *layout, const auto &options) {
         for (const CheckOption &o : options)
@@ -205,8 +205,8 @@ void TfrmConfig::createControls()
     cboCopySound->setEditable(true);
     cboCopySound->setInsertPolicy(QComboBox::NoInsert);
     copyLayout->insertWidget(2, cboCopySound);
-    connect(check("chkBeepOnCopy"), &QCheckBox::toggled, this, &TfrmConfig::chkBeepOnCopyClick);
-    connect(cboCopySound, &QComboBox::activated, this, &TfrmConfig::cboCopySoundSelect);
+    connect(check("chkBeepOnCopy"), &QCheckBox::toggled, this, &OptionsDialog::chkBeepOnCopyClick);
+    connect(cboCopySound, &QComboBox::activated, this, &OptionsDialog::cboCopySoundSelect);
 
     auto *hotKeys = group(this, "gbHotKeys", "Hot Keys");
     auto *hotKeyLayout = new QGridLayout(hotKeys);
@@ -275,7 +275,7 @@ void TfrmConfig::createControls()
     auto *btnFont = named(new QPushButton(QStringLiteral("A"), fonts), "btnFont", "Change Font");
     btnFont->setAutoDefault(false);
     btnFont->setFixedWidth(btnFont->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-    connect(btnFont, &QPushButton::clicked, this, &TfrmConfig::btnFontClick);
+    connect(btnFont, &QPushButton::clicked, this, &OptionsDialog::btnFontClick);
     fontLayout->addWidget(edtFont);
     fontLayout->addWidget(btnFont);
 
@@ -285,7 +285,7 @@ void TfrmConfig::createControls()
     auto *btnBrowse = named(new QPushButton(QStringLiteral("..."), defaultFile), "btnBrowse", "Select clip list file");
     btnBrowse->setAutoDefault(false);
     btnBrowse->setFixedWidth(btnBrowse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-    connect(btnBrowse, &QPushButton::clicked, this, &TfrmConfig::btnBrowseClick);
+    connect(btnBrowse, &QPushButton::clicked, this, &OptionsDialog::btnBrowseClick);
     defaultFileLayout->addWidget(cedtDefaultFile);
     defaultFileLayout->addWidget(btnBrowse);
 
@@ -326,9 +326,9 @@ void TfrmConfig::createControls()
     bitbtnOK->setDefault(true);  // Enter is OK; Escape rejects the dialog, as Cancel does
     bitbtnCancel->setAutoDefault(false);
     btnHelp->setAutoDefault(false);
-    connect(bitbtnOK, &QPushButton::clicked, this, &TfrmConfig::bitbtnOKClick);
-    connect(bitbtnCancel, &QPushButton::clicked, this, &TfrmConfig::bitbtnCancelClick);
-    connect(btnHelp, &QPushButton::clicked, this, &TfrmConfig::btnHelpClick);
+    connect(bitbtnOK, &QPushButton::clicked, this, &OptionsDialog::bitbtnOKClick);
+    connect(bitbtnCancel, &QPushButton::clicked, this, &OptionsDialog::bitbtnCancelClick);
+    connect(btnHelp, &QPushButton::clicked, this, &OptionsDialog::btnHelpClick);
 
     auto *grid = new QGridLayout(this);
     auto *left = new QVBoxLayout;
@@ -368,27 +368,27 @@ void TfrmConfig::createControls()
     }
 }
 
-QCheckBox *TfrmConfig::check(const char *name) const
+QCheckBox *OptionsDialog::check(const char *name) const
 {
     return findChild<QCheckBox *>(QString::fromLatin1(name));
 }
 
-bool TfrmConfig::checked(const char *name) const
+bool OptionsDialog::checked(const char *name) const
 {
     return check(name)->isChecked();
 }
 
-void TfrmConfig::setChecked(const char *name, bool on)
+void OptionsDialog::setChecked(const char *name, bool on)
 {
     check(name)->setChecked(on);
 }
 
-void TfrmConfig::warn(const QString &text)
+void OptionsDialog::warn(const QString &text)
 {
     AppMessageBox(text, QMessageBox::Warning, QMessageBox::Ok, this);
 }
 
-void TfrmConfig::createWindow()
+void OptionsDialog::createWindow()
 {
     const Config &config = *AppConfig;
     const QString languageFile = LanguageFilePath(AppFolder, config.Language);
@@ -404,20 +404,20 @@ void TfrmConfig::createWindow()
     setFont(config.Font.drawable());
 }
 
-void TfrmConfig::showEvent(QShowEvent *event)
+void OptionsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     windowShown();
 }
 
-void TfrmConfig::windowShown()
+void OptionsDialog::windowShown()
 {
     activateWindow();
     raise();
     refreshOptions();
 }
 
-void TfrmConfig::refreshOptions()
+void OptionsDialog::refreshOptions()
 {
     const Config &config = *AppConfig;
     forEachCheck([&](const CheckOption &o) { setChecked(o.name, config.*o.field); });
@@ -454,7 +454,7 @@ void TfrmConfig::refreshOptions()
     }
 }
 
-void TfrmConfig::bitbtnOKClick()
+void OptionsDialog::bitbtnOKClick()
 {
     Config &config = *AppConfig;
 
@@ -548,12 +548,12 @@ void TfrmConfig::bitbtnOKClick()
     accept();
 }
 
-void TfrmConfig::bitbtnCancelClick()
+void OptionsDialog::bitbtnCancelClick()
 {
     reject();
 }
 
-void TfrmConfig::btnFontClick()
+void OptionsDialog::btnFontClick()
 {
     FontDialog1->setCurrentFont(offeredFont(m_font.drawable()));
     CentreOverWindow(FontDialog1, this);
@@ -562,13 +562,13 @@ void TfrmConfig::btnFontClick()
     edtFont->setText(m_font.drawable().family());
 }
 
-void TfrmConfig::FontDialog1Apply(const QFont &font)
+void OptionsDialog::FontDialog1Apply(const QFont &font)
 {
     if (!font.family().isEmpty())
         setFont(font);
 }
 
-void TfrmConfig::btnBrowseClick()
+void OptionsDialog::btnBrowseClick()
 {
     const QString fileName = OpenFileDialog(this, findChild<QGroupBox *>(QStringLiteral("gbDefaultFile"))->title(),
                                             AppConfig->ClipFolderLocation,
@@ -577,7 +577,7 @@ void TfrmConfig::btnBrowseClick()
         cedtDefaultFile->setText(fileName);
 }
 
-void TfrmConfig::btnHelpClick()
+void OptionsDialog::btnHelpClick()
 {
     // The options page of the help; the button then closes the dialog like
     // Cancel.
@@ -585,7 +585,7 @@ void TfrmConfig::btnHelpClick()
     reject();
 }
 
-void TfrmConfig::cboCopySoundSelect(int index)
+void OptionsDialog::cboCopySoundSelect(int index)
 {
     if (index < 0)
         warn(LocalizeText(QStringLiteral("Select a sound alias from the list...")));
@@ -593,12 +593,12 @@ void TfrmConfig::cboCopySoundSelect(int index)
         PlayEventSound(cboCopySound->itemText(index));
 }
 
-void TfrmConfig::chkBeepOnCopyClick()
+void OptionsDialog::chkBeepOnCopyClick()
 {
     cboCopySound->setEnabled(checked("chkBeepOnCopy"));
 }
 
-void TfrmConfig::AssociateFile(const QString &fileTypeName, bool on)
+void OptionsDialog::AssociateFile(const QString &fileTypeName, bool on)
 {
     AssociateClpFiles(fileTypeName, on, QCoreApplication::applicationFilePath());
 }

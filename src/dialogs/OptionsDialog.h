@@ -21,15 +21,15 @@ class ListWindow;
 // OK, with the side effects some need (autostart entry, .clp association,
 // moving the clip lists). Created for one showing; reads the settings when
 // created and shown, writes them only on OK.
-class TfrmConfig final : public QDialog
+class OptionsDialog final : public QDialog
 {
     Q_OBJECT
 public:
     // Shown over the window; on OK, `refreshLists` reads the Lists menu again
     // after the clip folder moved, and `applyOptions` applies the stored
     // options to the window.
-    TfrmConfig(ListWindow &window, std::function<void()> refreshLists, std::function<void()> applyOptions);
-    ~TfrmConfig() override;
+    OptionsDialog(ListWindow &window, std::function<void()> refreshLists, std::function<void()> applyOptions);
+    ~OptionsDialog() override;
 
     // Copies the settings into the controls.
     void refreshOptions();
