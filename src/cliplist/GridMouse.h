@@ -24,8 +24,6 @@ public:
     // toggleZoom opens the zoom editor on a double-click.
     GridMouse(ClipListDocument &document, ListWindow &window, QMenu &clipListMenu, std::function<void()> toggleZoom);
 
-    void clipGridMouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint &pos);
-    void clipGridMouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
     // Text dropped on the grid: into the current clip (asking before it
     // replaces one), or a new clip at the top.
     void dropText(const QString &text);
@@ -43,6 +41,8 @@ protected:
 
 private:
     bool clipGridViewportEvent(QEvent *event);
+    void clipGridMouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    void clipGridMouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
     bool acceptTextDrop(QDropEvent *drop);
     void showGridHintAt(const QPoint &pos);
 

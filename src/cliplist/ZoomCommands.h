@@ -27,13 +27,6 @@ public:
 
     void toggleZoom();
     bool isZoomed() const;
-    // Stores the zoom editor's text into the clip it was opened on, wherever
-    // that clip's row is now; it becomes the current clip row.
-    void storeZoomEdit();
-    // Takes the text of the zoom editor into its clip, so that a save, the
-    // journal or the end of the program sees what the user typed. (The cell
-    // editor writes its cell at every change.)
-    void takeInOpenEditors();
     // The zoom button's picture and hint again, in the active language.
     void showZoomImage() { setZoomImage(m_zoomImage); }
 
@@ -41,6 +34,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The document's call for open editors: takes the text of the zoom
+    // editor into its clip, so that a save, the journal or the end of the
+    // program sees what the user typed. (The cell editor writes its cell at
+    // every change.)
+    void takeInOpenEditors();
+    // Stores the zoom editor's text into the clip it was opened on, wherever
+    // that clip's row is now; it becomes the current clip row.
+    void storeZoomEdit();
     bool textEditorKeyPressed(int key, Qt::KeyboardModifiers modifiers);
     void setZoomImage(int image);
     QString zoomText() const;
