@@ -87,6 +87,12 @@ void ClipGrid::setCurrentCell(int col, int row)
     setCurrentIndex(m_model->viewIndex(col, row));
 }
 
+void ClipGrid::highlightRow(int row)
+{
+    selectionModel()->select(m_model->viewIndex(0, row),
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void ClipGrid::cellAt(const QPoint &pos, int *col, int *row) const
 {
     const QModelIndex index = indexAt(pos);

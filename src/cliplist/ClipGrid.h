@@ -35,6 +35,9 @@ public:
     void setCurrentCell(int col, int row);
     // The cell under a point of the viewport; row 0 for the title row, -1 outside.
     void cellAt(const QPoint &pos, int *col, int *row) const;
+    // Makes the row the only selected one, whatever modifier keys are held:
+    // a shortcut's Ctrl would make the view's own selectRow a toggle.
+    void highlightRow(int row);
     // The top grid row of the selection; -1 when nothing is selected.
     int selectionTop() const;
     // A cell is being edited in place.

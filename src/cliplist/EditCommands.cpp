@@ -34,7 +34,7 @@ void EditCommands::insertClip()
     grid.gridModel()->setRecord(m_document.currentRow(), newClipRecord());
     // The new empty row is the current clip, and highlighted as such.
     grid.setCurrentCell(std::max(grid.currentGridColumn(), 1), m_document.currentRow());
-    grid.selectRow(m_document.currentRow() - grid.fixedRows());
+    grid.highlightRow(m_document.currentRow());
 }
 
 void EditCommands::deleteClips()

@@ -188,7 +188,7 @@ void GridMouse::clipGridMouseReleased(Qt::MouseButton, Qt::KeyboardModifiers mod
     grid.exchangeRows(m_document.currentRow(), row);
     m_document.setCurrentRow(row);
     grid.setCurrentCell(grid.currentGridColumn(), row);
-    grid.selectRow(row - grid.fixedRows());
+    grid.highlightRow(row);
 }
 
 void GridMouse::dropText(const QString &text)

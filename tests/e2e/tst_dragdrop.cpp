@@ -28,6 +28,7 @@ private slots:
     void textDroppedInFromAnotherProgram();
     void pressAndReleaseMovesAClip();
     void clicksGoThroughAShownHint();
+    void shortcutInsertThenDeleteTakesOnlyTheNewRow();
 
 private:
     void makeForm(const QStringList &texts);
@@ -236,6 +237,29 @@ void TestDragDrop::clicksGoThroughAShownHint()
     runMouse(QStringList{"mousemove", "--sync"} + moveTo(cellCentre(2)).mid(1) + settle + QStringList{"click", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QString("below"), 10000);
     QCOMPARE(m_form->document().currentRow(), 2);
+}
+
+void TestDragDrop::shortcutInsertThenDeleteTakesOnlyTheNewRow()
+{
+    // Ctrl+Ins, then Ctrl+Del, typed through the X server after a click on a
+    // clip: the held Ctrl must not add the new empty row to the clicked one,
+    // so the delete takes the empty row and no clip.
+    makeForm({"one", "two", "three"});
+    const QList<QByteArray> windows = waitForWindows("Snaphold");
+    QVERIFY(!windows.isEmpty());
+    QVERIFY(!xdo({"windowfocus", "--sync", windows.first()}).isNull());
+    m_form->activateWindow();
+    QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    ClipGrid &grid = m_form->document().grid();
+    runMouse(moveTo(cellCentre(2)) + settle + QStringList{"click", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QString("two"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    QCOMPARE(m_form->document().currentRow(), 2);
+
+    QVERIFY(!xdo({"key", "ctrl+Insert"}).isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{"one", "", "two", "three"}), 10000);
+    QVERIFY(!xdo({"key", "ctrl+Delete"}).isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{"one", "two", "three", ""}), 10000);
 }
 
 SNAPHOLD_TEST_MAIN(TestDragDrop)
