@@ -6,7 +6,10 @@
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,3 +40,19 @@ public:
     QTemporaryDir appFolder;
     Config config;
 };
+
+// The session's end as the desktop brings it: the application is asked to
+// quit from its event loop. Returns the loop's exit code; 1 when the quit is
+// refused for 10 s, so that a refused quit cannot hang the test.
+inline int quitFromEventLoop()
+{
+    QTimer::singleShot(0, qApp, [] {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    return QCoreApplication::exec();
+}

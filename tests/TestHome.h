@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -21,6 +22,14 @@ public:
     QString path() const { return m_dir.path(); }
     QString documents() const { return m_dir.path() + "/Documents/"; }
     QString dataFolder() const { return documents() + "Tarnwell/Snaphold/"; }
+    // Writes the program's settings file (Snaphold.Ini in the data folder,
+    // made first); false when it cannot be written.
+    bool writeSettings(const QByteArray &ini) const
+    {
+        QDir().mkpath(dataFolder());
+        QFile file(dataFolder() + "Snaphold.Ini");
+        return file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size();
+    }
 
 private:
     QTemporaryDir m_dir;

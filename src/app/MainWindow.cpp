@@ -7,8 +7,6 @@
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipListDocument.h"
 #include "cliplist/GridMouse.h"
-#include "cliplist/ZoomCommands.h"
-#include "cliplist/EditCommands.h"
 #include "cliplist/EmptyListHint.h"
 #include "cliplist/ClipGrid.h"
 #include "dialogs/HelpCommands.h"
@@ -16,22 +14,18 @@
 #include "files/AutoSave.h"
 #include "files/ListCommands.h"
 #include "files/ListRecovery.h"
-#include "files/TemporaryLists.h"
 #include "i18n/LanguageMenu.h"
 #include "paste/PasteCommands.h"
 #include "platform/WorkingSet.h"
 #include "settings/Config.h"
 #include "shell/Error.h"
-#include "shell/FileUtils.h"
 #include "shell/FormPlacement.h"
 #include "shell/MessageBoxes.h"
 #include "update/UpdateCommands.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QMessageBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>

@@ -163,15 +163,7 @@ void TestMainWindow::sessionCheckpointSavesAndGoesOn()
     QVERIFY(form.isVisible());
 
     // The session ends: the application is asked to quit from its event loop.
-    QTimer::singleShot(0, qApp, [] {
-        QEvent quit(QEvent::Quit);
-        QCoreApplication::sendEvent(qApp, &quit);
-    });
-    QTimer guard;  // a quit that is refused must not hang the test
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    guard.start(10000);
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(quitFromEventLoop(), 0);
     QCOMPARE(closed.size(), 1);
 }
 

@@ -4,10 +4,10 @@
 #include "cliplist/EditCommands.h"
 #include "cliplist/FindCommands.h"
 #include "cliplist/GridFixture.h"
-#include "cliplist/ListWindow.h"
 #include "cliplist/ZoomCommands.h"
 #include "dialogs/FindReplaceDialog.h"
 #include "shell/Error.h"
+#include "StandInWindow.h"
 #include "TestMain.h"
 
 #include <QAction>
@@ -15,43 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-// The window a list feature works in, reduced to its door: it keeps the
-// status lines and makes the actions the features ask for.
-class StandInWindow final : public ListWindow
-{
-public:
-    QWidget widget;
-    QStringList statuses;
-
-    void showStatus(const QString &text) override { statuses << text; }
-    QString statusText() const override { return statuses.isEmpty() ? QString() : statuses.last(); }
-    void reportError(const QString &message) override { statuses << message; }
-    QWidget *dialogParent() override { return &widget; }
-    QAction *action(const QString &name) const override
-    {
-        QAction *&item = m_actions[name];
-        if (!item)
-            item = new QAction(name, &m_actionOwner);
-        return item;
-    }
-    void setTrayHint(const QString &) override {}
-    void setTrayIcon(const QIcon &) override {}
-    bool isMinimizedToTray() const override { return false; }
-    void minimizeToTray() override {}
-    void restoreFromTray() override {}
-    void setStaysOnTop(bool) override {}
-    bool isClosed() const override { return false; }
-    bool isEndingWithoutQuestions() const override { return false; }
-
-private:
-    mutable QObject m_actionOwner;
-    mutable QHash<QString, QAction *> m_actions;
-};
-
-} // namespace
 
 // The list features on a bare clip list document and a stand-in window:
 // what they are given is all they need.

@@ -96,11 +96,7 @@ QByteArray TestRemoteControl::wmState(const QByteArray &window)
 void TestRemoteControl::init()
 {
     m_home = std::make_unique<TestHome>();
-    QDir().mkpath(m_home->dataFolder());
-    QFile ini(m_home->dataFolder() + "Snaphold.Ini");
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Defaults]\nShowTips=0\n[Options]\nSplash=0\nPromptSave=0\n");
-    ini.close();
+    QVERIFY(m_home->writeSettings("[Defaults]\nShowTips=0\n[Options]\nSplash=0\nPromptSave=0\n"));
     qputenv("SNAPHOLD_CAPTURE_SETTLE_MS", "50");
     m_program = std::make_unique<QProcess>();
     m_program->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -88,11 +88,7 @@ QString TestWayland::clipOfRow(int row)
 void TestWayland::init()
 {
     m_home = std::make_unique<TestHome>();
-    QDir().mkpath(m_home->dataFolder());
-    QFile ini(m_home->dataFolder() + "Snaphold.Ini");
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Defaults]\nShowTips=0\n[Options]\nSplash=0\nPromptSave=0\n");
-    ini.close();
+    QVERIFY(m_home->writeSettings("[Defaults]\nShowTips=0\n[Options]\nSplash=0\nPromptSave=0\n"));
     m_program = std::make_unique<QProcess>();
     m_program->setProcessChannelMode(QProcess::ForwardedChannels);
     // The program picks its platform itself, as on a user's desktop.

@@ -34,11 +34,7 @@ private:
 void TestWaylandFallback::init()
 {
     m_home = std::make_unique<TestHome>();
-    QDir().mkpath(m_home->dataFolder());
-    QFile ini(m_home->dataFolder() + "Snaphold.Ini");
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Defaults]\nShowTips=0\n[Options]\nSplash=0\nPromptSave=0\n");
-    ini.close();
+    QVERIFY(m_home->writeSettings("[Defaults]\nShowTips=0\n[Options]\nSplash=0\nPromptSave=0\n"));
     // A list to copy from: nothing is captured without the focus here.
     const QString list = m_home->path() + "/two.clp";
     QFile clp(list);

@@ -4,10 +4,10 @@
 #include "cliplist/ClipList.h"
 #include "cliplist/ClipListDocument.h"
 #include "cliplist/GridFixture.h"
-#include "cliplist/ListWindow.h"
 #include "files/AutoSave.h"
 #include "files/ListCommands.h"
 #include "files/ListRecovery.h"
+#include "StandInWindow.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -18,31 +18,6 @@
 #include <memory>
 
 namespace {
-
-// A window's door without a window: it keeps the status lines and says
-// whether the run is ending.
-class RecordingWindow final : public ListWindow
-{
-public:
-    void showStatus(const QString &text) override { statuses << text; }
-    QString statusText() const override { return statuses.isEmpty() ? QString() : statuses.last(); }
-    void reportError(const QString &message) override { errors << message; }
-    QWidget *dialogParent() override { return &parent; }
-    QAction *action(const QString &) const override { return nullptr; }
-    void setTrayHint(const QString &) override {}
-    void setTrayIcon(const QIcon &) override {}
-    bool isMinimizedToTray() const override { return false; }
-    void minimizeToTray() override {}
-    void restoreFromTray() override {}
-    void setStaysOnTop(bool) override {}
-    bool isClosed() const override { return false; }
-    bool isEndingWithoutQuestions() const override { return ending; }
-
-    QWidget parent;
-    QStringList statuses;
-    QStringList errors;
-    bool ending = false;
-};
 
 // The list file features as the window makes them, around a grid and an
 // editor of their own.
@@ -65,7 +40,7 @@ struct ListFiles {
         }
     }
 
-    RecordingWindow window;
+    StandInWindow window;
     ClipGrid grid;
     QPlainTextEdit editor;
     ClipListDocument document;

@@ -433,15 +433,7 @@ void TestRecoveryJournal::aFailedSaveAtTheEndKeepsTheJournal()
 
     // The session ends: no question, and the journal keeps the list.
     const int asked = MessageBoxSeam::shownCount();
-    QTimer::singleShot(0, qApp, [] {
-        QEvent quit(QEvent::Quit);
-        QCoreApplication::sendEvent(qApp, &quit);
-    });
-    QTimer guard;  // a quit that is refused must not hang the test
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    guard.start(10000);
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(quitFromEventLoop(), 0);
     QCOMPARE(closed.size(), 1);
     QCOMPARE(MessageBoxSeam::shownCount(), asked);
     QVERIFY(!QFile::exists(list));
