@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipGrid.h"
+#include "document/ClipGrid.h"
+#include "document/ClipList.h"
 
 #include <QApplication>
 #include <QRandomGenerator>

@@ -1,11 +1,11 @@
 // The work of one capture once the settle wait is over (reading the text,
 // placing it, selecting the new clip) on a list of 100,000 rows.
 #include "BenchUtil.h"
-#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
-#include "capture/CaptureCommands.h"
-#include "cliplist/ClipGrid.h"
-#include "settings/Config.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "document/ClipGrid.h"
+#include "features/capture/CaptureCommands.h"
 
 #include <QApplication>
 #include <QClipboard>

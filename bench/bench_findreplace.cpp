@@ -1,9 +1,9 @@
 // Replace All down the clip column of a 100,000-row list, with the grid
 // view attached as in the main window.
 #include "BenchUtil.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/FindReplace.h"
-#include "cliplist/ClipGrid.h"
+#include "document/ClipGrid.h"
+#include "document/ClipList.h"
+#include "document/FindReplace.h"
 
 #include <QApplication>
 

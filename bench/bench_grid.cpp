@@ -1,9 +1,9 @@
 // Clip grid at 100,000 rows: the capture pattern, sorting against std::sort
 // with the same comparison, and the row operations.
 #include "BenchUtil.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/GridText.h"
-#include "cliplist/ClipGrid.h"
+#include "core/shell/GridText.h"
+#include "document/ClipGrid.h"
+#include "document/ClipList.h"
 
 #include <QApplication>
 

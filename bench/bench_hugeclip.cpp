@@ -5,10 +5,10 @@
 // runs it under a private Xvfb.
 #include "BenchMemory.h"
 #include "BenchUtil.h"
-#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
-#include "cliplist/ClipGrid.h"
-#include "settings/Config.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "document/ClipGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

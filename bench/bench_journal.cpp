@@ -10,15 +10,16 @@
 // capture leaves the program once its record is written.
 #include "BenchMemory.h"
 #include "BenchUtil.h"
-#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
-#include "files/ListRecovery.h"
-#include "capture/CaptureCommands.h"
-#include "cliplist/ClipGrid.h"
-#include "files/ClipListFormat.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/FileUtils.h"
+#include "document/ClipGrid.h"
+#include "document/GridListFile.h"
+#include "features/capture/CaptureCommands.h"
+#include "features/lists/ListRecovery.h"
 #include "platform/WorkingSet.h"
-#include "settings/Config.h"
-#include "shell/FileUtils.h"
+#include "storage/ClipListFormat.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

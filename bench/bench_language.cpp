@@ -4,10 +4,10 @@
 // of many short messages and of few long lines are both measured.
 #include "BenchMemory.h"
 #include "BenchUtil.h"
-#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,11 +4,11 @@
 // memory the list holds after reading and at the peak during reading.
 #include "BenchMemory.h"
 #include "BenchUtil.h"
-#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
-#include "files/ListCommands.h"
-#include "cliplist/ClipGrid.h"
-#include "settings/Config.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "document/ClipGrid.h"
+#include "features/lists/ListCommands.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,8 +2,8 @@
 // hundred characters, 1 MB or 10 MB each. The first argument sets the grid's
 // height in pixels (default 600).
 #include "BenchUtil.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipGrid.h"
+#include "document/ClipGrid.h"
+#include "document/ClipList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // at each keystroke as a word is typed (the list the filter runs over, and
 // the popup's whole refresh).
 #include "BenchUtil.h"
-#include "dialogs/PasteMenuPopup.h"
-#include "paste/ClipFilter.h"
+#include "features/paste/ClipFilter.h"
+#include "features/paste/PasteMenuPopup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,13 +6,13 @@
 // command, with the longest time the window's thread did not answer.
 #include "BenchMemory.h"
 #include "BenchUtil.h"
-#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
-#include "files/ListArchive.h"
-#include "files/ListRestore.h"
-#include "settings/Config.h"
-#include "shell/FileDialogs.h"
-#include "shell/MessageBoxes.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/FileDialogs.h"
+#include "core/shell/MessageBoxes.h"
+#include "storage/ListArchive.h"
+#include "storage/ListRestore.h"
 
 #include <QAction>
 #include <QApplication>

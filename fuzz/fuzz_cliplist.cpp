@@ -2,10 +2,11 @@
 // reader again on what it wrote. (Written bytes are not always read back the
 // same: a TAB in a title without quotes shifts the fields, as the format
 // always did.)
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipGridModel.h"
-#include "files/ClipListFormat.h"
-#include "shell/Error.h"
+#include "core/shell/Error.h"
+#include "document/ClipGridModel.h"
+#include "document/ClipList.h"
+#include "document/GridListFile.h"
+#include "storage/ClipListFormat.h"
 
 #include <cstddef>
 #include <cstdint>

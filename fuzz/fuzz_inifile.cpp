@@ -1,5 +1,5 @@
 // Fuzz target: the settings file reader, on any bytes, then the writer.
-#include "settings/IniFile.h"
+#include "core/settings/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>

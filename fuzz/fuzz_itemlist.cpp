@@ -2,7 +2,7 @@
 // combo box, radio group or list box), on any text, as both kinds of list.
 // Splitting only removes quotes and delimiters: the items together are never
 // longer than the value, quoted item by item for a list box.
-#include "i18n/Localizer.h"
+#include "core/i18n/Localizer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Fuzz target: the checks a restore makes on a backup archive, on any bytes.
 // An entry that passes them has a plain list file name, fits the caps, and
 // is a list the list reader takes.
-#include "files/ListArchive.h"
-#include "files/ListRestore.h"
-#include "shell/Error.h"
+#include "core/shell/Error.h"
+#include "storage/ListArchive.h"
+#include "storage/ListRestore.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "TestHome.h"
-#include "settings/AppGlobals.h"
-#include "settings/Config.h"
-#include "shell/FileDialogs.h"
-#include "shell/MessageBoxes.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/FileDialogs.h"
+#include "core/shell/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cliplist/ClipGrid.h"
+#include "document/ClipGrid.h"
 
 #include <QStringList>
 

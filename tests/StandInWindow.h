@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cliplist/ListWindow.h"
+#include "document/ListWindow.h"
 
 #include <QAction>
 #include <QHash>

@@ -1,8 +1,8 @@
 // The main menu, the tray menu, the grid's pop-up menu and the toolbar.
 // Every item exists from the start, disabled until connectActions gives it
 // its command; an item whose command is not available stays disabled.
-#include "shell/Icons.h"
 #include "app/MainWindow.h"
+#include "core/shell/Icons.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Features.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/ListWindow.h"
+#include "document/ClipListDocument.h"
+#include "document/ListWindow.h"
 
 #include <QHash>
 #include <QIcon>

@@ -2,11 +2,11 @@
 // command does in the running copy.
 #include "app/MainWindow.h"
 #include "app/RemoteRequest.h"
-#include "capture/CaptureCommands.h"
-#include "paste/PasteCommands.h"
-#include "paste/PasteLogic.h"
-#include "settings/Config.h"
-#include "settings/AppGlobals.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "features/capture/CaptureCommands.h"
+#include "features/paste/PasteCommands.h"
+#include "features/paste/PasteLogic.h"
 
 QString MainWindow::runRemoteRequest(const RemoteRequest &request)
 {

@@ -1,10 +1,10 @@
 #include "app/SessionNotice.h"
 
 #include "app/MainWindow.h"
-#include "shell/DialogPlacement.h"
-#include "dialogs/HelpWindow.h"
-#include "i18n/Localizer.h"
-#include "shell/FileUtils.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/DialogPlacement.h"
+#include "core/shell/FileUtils.h"
+#include "features/help/HelpWindow.h"
 
 #include <QFile>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
 
-#include "shell/FileUtils.h"
+#include "core/shell/FileUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "dialogs/Splash.h"
+#include "app/Splash.h"
 
-#include "settings/AppGlobals.h"
-#include "shell/Icons.h"
-#include "dialogs/FormTranslation.h"
-#include "settings/Config.h"
+#include "core/i18n/FormTranslation.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/Icons.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

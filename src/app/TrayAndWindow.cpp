@@ -1,8 +1,8 @@
 // How the main window hides into the tray, comes back, minimizes and stays
 // on top.
-#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
-#include "settings/Config.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
 
 #include <QAction>
 #include <QApplication>

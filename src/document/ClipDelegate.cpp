@@ -1,6 +1,6 @@
-#include "cliplist/ClipDelegate.h"
+#include "document/ClipDelegate.h"
 
-#include "cliplist/EditorText.h"
+#include "document/EditorText.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
-#include "cliplist/ClipGrid.h"
+#include "document/ClipGrid.h"
 
-#include "cliplist/ClipDelegate.h"
-#include "cliplist/GridText.h"
-#include "settings/IniFile.h"
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
-#include "shell/TextUtils.h"
+#include "core/settings/IniFile.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
+#include "core/shell/GridText.h"
+#include "core/shell/TextUtils.h"
+#include "document/ClipDelegate.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cliplist/ClipGridModel.h"
+#include "document/ClipGridModel.h"
 
 #include <QTableView>
 

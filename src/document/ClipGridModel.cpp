@@ -1,6 +1,6 @@
-#include "cliplist/ClipGridModel.h"
+#include "document/ClipGridModel.h"
 
-#include "cliplist/GridText.h"
+#include "core/shell/GridText.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cliplist/ClipRecord.h"
-#include "cliplist/ListEdit.h"
+#include "storage/ClipRecord.h"
+#include "storage/ListEdit.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

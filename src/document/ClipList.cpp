@@ -1,14 +1,9 @@
-#include "cliplist/ClipList.h"
+#include "document/ClipList.h"
 
-#include "cliplist/ClipGrid.h"
+#include "document/ClipGrid.h"
 
 #include <QHeaderView>
 #include <QSet>
-
-int SaneClipRows(qint64 rows)
-{
-    return int(std::clamp<qint64>(rows, MinClipRows, MaxClipRows));
-}
 
 void ConfigureClipGrid(ClipGrid &grid)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cliplist/ClipRecord.h"
+#include "storage/ClipRecord.h"
 
 #include <vector>
 
@@ -10,12 +10,6 @@ class ClipGrid;
 // The clip list lives in the grid: row 0 is the title row, rows 1 and below
 // are clip slots; column 0 holds the title, column 1 the clip text; each slot
 // row carries its ClipRecord.
-
-// The row counts a list can have: at least one clip slot, and not so many
-// that empty rows alone would exhaust memory.
-constexpr int MinClipRows = 2;
-constexpr int MaxClipRows = 1000000;
-int SaneClipRows(qint64 rows);
 
 // Gives the main window's grid its clip-list settings: two columns, one
 // title row, no new rows on Down, sorting both ways by a title click, line

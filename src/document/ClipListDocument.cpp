@@ -1,9 +1,9 @@
-#include "cliplist/ClipListDocument.h"
+#include "document/ClipListDocument.h"
 
-#include "cliplist/ClipGrid.h"
-#include "settings/AppGlobals.h"
-#include "settings/Config.h"
-#include "shell/FileUtils.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/FileUtils.h"
+#include "document/ClipGrid.h"
 
 ClipListDocument::ClipListDocument(ClipGrid &grid, QPlainTextEdit &textEditor, QObject *parent)
     : QObject(parent), m_grid(grid), m_textEditor(textEditor)

@@ -1,4 +1,4 @@
-#include "cliplist/EditorText.h"
+#include "document/EditorText.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>

@@ -1,8 +1,8 @@
-#include "cliplist/EmptyListHint.h"
+#include "document/EmptyListHint.h"
 
-#include "cliplist/ClipGridModel.h"
-#include "cliplist/ClipGrid.h"
-#include "i18n/Localizer.h"
+#include "core/i18n/Localizer.h"
+#include "document/ClipGrid.h"
+#include "document/ClipGridModel.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "cliplist/FindReplace.h"
+#include "document/FindReplace.h"
 
-#include "cliplist/ClipGridModel.h"
+#include "document/ClipGridModel.h"
 
 namespace {
 

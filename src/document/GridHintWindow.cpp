@@ -1,4 +1,4 @@
-#include "cliplist/GridHintWindow.h"
+#include "document/GridHintWindow.h"
 
 #include "platform/InputTransparency.h"
 

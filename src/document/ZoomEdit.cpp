@@ -1,8 +1,8 @@
-#include "cliplist/ZoomEdit.h"
+#include "document/ZoomEdit.h"
 
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipGridModel.h"
-#include "cliplist/ZoomText.h"
+#include "document/ClipGridModel.h"
+#include "document/ClipList.h"
+#include "document/ZoomText.h"
 
 void ZoomEdit::open(ClipGridModel &model, int col, int row, const QString &text, const QString &shownText)
 {

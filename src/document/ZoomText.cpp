@@ -1,4 +1,4 @@
-#include "cliplist/ZoomText.h"
+#include "document/ZoomText.h"
 
 #include <vector>
 

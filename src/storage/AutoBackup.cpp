@@ -1,10 +1,10 @@
-#include "files/AutoBackup.h"
+#include "storage/AutoBackup.h"
 
-#include "files/ListArchive.h"
-#include "files/SafeFiles.h"
-#include "i18n/Localizer.h"
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
+#include "storage/ListArchive.h"
+#include "storage/SafeFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,11 +1,9 @@
-#include "files/ClipListFormat.h"
+#include "storage/ClipListFormat.h"
 
-#include "i18n/Localizer.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/GridText.h"
-#include "cliplist/ClipGridModel.h"
-#include "shell/Error.h"
-#include "shell/TextUtils.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/Error.h"
+#include "core/shell/GridText.h"
+#include "core/shell/TextUtils.h"
 
 #include <QFileDevice>
 #include <QStringDecoder>
@@ -226,25 +224,9 @@ QByteArray encodeRows(int count, RowAt rowAt)
 
 } // namespace
 
-QByteArray EncodeClipList(const ClipGridModel &grid)
+QByteArray EncodeClipRows(int count, const std::function<ClipRowView(int)> &rowAt)
 {
-    return encodeRows(grid.gridRowCount() - grid.fixedRows(), [&grid](int i) {
-        const int row = grid.fixedRows() + i;
-        return std::pair<const QString &, const ClipRecord *>(grid.cell(1, row), grid.record(row));
-    });
-}
-
-std::vector<ClipRowCopy> CopyClipRows(const ClipGridModel &grid)
-{
-    std::vector<ClipRowCopy> rows;
-    rows.reserve(size_t(std::max(0, grid.gridRowCount() - grid.fixedRows())));
-    for (int row = grid.fixedRows(); row < grid.gridRowCount(); ++row) {
-        ClipRowCopy copy{grid.cell(1, row), std::nullopt};
-        if (const ClipRecord *record = grid.record(row))
-            copy.meta = *record;
-        rows.push_back(std::move(copy));
-    }
-    return rows;
+    return encodeRows(count, rowAt);
 }
 
 QByteArray EncodeClipList(const std::vector<ClipRowCopy> &rows)
@@ -491,37 +473,4 @@ std::vector<ParsedClip> DecodeClipList(QIODevice &in, int maxClips)
             std::memmove(piece.data(), piece.data() + cut, size_t(carried));
     }
     return parser.finish();
-}
-
-void ApplyParsedClips(ClipGridModel &grid, int firstRow, const std::vector<ParsedClip> &clips)
-{
-    grid.beginBulkUpdate();
-    for (size_t k = 0; k < clips.size(); ++k) {
-        const int row = firstRow + int(k);
-        if (row >= grid.gridRowCount())
-            break;
-        const ParsedClip &clip = clips[k];
-        if (!clip.touched)
-            continue;
-        EnsureClipRecord(grid, row);
-        if (clip.meta) {
-            grid.setClipType(row, clip.meta->type);
-            grid.setClipColor(row, clip.meta->color);
-            grid.setCell(0, row, clip.meta->title);
-        }
-        if (!clip.text.isEmpty()) {
-            const QString &old = grid.cell(1, row);
-            grid.setCell(1, row, old.isEmpty() ? clip.text : old + QLatin1String("\r\n") + clip.text);
-        }
-    }
-    grid.endBulkUpdate();
-}
-
-int AppendStartRow(const ClipGridModel &grid)
-{
-    for (int row = grid.gridRowCount() - 1; row >= grid.fixedRows(); --row) {
-        if (!grid.cell(1, row).isEmpty())
-            return row + 1;
-    }
-    return grid.fixedRows();
 }

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "cliplist/ClipRecord.h"
+#include "storage/ClipRecord.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringConverter>
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
-class ClipGridModel;
 class QIODevice;
 
 // The .clp clip list file: for each clip with text, a metadata line (byte 1,
@@ -19,9 +20,6 @@ class QIODevice;
 // (CR LF, or a lone LF). The text is in the locale's encoding without a
 // byte-order mark.
 
-// The file's bytes for every clip row of the grid whose text is not blank.
-QByteArray EncodeClipList(const ClipGridModel &grid);
-
 // A clip row taken out of the grid. The text is shared with the grid, not
 // copied, so taking every row costs the same whatever the clips hold; the
 // copy can be encoded on another thread while the grid goes on changing.
@@ -29,8 +27,14 @@ struct ClipRowCopy {
     QString text;
     std::optional<ClipRecord> meta;
 };
-std::vector<ClipRowCopy> CopyClipRows(const ClipGridModel &grid);
+// The file's bytes for every row whose text is not blank.
 QByteArray EncodeClipList(const std::vector<ClipRowCopy> &rows);
+
+// A row as the encoder reads it: its text and its record, or none.
+using ClipRowView = std::pair<const QString &, const ClipRecord *>;
+// The file's bytes for `count` rows, row i given by rowAt(i), read where
+// they are, so that a list is encoded without a copy of its rows.
+QByteArray EncodeClipRows(int count, const std::function<ClipRowView(int)> &rowAt);
 
 // One clip as read from a file, before it goes into the grid.
 struct ParsedClip {
@@ -50,15 +54,6 @@ std::vector<ParsedClip> DecodeClipList(const QByteArray &bytes, int maxClips);
 // never in memory beside its clips; throws SnapholdError also when reading
 // fails.
 std::vector<ParsedClip> DecodeClipList(QIODevice &in, int maxClips);
-
-// Puts parsed clips into the grid from row `firstRow` on: a row keeps its
-// record (or gets a new one), a metadata line replaces its title, type and
-// colour, and the text is added to what the row holds.
-void ApplyParsedClips(ClipGridModel &grid, int firstRow, const std::vector<ParsedClip> &clips);
-
-// The row after the last clip row whose text is not empty (spaces count as
-// text), or the first clip row when every clip row is empty.
-int AppendStartRow(const ClipGridModel &grid);
 
 // Field `index` of the text, split at `delimiter` outside double quotes; a
 // doubled quote is one literal quote; enclosing quotes and surrounding

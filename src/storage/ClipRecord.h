@@ -1,9 +1,10 @@
 #pragma once
 
-#include "settings/Config.h"
+#include "core/settings/Config.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 
 // What the clip list keeps for one row beside its two cells: the title and
@@ -19,4 +20,13 @@ struct ClipRecord {
 inline std::unique_ptr<ClipRecord> newClipRecord()
 {
     return std::make_unique<ClipRecord>();
+}
+
+// The row counts a list can have: at least one clip slot, and not so many
+// that empty rows alone would exhaust memory.
+constexpr int MinClipRows = 2;
+constexpr int MaxClipRows = 1000000;
+inline int SaneClipRows(qint64 rows)
+{
+    return int(std::clamp<qint64>(rows, MinClipRows, MaxClipRows));
 }

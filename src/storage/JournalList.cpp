@@ -1,8 +1,6 @@
-#include "files/JournalList.h"
+#include "storage/JournalList.h"
 
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipGridModel.h"
-#include "files/JournalBytes.h"
+#include "storage/JournalBytes.h"
 
 #include <algorithm>
 
@@ -16,23 +14,14 @@ enum RowFlag : quint8 { HasRecord = 1, HasTitle = 2, HasText = 4 };
 
 } // namespace
 
-JournalList JournalList::fromGrid(const ClipGridModel &grid)
+void JournalList::reserve(size_t rows)
 {
-    JournalList list;
-    list.m_rows.reserve(size_t(std::max(0, grid.gridRowCount() - grid.fixedRows())));
-    for (int r = grid.fixedRows(); r < grid.gridRowCount(); ++r) {
-        auto row = std::make_unique<Row>(Row{grid.cell(0, r), grid.cell(1, r)});
-        if (const ClipRecord *record = grid.record(r)) {
-            // A save writes the record's title, which a change of the
-            // columns can leave apart from the first cell.
-            row->title = record->title;
-            row->hasRecord = true;
-            row->type = record->type;
-            row->color = record->color;
-        }
-        list.m_rows.push_back(std::move(row));
-    }
-    return list;
+    m_rows.reserve(rows);
+}
+
+void JournalList::append(Row row)
+{
+    m_rows.push_back(std::make_unique<Row>(std::move(row)));
 }
 
 JournalList JournalList::fromRows(const std::vector<ClipRowCopy> &rows)

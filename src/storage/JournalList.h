@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cliplist/ListEdit.h"
-#include "files/ClipListFormat.h"
+#include "storage/ClipListFormat.h"
+#include "storage/ListEdit.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,7 +29,9 @@ public:
     JournalList(JournalList &&) = default;
     JournalList &operator=(JournalList &&) = default;
 
-    static JournalList fromGrid(const ClipGridModel &grid);
+    // Rows are added in order, the list's first row first.
+    void reserve(size_t rows);
+    void append(Row row);
     static JournalList fromRows(const std::vector<ClipRowCopy> &rows);
 
     int size() const { return int(m_rows.size()); }

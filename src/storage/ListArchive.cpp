@@ -1,9 +1,9 @@
-#include "files/ListArchive.h"
+#include "storage/ListArchive.h"
 
-#include "files/ZipSupport.h"
-#include "files/WorkProgress.h"
-#include "i18n/Localizer.h"
-#include "shell/Error.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/Error.h"
+#include "storage/WorkProgress.h"
+#include "storage/ZipSupport.h"
 
 #include <QFile>
 #include <QHash>

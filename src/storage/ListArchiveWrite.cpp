@@ -2,11 +2,11 @@
 // temporary file beside the archive, each list read from its file only while
 // it is packed, checked by reading the archive back one entry at a time, and
 // renamed into place once it is known to be good.
-#include "files/ListArchive.h"
+#include "storage/ListArchive.h"
 
-#include "files/SafeFiles.h"
-#include "files/ZipSupport.h"
-#include "shell/FileUtils.h"
+#include "core/shell/FileUtils.h"
+#include "storage/SafeFiles.h"
+#include "storage/ZipSupport.h"
 
 #include <QDir>
 #include <QFile>

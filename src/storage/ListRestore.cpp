@@ -1,11 +1,11 @@
-#include "files/ListRestore.h"
+#include "storage/ListRestore.h"
 
-#include "files/ClipListFormat.h"
-#include "files/SafeFiles.h"
-#include "files/WorkProgress.h"
-#include "i18n/Localizer.h"
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
+#include "storage/ClipListFormat.h"
+#include "storage/SafeFiles.h"
+#include "storage/WorkProgress.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/ListArchive.h"
+#include "storage/ListArchive.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "files/RecoveryJournal.h"
+#include "storage/RecoveryJournal.h"
 
-#include "files/JournalBytes.h"
-#include "i18n/Localizer.h"
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
+#include "storage/JournalBytes.h"
 
 #include <QDir>
 #include <QFile>

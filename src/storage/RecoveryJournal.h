@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/ClipListFormat.h"
-#include "files/JournalList.h"
+#include "storage/ClipListFormat.h"
+#include "storage/JournalList.h"
 
 #include <QByteArray>
 #include <QString>

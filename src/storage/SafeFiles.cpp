@@ -1,8 +1,8 @@
-#include "files/SafeFiles.h"
+#include "storage/SafeFiles.h"
 
-#include "i18n/Localizer.h"
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
 
 #include <QFile>
 #include <QFileInfo>

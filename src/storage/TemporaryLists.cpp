@@ -1,6 +1,6 @@
-#include "files/TemporaryLists.h"
+#include "storage/TemporaryLists.h"
 
-#include "shell/FileUtils.h"
+#include "core/shell/FileUtils.h"
 
 #include <QDir>
 #include <QFileInfo>

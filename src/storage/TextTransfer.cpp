@@ -1,6 +1,6 @@
-#include "files/TextTransfer.h"
+#include "storage/TextTransfer.h"
 
-#include "shell/TextUtils.h"
+#include "core/shell/TextUtils.h"
 
 #include <QtEndian>
 

@@ -3,8 +3,8 @@
 // What the reading and the writing of list archives share: libzip handles
 // that free themselves, and the messages of a failed archive.
 
-#include "i18n/Localizer.h"
-#include "shell/Error.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/Error.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
+#include "TestMain.h"
 #include "app/CommandLine.h"
 #include "app/RemoteRequest.h"
-#include "TestMain.h"
 
 #include <QProcess>
 #include <QTest>

@@ -1,11 +1,11 @@
 #include "AppFixture.h"
-#include "settings/AppGlobals.h"
+#include "TestMain.h"
 #include "app/MainWindow.h"
 #include "app/SessionNotice.h"
-#include "cliplist/ClipGrid.h"
-#include "settings/Config.h"
-#include "shell/MessageBoxes.h"
-#include "TestMain.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/MessageBoxes.h"
+#include "document/ClipGrid.h"
 
 #include <QAction>
 #include <QFile>

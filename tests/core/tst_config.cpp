@@ -1,8 +1,8 @@
 #include "TestFiles.h"
 #include "TestHome.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
 #include "TestMain.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/Config.h"
 
 #include <QFile>
 #include <QFileInfo>

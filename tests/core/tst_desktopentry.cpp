@@ -1,8 +1,8 @@
 #include "TestFiles.h"
 #include "TestHome.h"
-#include "shell/DesktopEntry.h"
-#include "shell/SoundAliases.h"
 #include "TestMain.h"
+#include "core/shell/DesktopEntry.h"
+#include "core/shell/SoundAliases.h"
 
 #include <QProcess>
 #include <QStandardPaths>

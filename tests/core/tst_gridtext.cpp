@@ -1,5 +1,5 @@
-#include "cliplist/GridText.h"
 #include "TestMain.h"
+#include "core/shell/GridText.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "settings/IniFile.h"
 #include "TestMain.h"
+#include "core/settings/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
-#include "app/MainWindow.h"
-#include "shell/FormPlacement.h"
-#include "shell/Launching.h"
-#include "shell/MessageBoxes.h"
 #include "TestMain.h"
+#include "app/MainWindow.h"
+#include "core/shell/FormPlacement.h"
+#include "core/shell/Launching.h"
+#include "core/shell/MessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
-#include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
-#include "shell/RadioGroup.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
-#include "settings/IniFile.h"
 #include "TestMain.h"
+#include "app/MainWindow.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniFile.h"
+#include "core/shell/RadioGroup.h"
 
 #include <QAction>
 #include <QApplication>

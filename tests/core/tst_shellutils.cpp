@@ -1,9 +1,9 @@
 #include "TestFiles.h"
 #include "TestHome.h"
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
-#include "shell/TextUtils.h"
 #include "TestMain.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
+#include "core/shell/TextUtils.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
+#include "GridFixture.h"
 #include "TestFiles.h"
-#include "cliplist/GridFixture.h"
-#include "cliplist/GridText.h"
-#include "cliplist/ClipGrid.h"
 #include "TestMain.h"
+#include "core/shell/GridText.h"
+#include "document/ClipGrid.h"
 
 #include <QApplication>
 #include <QClipboard>

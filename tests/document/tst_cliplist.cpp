@@ -1,6 +1,6 @@
-#include "cliplist/ClipList.h"
-#include "cliplist/GridFixture.h"
+#include "GridFixture.h"
 #include "TestMain.h"
+#include "document/ClipList.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "cliplist/EditorText.h"
 #include "TestMain.h"
+#include "document/EditorText.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

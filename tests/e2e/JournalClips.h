@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestFiles.h"
-#include "files/RecoveryJournal.h"
+#include "storage/RecoveryJournal.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "cliplist/GridMouse.h"
 #include "AppFixture.h"
+#include "GridFixture.h"
+#include "TestMain.h"
 #include "app/MainWindow.h"
-#include "cliplist/GridHintWindow.h"
-#include "cliplist/GridFixture.h"
+#include "core/shell/MessageBoxes.h"
+#include "document/GridHintWindow.h"
 #include "e2e/PasteReceiver.h"
 #include "e2e/XdoTool.h"
-#include "shell/MessageBoxes.h"
-#include "TestMain.h"
+#include "features/editing/GridMouse.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

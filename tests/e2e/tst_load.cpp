@@ -1,12 +1,12 @@
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "TestMain.h"
 #include "e2e/ClipboardTools.h"
 #include "e2e/JournalClips.h"
 #include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
-#include "files/ClipListFormat.h"
-#include "files/RecoveryJournal.h"
-#include "TestMain.h"
+#include "storage/ClipListFormat.h"
+#include "storage/RecoveryJournal.h"
 
 #include <QElapsedTimer>
 #include <QLocalSocket>

@@ -1,9 +1,9 @@
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "TestMain.h"
 #include "e2e/ClipboardTools.h"
 #include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
-#include "TestMain.h"
 
 #include <QDirIterator>
 #include <QProcess>

@@ -1,11 +1,11 @@
 #include "AppFixture.h"
-#include "settings/AppGlobals.h"
+#include "GridFixture.h"
+#include "TestMain.h"
 #include "app/MainWindow.h"
-#include "cliplist/GridFixture.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
 #include "e2e/PasteReceiver.h"
 #include "e2e/XdoTool.h"
-#include "settings/Config.h"
-#include "TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,14 +1,14 @@
 #include "AppFixture.h"
+#include "GridFixture.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 #include "app/MainWindow.h"
-#include "paste/PasteCommands.h"
-#include "cliplist/GridFixture.h"
-#include "dialogs/PasteMenuPopup.h"
 #include "e2e/ClipboardTools.h"
 #include "e2e/PasteReceiver.h"
 #include "e2e/XdoTool.h"
-#include "paste/PasteMenu.h"
-#include "TestMain.h"
+#include "features/paste/PasteCommands.h"
+#include "features/paste/PasteMenu.h"
+#include "features/paste/PasteMenuPopup.h"
 
 #include <QApplication>
 #include <QClipboard>

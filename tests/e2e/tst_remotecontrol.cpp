@@ -1,9 +1,9 @@
 #include "TestHome.h"
+#include "TestMain.h"
 #include "e2e/ClipboardTools.h"
 #include "e2e/PasteReceiver.h"
 #include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
-#include "TestMain.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

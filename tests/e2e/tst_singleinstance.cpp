@@ -1,7 +1,7 @@
 #include "TestHome.h"
+#include "TestMain.h"
 #include "e2e/WindowManager.h"
 #include "e2e/XdoTool.h"
-#include "TestMain.h"
 
 #include <QFile>
 #include <QProcess>

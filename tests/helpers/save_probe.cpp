@@ -28,15 +28,15 @@
 // list save leaves the list changed and names the reason in the status
 // panel), 3 the run could not start (a fault hit the reading), anything else
 // a broken promise.
-#include "settings/AppGlobals.h"
 #include "app/MainWindow.h"
-#include "files/ListCommands.h"
-#include "files/ListRecovery.h"
-#include "cliplist/ClipGrid.h"
-#include "files/RecoveryJournal.h"
-#include "settings/Config.h"
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
+#include "document/ClipGrid.h"
+#include "features/lists/ListCommands.h"
+#include "features/lists/ListRecovery.h"
+#include "storage/RecoveryJournal.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,9 +4,11 @@
 Each source file belongs to the static library that src/CMakeLists.txt lists
 it in, and the libraries are layered, lowest first, as LAYERS gives. A file
 may include headers of its own layer and of the layers below it, never of a
-layer above. No file outside app/ includes the main window's header, and no
-files of two folders include each other in a circle (a header and its .cpp
-count as one unit).
+layer above. Every file of a folder belongs to one library, so that a file's
+folder says its layer. No file outside app/ includes the main window's
+header, and no files of two folders include each other in a circle (a header
+and its .cpp count as one unit; each feature's folder counts as a folder of
+its own).
 
 Usage: check_layers.py <source folder>   (exit status 0: all rules hold)
 """
@@ -14,7 +16,7 @@ import os
 import re
 import sys
 
-LAYERS = ["snaphold_platform", "snaphold_shell", "snaphold_document", "snaphold_features", "snaphold_app"]
+LAYERS = ["snaphold_platform", "snaphold_core", "snaphold_storage", "snaphold_document", "snaphold_features", "snaphold_app"]
 MAIN_WINDOW = "app/MainWindow.h"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -30,6 +32,16 @@ def library_files(cmake_text):
             if re.search(r'\.(h|cpp)$', word) and '$' not in word:
                 owner[word] = LAYERS.index(target)
     return owner
+
+
+def circle_folder(unit):
+    """The folder a unit counts in for circles: a feature's own folder below
+    features/, otherwise the layer's folder (an interface in platform/ and
+    the implementations in its subfolders count as one folder)."""
+    parts = unit.split("/")
+    if parts[0] == "features" and len(parts) > 2:
+        return "/".join(parts[:2])
+    return parts[0]
 
 
 def strongly_connected(graph):
@@ -75,6 +87,13 @@ def main():
         owner = library_files(f.read())
     owner.setdefault("app/main.cpp", LAYERS.index("snaphold_app"))
     problems = []
+    folder_layers = {}
+    for path, layer in owner.items():
+        folder_layers.setdefault(os.path.dirname(path), set()).add(layer)
+    for folder, layers in sorted(folder_layers.items()):
+        if len(layers) > 1:
+            names = ", ".join(LAYERS[i] for i in sorted(layers))
+            problems.append(f"{folder}/: files of more than one library ({names})")
     units = {}
     for folder, _, names in os.walk(src):
         for name in names:
@@ -99,7 +118,7 @@ def main():
                     units.setdefault(unit, set()).add(target)
             units.setdefault(unit, set())
     for component in strongly_connected(units):
-        folders = sorted({c.split("/")[0] for c in component})
+        folders = sorted({circle_folder(c) for c in component})
         if len(folders) > 1:
             problems.append("a circle across folders: " + " -> ".join(component))
         else:

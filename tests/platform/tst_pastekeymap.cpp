@@ -1,5 +1,5 @@
-#include "platform/wayland/PasteKeymap.h"
 #include "TestMain.h"
+#include "platform/wayland/PasteKeymap.h"
 
 #include <QTest>
 

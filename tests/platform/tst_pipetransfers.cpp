@@ -1,5 +1,5 @@
-#include "platform/wayland/WaylandTransfers.h"
 #include "TestMain.h"
+#include "platform/wayland/WaylandTransfers.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
-#include "app/MainWindow.h"
-#include "files/ListCommands.h"
-#include "cliplist/ClipGrid.h"
-#include "files/AutoBackup.h"
-#include "files/AutoBackupRunner.h"
-#include "files/ListArchive.h"
-#include "settings/IniFile.h"
-#include "shell/Error.h"
 #include "TestMain.h"
+#include "app/MainWindow.h"
+#include "core/settings/IniFile.h"
+#include "core/shell/Error.h"
+#include "document/ClipGrid.h"
+#include "features/backup/AutoBackupRunner.h"
+#include "features/lists/ListCommands.h"
+#include "storage/AutoBackup.h"
+#include "storage/ListArchive.h"
 
 #include <QDir>
 #include <QSignalSpy>

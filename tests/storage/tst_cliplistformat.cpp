@@ -1,8 +1,8 @@
-#include "cliplist/ClipList.h"
-#include "cliplist/GridFixture.h"
-#include "files/ClipListFormat.h"
-#include "shell/Error.h"
+#include "GridFixture.h"
 #include "TestMain.h"
+#include "core/shell/Error.h"
+#include "document/ClipList.h"
+#include "storage/ClipListFormat.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -403,3 +403,4 @@ void TestClipListFormat::integers()
 
 SNAPHOLD_TEST_MAIN(TestClipListFormat)
 #include "tst_cliplistformat.moc"
+#include "document/GridListFile.h"

@@ -1,11 +1,11 @@
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "capture/CapturePlacement.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipGridModel.h"
-#include "files/ClipListFormat.h"
-#include "files/JournalWriter.h"
-#include "files/RecoveryJournal.h"
+#include "document/ClipGridModel.h"
+#include "document/ClipList.h"
+#include "features/capture/CapturePlacement.h"
+#include "features/lists/JournalWriter.h"
+#include "storage/ClipListFormat.h"
+#include "storage/RecoveryJournal.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -305,3 +305,4 @@ void TestJournalEdits::manyChangesStartAfreshWithTheList()
 
 SNAPHOLD_TEST_GUILESS_MAIN(TestJournalEdits)
 #include "tst_journaledits.moc"
+#include "document/GridListFile.h"

@@ -1,15 +1,15 @@
 #include "AppFixture.h"
+#include "GridFixture.h"
 #include "SmallDisk.h"
 #include "TestFiles.h"
-#include "app/MainWindow.h"
-#include "files/ListCommands.h"
-#include "files/ListRecovery.h"
-#include "cliplist/GridFixture.h"
-#include "files/RecoveryJournal.h"
-#include "shell/FileDialogs.h"
-#include "shell/FileUtils.h"
-#include "shell/MessageBoxes.h"
 #include "TestMain.h"
+#include "app/MainWindow.h"
+#include "core/shell/FileDialogs.h"
+#include "core/shell/FileUtils.h"
+#include "core/shell/MessageBoxes.h"
+#include "features/lists/ListCommands.h"
+#include "features/lists/ListRecovery.h"
+#include "storage/RecoveryJournal.h"
 
 #include <QProcess>
 #include <QSignalSpy>

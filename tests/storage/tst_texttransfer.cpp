@@ -1,10 +1,10 @@
-#include "TestFiles.h"
 #include "AppFixture.h"
-#include "app/MainWindow.h"
-#include "files/TextFileCommands.h"
-#include "cliplist/GridFixture.h"
-#include "files/TextTransfer.h"
+#include "GridFixture.h"
+#include "TestFiles.h"
 #include "TestMain.h"
+#include "app/MainWindow.h"
+#include "features/lists/TextFileCommands.h"
+#include "storage/TextTransfer.h"
 
 #include <QLabel>
 #include <QTest>

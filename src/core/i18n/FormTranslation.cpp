@@ -1,8 +1,8 @@
-#include "dialogs/FormTranslation.h"
+#include "core/i18n/FormTranslation.h"
 
-#include "settings/AppGlobals.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
-#include "i18n/Localizer.h"
+#include "core/i18n/Localizer.h"
 
-#include "shell/RadioGroup.h"
-#include "settings/IniFile.h"
-#include "shell/Error.h"
+#include "core/settings/IniFile.h"
+#include "core/shell/Error.h"
+#include "core/shell/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "i18n/MessageText.h"
+#include "core/i18n/MessageText.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "i18n/MessageText.h"
+#include "core/i18n/MessageText.h"
 
 namespace {
 std::function<QString(const QString &)> &translator()

@@ -1,4 +1,4 @@
-#include "i18n/ToolkitTranslation.h"
+#include "core/i18n/ToolkitTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

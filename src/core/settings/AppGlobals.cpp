@@ -1,4 +1,4 @@
-#include "settings/AppGlobals.h"
+#include "core/settings/AppGlobals.h"
 
 QString AppFolder;
 Config *AppConfig = nullptr;

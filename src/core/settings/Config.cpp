@@ -1,10 +1,10 @@
-#include "settings/Config.h"
+#include "core/settings/Config.h"
 
-#include "i18n/Localizer.h"
-#include "settings/AppGlobals.h"
-#include "settings/IniFile.h"
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/IniFile.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "settings/IniFile.h"
+#include "core/settings/IniFile.h"
 
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
 
 #include <QFile>
 #include <QStringDecoder>

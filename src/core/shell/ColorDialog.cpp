@@ -1,6 +1,6 @@
-#include "shell/ColorDialog.h"
+#include "core/shell/ColorDialog.h"
 
-#include "shell/DialogPlacement.h"
+#include "core/shell/DialogPlacement.h"
 
 #include <QColorDialog>
 

@@ -1,6 +1,6 @@
-#include "shell/DataFolder.h"
+#include "core/shell/DataFolder.h"
 
-#include "settings/AppGlobals.h"
+#include "core/settings/AppGlobals.h"
 
 #include <QCoreApplication>
 #include <QDir>

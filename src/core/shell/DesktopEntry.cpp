@@ -1,8 +1,8 @@
-#include "shell/DesktopEntry.h"
+#include "core/shell/DesktopEntry.h"
 
-#include "i18n/MessageText.h"
-#include "shell/FileUtils.h"
-#include "shell/MessageBoxes.h"
+#include "core/i18n/MessageText.h"
+#include "core/shell/FileUtils.h"
+#include "core/shell/MessageBoxes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/DialogPlacement.h"
+#include "core/shell/DialogPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,9 +1,9 @@
-#include "shell/FileAssociation.h"
+#include "core/shell/FileAssociation.h"
 
-#include "settings/IniFile.h"
-#include "shell/DesktopEntry.h"
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
+#include "core/settings/IniFile.h"
+#include "core/shell/DesktopEntry.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "shell/FileDialogs.h"
+#include "core/shell/FileDialogs.h"
 
-#include "shell/DialogPlacement.h"
+#include "core/shell/DialogPlacement.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "shell/FileUtils.h"
+#include "core/shell/FileUtils.h"
 
-#include "i18n/MessageText.h"
-#include "shell/Error.h"
+#include "core/i18n/MessageText.h"
+#include "core/shell/Error.h"
 
 #include <QDir>
 #include <QFile>

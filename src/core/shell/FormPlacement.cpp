@@ -1,4 +1,4 @@
-#include "shell/FormPlacement.h"
+#include "core/shell/FormPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "cliplist/GridText.h"
+#include "core/shell/GridText.h"
 
 #include <algorithm>
 

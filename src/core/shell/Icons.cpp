@@ -1,4 +1,4 @@
-#include "shell/Icons.h"
+#include "core/shell/Icons.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "shell/Launching.h"
+#include "core/shell/Launching.h"
 
-#include "i18n/MessageText.h"
-#include "shell/MessageBoxes.h"
+#include "core/i18n/MessageText.h"
+#include "core/shell/MessageBoxes.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

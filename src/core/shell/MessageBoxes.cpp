@@ -1,7 +1,7 @@
-#include "shell/MessageBoxes.h"
+#include "core/shell/MessageBoxes.h"
 
-#include "shell/DialogPlacement.h"
-#include "i18n/MessageText.h"
+#include "core/i18n/MessageText.h"
+#include "core/shell/DialogPlacement.h"
 
 #include <QApplication>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "shell/RadioGroup.h"
+#include "core/shell/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

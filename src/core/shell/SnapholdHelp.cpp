@@ -1,8 +1,8 @@
-#include "shell/SnapholdHelp.h"
+#include "core/shell/SnapholdHelp.h"
 
-#include "settings/AppGlobals.h"
-#include "shell/DataFolder.h"
-#include "i18n/MessageText.h"
+#include "core/i18n/MessageText.h"
+#include "core/settings/AppGlobals.h"
+#include "core/shell/DataFolder.h"
 
 #include <QDir>
 #include <QFile>

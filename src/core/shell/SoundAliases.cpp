@@ -1,7 +1,7 @@
-#include "shell/SoundAliases.h"
+#include "core/shell/SoundAliases.h"
 
-#include "settings/IniFile.h"
-#include "shell/Error.h"
+#include "core/settings/IniFile.h"
+#include "core/shell/Error.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "shell/TextUtils.h"
+#include "core/shell/TextUtils.h"
 
-#include "i18n/MessageText.h"
-#include "shell/Error.h"
+#include "core/i18n/MessageText.h"
+#include "core/shell/Error.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,10 +1,10 @@
-#include "files/AutoBackupRunner.h"
+#include "features/backup/AutoBackupRunner.h"
 
-#include "files/AutoBackup.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/Config.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
+#include "storage/AutoBackup.h"
 
 #include <QMetaObject>
 

@@ -1,10 +1,10 @@
-#include "dialogs/BackupChooser.h"
+#include "features/backup/BackupChooser.h"
 
-#include "shell/DialogPlacement.h"
-#include "files/TextTransfer.h"
-#include "i18n/Localizer.h"
-#include "i18n/ToolkitTranslation.h"
-#include "shell/FileDialogs.h"
+#include "core/i18n/Localizer.h"
+#include "core/i18n/ToolkitTranslation.h"
+#include "core/shell/DialogPlacement.h"
+#include "core/shell/FileDialogs.h"
+#include "storage/TextTransfer.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

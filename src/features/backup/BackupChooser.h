@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/AutoBackup.h"
+#include "storage/AutoBackup.h"
 
 #include <QDialog>
 

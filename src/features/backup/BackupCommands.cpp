@@ -1,22 +1,22 @@
 // Backing up every clip list of the clip folder into a zip archive, and
 // restoring lists from such an archive.
-#include "files/BackupCommands.h"
+#include "features/backup/BackupCommands.h"
 
-#include "settings/AppGlobals.h"
-#include "cliplist/ListWindow.h"
-#include "dialogs/BackupChooser.h"
-#include "dialogs/ProgressRun.h"
-#include "files/ListArchive.h"
-#include "files/ListCommands.h"
-#include "files/ListRestore.h"
-#include "files/TextTransfer.h"
-#include "files/WorkProgress.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
-#include "shell/Error.h"
-#include "shell/FileDialogs.h"
-#include "shell/FileUtils.h"
-#include "shell/MessageBoxes.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileDialogs.h"
+#include "core/shell/FileUtils.h"
+#include "core/shell/MessageBoxes.h"
+#include "document/ListWindow.h"
+#include "features/backup/BackupChooser.h"
+#include "features/backup/ProgressRun.h"
+#include "features/lists/ListCommands.h"
+#include "storage/ListArchive.h"
+#include "storage/ListRestore.h"
+#include "storage/TextTransfer.h"
+#include "storage/WorkProgress.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "dialogs/ProgressRun.h"
+#include "features/backup/ProgressRun.h"
 
-#include "files/WorkProgress.h"
+#include "storage/WorkProgress.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>

@@ -1,17 +1,17 @@
 // Turning new clipboard text into clips, and the commands that steer it.
-#include "capture/CaptureCommands.h"
+#include "features/capture/CaptureCommands.h"
 
-#include "settings/AppGlobals.h"
-#include "shell/Icons.h"
-#include "capture/CapturePlacement.h"
-#include "capture/ClipboardWatcher.h"
-#include "cliplist/ClipGrid.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/ListWindow.h"
-#include "i18n/Localizer.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/Icons.h"
+#include "document/ClipGrid.h"
+#include "document/ClipListDocument.h"
+#include "document/ListWindow.h"
+#include "features/capture/CapturePlacement.h"
+#include "features/capture/ClipboardWatcher.h"
 #include "platform/EventSound.h"
 #include "platform/SystemClipboard.h"
-#include "settings/Config.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "capture/CapturePlacement.h"
+#include "features/capture/CapturePlacement.h"
 
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipGridModel.h"
+#include "document/ClipGridModel.h"
+#include "document/ClipList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "capture/ClipboardFilter.h"
+#include "features/capture/ClipboardFilter.h"
 
 #include <QStringList>
 

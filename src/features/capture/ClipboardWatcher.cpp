@@ -1,6 +1,6 @@
-#include "capture/ClipboardWatcher.h"
+#include "features/capture/ClipboardWatcher.h"
 
-#include "capture/ClipboardFilter.h"
+#include "features/capture/ClipboardFilter.h"
 
 #include "platform/SystemClipboard.h"
 

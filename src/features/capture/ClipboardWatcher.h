@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/FileUtils.h"
+#include "core/shell/FileUtils.h"
 
 #include <QObject>
 #include <QTimer>

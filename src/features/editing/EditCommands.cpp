@@ -1,16 +1,16 @@
 // Changing the clip list row by row: insert, delete, remove duplicates, move,
 // sort and clear, the row colour, and the grid events that feed the list's
 // changed flag.
-#include "cliplist/EditCommands.h"
+#include "features/editing/EditCommands.h"
 
-#include "settings/AppGlobals.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipGrid.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/ListWindow.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
-#include "shell/MessageBoxes.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/MessageBoxes.h"
+#include "document/ClipGrid.h"
+#include "document/ClipList.h"
+#include "document/ClipListDocument.h"
+#include "document/ListWindow.h"
 
 #include <QHeaderView>
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "shell/ColorDialog.h"
+#include "core/shell/ColorDialog.h"
 
 class ClipListDocument;
 class ListWindow;

@@ -1,17 +1,17 @@
 // The mouse over the clip grid: hints over cells whose text does not fit,
 // dragging a clip out, dropping text in, and moving a clip by pressing on it
 // and releasing over another row.
-#include "cliplist/GridMouse.h"
+#include "features/editing/GridMouse.h"
 
-#include "settings/AppGlobals.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/GridHintWindow.h"
-#include "cliplist/GridText.h"
-#include "cliplist/ClipGrid.h"
-#include "cliplist/ListWindow.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
-#include "shell/MessageBoxes.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/GridText.h"
+#include "core/shell/MessageBoxes.h"
+#include "document/ClipGrid.h"
+#include "document/ClipListDocument.h"
+#include "document/GridHintWindow.h"
+#include "document/ListWindow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,13 +1,13 @@
 // Find and replace down the current column of the clip list, through the
 // modeless find and replace dialogs.
-#include "cliplist/FindCommands.h"
+#include "features/find/FindCommands.h"
 
-#include "cliplist/FindReplace.h"
-#include "cliplist/ClipGrid.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/ListWindow.h"
-#include "dialogs/FindReplaceDialog.h"
-#include "i18n/Localizer.h"
+#include "core/i18n/Localizer.h"
+#include "document/ClipGrid.h"
+#include "document/ClipListDocument.h"
+#include "document/FindReplace.h"
+#include "document/ListWindow.h"
+#include "features/find/FindReplaceDialog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "dialogs/FindReplaceDialog.h"
+#include "features/find/FindReplaceDialog.h"
 
-#include "shell/DialogPlacement.h"
-#include "i18n/Localizer.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/DialogPlacement.h"
 
 #include <QCheckBox>
 #include <QEvent>

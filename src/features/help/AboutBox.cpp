@@ -1,13 +1,13 @@
-#include "dialogs/AboutBox.h"
+#include "features/help/AboutBox.h"
 
-#include "settings/AppGlobals.h"
-#include "shell/Icons.h"
-#include "shell/Version.h"
-#include "shell/DialogPlacement.h"
-#include "dialogs/FormTranslation.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
-#include "shell/Launching.h"
+#include "core/i18n/FormTranslation.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/DialogPlacement.h"
+#include "core/shell/Icons.h"
+#include "core/shell/Launching.h"
+#include "core/shell/Version.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

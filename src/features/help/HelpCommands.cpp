@@ -1,16 +1,16 @@
 // The Help menu's commands: the help, web pages, mail, the tip of the day
 // and the about box.
-#include "dialogs/HelpCommands.h"
+#include "features/help/HelpCommands.h"
 
-#include "settings/AppGlobals.h"
-#include "cliplist/ListWindow.h"
-#include "dialogs/AboutBox.h"
-#include "dialogs/HelpWindow.h"
-#include "dialogs/TipOfTheDayDialog.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
-#include "shell/Launching.h"
-#include "shell/MessageBoxes.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/Launching.h"
+#include "core/shell/MessageBoxes.h"
+#include "document/ListWindow.h"
+#include "features/help/AboutBox.h"
+#include "features/help/HelpWindow.h"
+#include "features/help/TipOfTheDayDialog.h"
 
 namespace {
 constexpr int OtherSoftwareTopic = 10020;

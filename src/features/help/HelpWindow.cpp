@@ -1,11 +1,11 @@
-#include "dialogs/HelpWindow.h"
+#include "features/help/HelpWindow.h"
 
-#include "shell/Icons.h"
-#include "shell/DialogPlacement.h"
-#include "i18n/Localizer.h"
-#include "shell/Launching.h"
-#include "shell/MessageBoxes.h"
-#include "shell/SnapholdHelp.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/DialogPlacement.h"
+#include "core/shell/Icons.h"
+#include "core/shell/Launching.h"
+#include "core/shell/MessageBoxes.h"
+#include "core/shell/SnapholdHelp.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "dialogs/TipOfTheDayDialog.h"
+#include "features/help/TipOfTheDayDialog.h"
 
-#include "dialogs/TipNavigation.h"
-#include "dialogs/TipOfTheDayForm.h"
+#include "features/help/TipNavigation.h"
+#include "features/help/TipOfTheDayForm.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "dialogs/TipOfTheDayForm.h"
+#include "features/help/TipOfTheDayForm.h"
 
-#include "shell/DialogPlacement.h"
-#include "dialogs/FormTranslation.h"
-#include "dialogs/TipNavigation.h"
+#include "core/i18n/FormTranslation.h"
+#include "core/shell/DialogPlacement.h"
+#include "features/help/TipNavigation.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 // The main window's translation at creation and its Language menu.
-#include "i18n/LanguageMenu.h"
+#include "features/language/LanguageMenu.h"
 
-#include "settings/AppGlobals.h"
-#include "cliplist/ListWindow.h"
-#include "i18n/ToolkitTranslation.h"
-#include "settings/Config.h"
-#include "shell/TextUtils.h"
+#include "core/i18n/ToolkitTranslation.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/TextUtils.h"
+#include "document/ListWindow.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "i18n/Localizer.h"
+#include "core/i18n/Localizer.h"
 
 #include <QObject>
 

@@ -1,14 +1,14 @@
 // Saving a changed list every five minutes and when the program closes.
-#include "files/AutoSave.h"
+#include "features/lists/AutoSave.h"
 
-#include "settings/AppGlobals.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/ListWindow.h"
-#include "files/ListCommands.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
-#include "shell/FileUtils.h"
-#include "shell/MessageBoxes.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/FileUtils.h"
+#include "core/shell/MessageBoxes.h"
+#include "document/ClipListDocument.h"
+#include "document/ListWindow.h"
+#include "features/lists/ListCommands.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>

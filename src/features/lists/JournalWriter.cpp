@@ -1,8 +1,9 @@
-#include "files/JournalWriter.h"
+#include "features/lists/JournalWriter.h"
 
-#include "cliplist/ClipGridModel.h"
-#include "files/RecoveryJournal.h"
-#include "i18n/Localizer.h"
+#include "core/i18n/Localizer.h"
+#include "document/ClipGridModel.h"
+#include "document/GridListFile.h"
+#include "storage/RecoveryJournal.h"
 
 JournalWriter::JournalWriter(std::unique_ptr<RecoveryJournal> journal, QObject *parent)
     : QObject(parent), m_journal(std::move(journal))
@@ -42,7 +43,7 @@ void JournalWriter::record(const QString &listFile)
     if (m_log.needsWholeList() || m_lostList.exchange(false)) {
         // Only the rows' texts are shared here; encoding happens on the
         // journal's thread.
-        queue(listFile, JournalList::fromGrid(*m_grid), {});
+        queue(listFile, JournalListOfGrid(*m_grid), {});
         m_log.restart();
     } else {
         queue(listFile, std::nullopt, m_log.take());

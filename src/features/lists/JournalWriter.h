@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cliplist/ListEdit.h"
-#include "files/JournalList.h"
+#include "storage/JournalList.h"
+#include "storage/ListEdit.h"
 
 #include <QMutex>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/DialogFolders.h"
+#include "features/lists/DialogFolders.h"
 
 #include <QObject>
 #include <QString>

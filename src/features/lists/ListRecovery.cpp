@@ -1,19 +1,20 @@
 // The recovery journal of the list: every change to the list reaches the
 // journal within a second; a run that did not end in order is offered back
 // at the next start.
-#include "files/ListRecovery.h"
+#include "features/lists/ListRecovery.h"
 
-#include "settings/AppGlobals.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipGrid.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/ListWindow.h"
-#include "files/ClipListFormat.h"
-#include "files/JournalWriter.h"
-#include "files/RecoveryJournal.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
-#include "shell/MessageBoxes.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/MessageBoxes.h"
+#include "document/ClipGrid.h"
+#include "document/ClipList.h"
+#include "document/ClipListDocument.h"
+#include "document/GridListFile.h"
+#include "document/ListWindow.h"
+#include "features/lists/JournalWriter.h"
+#include "storage/ClipListFormat.h"
+#include "storage/RecoveryJournal.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "files/ListsMenu.h"
+#include "features/lists/ListsMenu.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,21 +1,21 @@
 // The commands that move clips between the list and ordinary text files:
 // import a text file as a list, load a text file into a clip, export a clip.
-#include "files/TextFileCommands.h"
+#include "features/lists/TextFileCommands.h"
 
-#include "settings/AppGlobals.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/ListWindow.h"
-#include "cliplist/ClipGrid.h"
-#include "files/DialogFolders.h"
-#include "files/SafeFiles.h"
-#include "files/TextTransfer.h"
-#include "i18n/Localizer.h"
-#include "settings/Config.h"
-#include "shell/Error.h"
-#include "shell/FileDialogs.h"
-#include "shell/FileUtils.h"
-#include "shell/TextUtils.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileDialogs.h"
+#include "core/shell/FileUtils.h"
+#include "core/shell/TextUtils.h"
+#include "document/ClipGrid.h"
+#include "document/ClipList.h"
+#include "document/ClipListDocument.h"
+#include "document/ListWindow.h"
+#include "features/lists/DialogFolders.h"
+#include "storage/SafeFiles.h"
+#include "storage/TextTransfer.h"
 
 #include <QFileInfo>
 

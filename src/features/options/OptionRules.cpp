@@ -1,6 +1,6 @@
-#include "settings/OptionRules.h"
+#include "features/options/OptionRules.h"
 
-#include "cliplist/ClipList.h"
+#include "document/ClipList.h"
 
 std::optional<int> ParseRowsText(const QString &text)
 {

@@ -1,11 +1,11 @@
 // The Options command.
-#include "settings/OptionsCommand.h"
+#include "features/options/OptionsCommand.h"
 
-#include "settings/AppGlobals.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipListDocument.h"
-#include "dialogs/OptionsDialog.h"
-#include "settings/Config.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "document/ClipList.h"
+#include "document/ClipListDocument.h"
+#include "features/options/OptionsDialog.h"
 
 OptionsCommand::OptionsCommand(ClipListDocument &document, ListWindow &window, std::function<void()> refreshLists,
                                std::function<void()> applyOptions)

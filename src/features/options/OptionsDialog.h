@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Config.h"
+#include "core/settings/Config.h"
 
 #include <QDialog>
 

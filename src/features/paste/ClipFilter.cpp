@@ -1,6 +1,6 @@
-#include "paste/ClipFilter.h"
+#include "features/paste/ClipFilter.h"
 
-#include "cliplist/ClipGridModel.h"
+#include "document/ClipGridModel.h"
 
 #include <QRegularExpression>
 

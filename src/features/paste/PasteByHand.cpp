@@ -1,6 +1,6 @@
-#include "paste/PasteByHand.h"
+#include "features/paste/PasteByHand.h"
 
-#include "i18n/Localizer.h"
+#include "core/i18n/Localizer.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,20 +1,20 @@
 // Putting clips back on the clipboard, and pasting them into other programs
 // with the system-wide hotkeys and the paste menu.
-#include "paste/PasteCommands.h"
+#include "features/paste/PasteCommands.h"
 
-#include "settings/AppGlobals.h"
-#include "capture/ClipboardFilter.h"
-#include "cliplist/ClipGrid.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/ListWindow.h"
-#include "i18n/Localizer.h"
-#include "paste/PasteByHand.h"
-#include "paste/PasteLogic.h"
-#include "paste/PasteMenu.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/Error.h"
+#include "document/ClipGrid.h"
+#include "document/ClipListDocument.h"
+#include "document/ListWindow.h"
+#include "features/capture/ClipboardFilter.h"
+#include "features/paste/PasteByHand.h"
+#include "features/paste/PasteLogic.h"
+#include "features/paste/PasteMenu.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/SystemClipboard.h"
-#include "settings/Config.h"
-#include "shell/Error.h"
 
 #include <QApplication>
 #include <QMimeData>

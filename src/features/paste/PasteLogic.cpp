@@ -1,6 +1,6 @@
-#include "paste/PasteLogic.h"
+#include "features/paste/PasteLogic.h"
 
-#include "cliplist/ClipGridModel.h"
+#include "document/ClipGridModel.h"
 #include "platform/GlobalHotkeys.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "paste/PasteMenu.h"
+#include "features/paste/PasteMenu.h"
 
-#include "dialogs/PasteMenuPopup.h"
+#include "features/paste/PasteMenuPopup.h"
 
 #include <QTimer>
 

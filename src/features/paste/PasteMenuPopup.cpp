@@ -1,8 +1,8 @@
-#include "dialogs/PasteMenuPopup.h"
+#include "features/paste/PasteMenuPopup.h"
 
-#include "cliplist/ClipGridModel.h"
-#include "shell/DialogPlacement.h"
-#include "i18n/Localizer.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/DialogPlacement.h"
+#include "document/ClipGridModel.h"
 
 #include <QCursor>
 #include <QGuiApplication>

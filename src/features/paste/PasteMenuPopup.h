@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paste/ClipFilter.h"
+#include "features/paste/ClipFilter.h"
 
 #include <QFrame>
 #include <QPoint>

@@ -1,7 +1,7 @@
-#include "dialogs/DownloadDialog.h"
+#include "features/update/DownloadDialog.h"
 
-#include "shell/DialogPlacement.h"
-#include "i18n/Localizer.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/DialogPlacement.h"
 
 #include <QBuffer>
 #include <QLabel>

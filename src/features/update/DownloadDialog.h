@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/SafeTransfer.h"
+#include "features/update/SafeTransfer.h"
 
 #include <QDialog>
 

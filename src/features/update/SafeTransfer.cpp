@@ -1,6 +1,6 @@
-#include "update/SafeTransfer.h"
+#include "features/update/SafeTransfer.h"
 
-#include "update/VersionInfo.h"
+#include "features/update/VersionInfo.h"
 
 #include <QIODevice>
 #include <QNetworkReply>

@@ -1,11 +1,11 @@
 // The version check commands: the Help menu item, the daily timer and the
 // check when the window is first shown.
-#include "update/UpdateCommands.h"
+#include "features/update/UpdateCommands.h"
 
-#include "settings/AppGlobals.h"
-#include "cliplist/ListWindow.h"
-#include "settings/Config.h"
-#include "update/VersionCheck.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "document/ListWindow.h"
+#include "features/update/VersionCheck.h"
 
 UpdateCommands::UpdateCommands(ListWindow &window) : m_window(window)
 {

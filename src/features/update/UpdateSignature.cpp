@@ -1,4 +1,4 @@
-#include "update/UpdateSignature.h"
+#include "features/update/UpdateSignature.h"
 
 #include <sodium.h>
 

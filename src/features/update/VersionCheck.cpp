@@ -1,11 +1,11 @@
-#include "update/VersionCheck.h"
+#include "features/update/VersionCheck.h"
 
-#include "dialogs/DownloadDialog.h"
-#include "i18n/Localizer.h"
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
-#include "shell/MessageBoxes.h"
-#include "update/UpdateSignature.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
+#include "core/shell/MessageBoxes.h"
+#include "features/update/DownloadDialog.h"
+#include "features/update/UpdateSignature.h"
 
 #include <QBuffer>
 #include <QDesktopServices>

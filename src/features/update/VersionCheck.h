@@ -1,7 +1,7 @@
 #pragma once
 
-#include "update/SafeTransfer.h"
-#include "update/VersionInfo.h"
+#include "features/update/SafeTransfer.h"
+#include "features/update/VersionInfo.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "update/VersionInfo.h"
+#include "features/update/VersionInfo.h"
 
-#include "i18n/Localizer.h"
-#include "settings/IniFile.h"
-#include "shell/Error.h"
-#include "shell/TextUtils.h"
+#include "core/i18n/Localizer.h"
+#include "core/settings/IniFile.h"
+#include "core/shell/Error.h"
+#include "core/shell/TextUtils.h"
 
 #include <cmath>
 

@@ -1,16 +1,16 @@
 // The zoom editor: one clip's title or text in full in the document's text
 // editor, in the grid's place.
-#include "cliplist/ZoomCommands.h"
+#include "features/zoom/ZoomCommands.h"
 
-#include "shell/Icons.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipGrid.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/ListWindow.h"
-#include "cliplist/ZoomText.h"
-#include "i18n/Localizer.h"
-#include "shell/Error.h"
-#include "shell/MessageBoxes.h"
+#include "core/i18n/Localizer.h"
+#include "core/shell/Error.h"
+#include "core/shell/Icons.h"
+#include "core/shell/MessageBoxes.h"
+#include "document/ClipGrid.h"
+#include "document/ClipList.h"
+#include "document/ClipListDocument.h"
+#include "document/ListWindow.h"
+#include "document/ZoomText.h"
 
 #include <QAction>
 #include <QKeyEvent>

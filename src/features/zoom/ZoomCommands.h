@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "cliplist/ZoomEdit.h"
+#include "document/ZoomEdit.h"
 
 class ClipListDocument;
 class ListWindow;

@@ -1,8 +1,8 @@
-#include "capture/CapturePlacement.h"
-#include "capture/ClipboardFilter.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/GridFixture.h"
+#include "GridFixture.h"
 #include "TestMain.h"
+#include "document/ClipList.h"
+#include "features/capture/CapturePlacement.h"
+#include "features/capture/ClipboardFilter.h"
 
 #include <QMimeData>
 #include <QTest>

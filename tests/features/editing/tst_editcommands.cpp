@@ -1,13 +1,13 @@
-#include "cliplist/EditCommands.h"
 #include "AppFixture.h"
-#include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
-#include "files/ListCommands.h"
-#include "cliplist/GridFixture.h"
-#include "settings/Config.h"
-#include "shell/FileDialogs.h"
-#include "shell/MessageBoxes.h"
+#include "GridFixture.h"
 #include "TestMain.h"
+#include "app/MainWindow.h"
+#include "core/settings/AppGlobals.h"
+#include "core/settings/Config.h"
+#include "core/shell/FileDialogs.h"
+#include "core/shell/MessageBoxes.h"
+#include "features/editing/EditCommands.h"
+#include "features/lists/ListCommands.h"
 
 #include <QFile>
 #include <QHeaderView>

@@ -1,14 +1,14 @@
 #include "AppFixture.h"
-#include "cliplist/ClipGrid.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/EditCommands.h"
-#include "cliplist/FindCommands.h"
-#include "cliplist/GridFixture.h"
-#include "cliplist/ZoomCommands.h"
-#include "dialogs/FindReplaceDialog.h"
-#include "shell/Error.h"
+#include "GridFixture.h"
 #include "StandInWindow.h"
 #include "TestMain.h"
+#include "core/shell/Error.h"
+#include "document/ClipGrid.h"
+#include "document/ClipListDocument.h"
+#include "features/editing/EditCommands.h"
+#include "features/find/FindCommands.h"
+#include "features/find/FindReplaceDialog.h"
+#include "features/zoom/ZoomCommands.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
-#include "app/MainWindow.h"
-#include "cliplist/FindReplace.h"
-#include "cliplist/GridFixture.h"
-#include "dialogs/FindReplaceDialog.h"
+#include "GridFixture.h"
 #include "TestMain.h"
+#include "app/MainWindow.h"
+#include "document/FindReplace.h"
+#include "features/find/FindReplaceDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
-#include "settings/AppGlobals.h"
-#include "app/MainWindow.h"
-#include "dialogs/HelpCommands.h"
-#include "dialogs/AboutBox.h"
-#include "dialogs/Splash.h"
-#include "dialogs/TipNavigation.h"
-#include "dialogs/TipOfTheDayDialog.h"
-#include "dialogs/TipOfTheDayForm.h"
 #include "TestMain.h"
+#include "app/MainWindow.h"
+#include "app/Splash.h"
+#include "core/settings/AppGlobals.h"
+#include "features/help/AboutBox.h"
+#include "features/help/HelpCommands.h"
+#include "features/help/TipNavigation.h"
+#include "features/help/TipOfTheDayDialog.h"
+#include "features/help/TipOfTheDayForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
-#include "app/MainWindow.h"
-#include "dialogs/HelpWindow.h"
-#include "shell/SnapholdHelp.h"
 #include "TestMain.h"
+#include "app/MainWindow.h"
+#include "core/shell/SnapholdHelp.h"
+#include "features/help/HelpWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,14 +1,14 @@
 #include "AppFixture.h"
-#include "TestFiles.h"
-#include "cliplist/ClipGrid.h"
-#include "cliplist/ClipList.h"
-#include "cliplist/ClipListDocument.h"
-#include "cliplist/GridFixture.h"
-#include "files/AutoSave.h"
-#include "files/ListCommands.h"
-#include "files/ListRecovery.h"
+#include "GridFixture.h"
 #include "StandInWindow.h"
+#include "TestFiles.h"
 #include "TestMain.h"
+#include "document/ClipGrid.h"
+#include "document/ClipList.h"
+#include "document/ClipListDocument.h"
+#include "features/lists/AutoSave.h"
+#include "features/lists/ListCommands.h"
+#include "features/lists/ListRecovery.h"
 
 #include <QDir>
 #include <QMenu>

@@ -1,8 +1,8 @@
-#include "cliplist/GridFixture.h"
-#include "paste/ClipFilter.h"
-#include "paste/PasteLogic.h"
-#include "platform/GlobalHotkeys.h"
+#include "GridFixture.h"
 #include "TestMain.h"
+#include "features/paste/ClipFilter.h"
+#include "features/paste/PasteLogic.h"
+#include "platform/GlobalHotkeys.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "paste/PasteByHand.h"
 #include "TestMain.h"
+#include "features/paste/PasteByHand.h"
 
 #include <QDBusConnection>
 #include <QProcess>

@@ -1,7 +1,7 @@
-#include "cliplist/GridFixture.h"
-#include "paste/PasteLogic.h"
-#include "platform/GlobalHotkeys.h"
+#include "GridFixture.h"
 #include "TestMain.h"
+#include "features/paste/PasteLogic.h"
+#include "platform/GlobalHotkeys.h"
 
 #include <QTest>
 

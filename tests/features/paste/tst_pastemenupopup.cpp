@@ -1,11 +1,11 @@
-#include "cliplist/GridFixture.h"
-#include "dialogs/BackupChooser.h"
-#include "dialogs/PasteMenuPopup.h"
+#include "GridFixture.h"
 #include "TestFiles.h"
 #include "TestHome.h"
-#include "i18n/ToolkitTranslation.h"
 #include "TestMain.h"
-#include "shell/FileDialogs.h"
+#include "core/i18n/ToolkitTranslation.h"
+#include "core/shell/FileDialogs.h"
+#include "features/backup/BackupChooser.h"
+#include "features/paste/PasteMenuPopup.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,12 +1,12 @@
 #include "AppFixture.h"
-#include "app/MainWindow.h"
-#include "update/UpdateCommands.h"
-#include "dialogs/DownloadDialog.h"
-#include "shell/FileUtils.h"
-#include "update/SafeTransfer.h"
-#include "update/UpdateSignature.h"
-#include "update/VersionCheck.h"
 #include "TestMain.h"
+#include "app/MainWindow.h"
+#include "core/shell/FileUtils.h"
+#include "features/update/DownloadDialog.h"
+#include "features/update/SafeTransfer.h"
+#include "features/update/UpdateCommands.h"
+#include "features/update/UpdateSignature.h"
+#include "features/update/VersionCheck.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,9 +1,9 @@
-#include "shell/Error.h"
-#include "shell/FileUtils.h"
-#include "update/UpdateSignature.h"
-#include "update/VersionCheck.h"
-#include "update/VersionInfo.h"
 #include "TestMain.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileUtils.h"
+#include "features/update/UpdateSignature.h"
+#include "features/update/VersionCheck.h"
+#include "features/update/VersionInfo.h"
 
 #include <QCryptographicHash>
 #include <QTest>
