@@ -16,7 +16,7 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void secondStartAnsweredNoRestoresTheFirst();
+    void secondStartShowsAHiddenFirstWithoutAQuestion();
     void secondStartAnsweredYesRunsASecondCopy();
     void secondStartEndsOnATerminationSignal();
     void crashedCopyDoesNotBlock();
@@ -62,8 +62,10 @@ void TestSingleInstance::initTestCase()
     QVERIFY(m_windowManager.start());
 }
 
-void TestSingleInstance::secondStartAnsweredNoRestoresTheFirst()
+void TestSingleInstance::secondStartShowsAHiddenFirstWithoutAQuestion()
 {
+    // On a desktop without a tray a hidden copy has no icon to click: a
+    // second start shows its window, as "--restore" does, and asks nothing.
     TestHome home;
     // The first copy starts hidden: without a tray it is not minimised either.
     const QString ini = home.dataFolder() + "Snaphold.Ini";
@@ -84,8 +86,8 @@ void TestSingleInstance::secondStartAnsweredNoRestoresTheFirst()
 
     QProcess second;
     startProgram(second);
-    answerConfirmation("n");
     QVERIFY(second.waitForFinished(20000));
+    QVERIFY(xdo({"search", "--name", "^Confirmation$"}).isNull());
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").size(), 1, 20000);  // the first copy's window came up

@@ -84,7 +84,7 @@ void ListCommands::readClipListFile(const QString &fileName, bool append)
     // A file that is not a clip list (a picture, an archive, random bytes)
     // would load as garbage and be written over by the next save.
     if (HoldsBinaryData(file.peek(64 * 1024)))
-        throw SnapholdError(LocalizeText(QStringLiteral("\"%1\" does not look like a clip list: it holds binary data. "
+        throw SnapholdError(LocalizeText(QStringLiteral("The file \"%1\" does not look like a clip list: it holds binary data. "
                                                         "It was not opened.")).arg(fileName));
     const int start = append ? AppendStartRow(grid) : grid.fixedRows();
     // Every clip of the file is kept: the list grows for clips beyond its
