@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "core/shell/Error.h"
 #include "document/ClipList.h"
+#include "document/GridListFile.h"
 #include "storage/ClipListFormat.h"
 
 #include <QBuffer>

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "document/ClipGridModel.h"
 #include "document/ClipList.h"
+#include "document/GridListFile.h"
 #include "features/capture/CapturePlacement.h"
 #include "features/lists/JournalWriter.h"
 #include "storage/ClipListFormat.h"
