@@ -306,4 +306,3 @@ void TestJournalEdits::manyChangesStartAfreshWithTheList()
 
 SNAPHOLD_TEST_GUILESS_MAIN(TestJournalEdits)
 #include "tst_journaledits.moc"
-#include "document/GridListFile.h"

@@ -517,4 +517,3 @@ void TestEditsKept::aChangeJustBeforeTheProcessExitsIsJournaled()
 
 SNAPHOLD_TEST_MAIN(TestEditsKept)
 #include "tst_editskept.moc"
-#include "document/GridListFile.h"
