@@ -77,8 +77,9 @@ void TestSingleInstance::secondStartShowsAHiddenFirstWithoutAQuestion()
 
     QProcess first;
     startProgram(first);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockFile()), 20000);
-    QTest::qWait(500);
+    // The first copy takes requests once its window exists: "--resume" on a
+    // copy that captures changes nothing and is answered then.
+    QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute(QStringLiteral(SNAPHOLD_BINARY), {"--resume"}) == 0, 20000);
     // No window of it is on the screen, and none waits minimised.
     QVERIFY(xdo({"search", "--onlyvisible", "--name", "^Snaphold$"}).isNull());
     for (const QByteArray &id : xdo({"search", "--name", "^Snaphold$"}).split('\n'))
