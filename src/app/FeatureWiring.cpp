@@ -42,7 +42,7 @@ void MainWindow::createFeatures()
                                                  [&f] { f.autoSave->stop(); });
     f.autoSave = std::make_unique<AutoSave>(*m_document, *this, *f.listFiles, zoomed);
     f.textFiles = std::make_unique<TextFileCommands>(
-        *m_document, *this, f.listFiles->folders(), [&f] { f.listFiles->promptToSaveChanges(); });
+        *m_document, *this, f.listFiles->folders(), [&f] { return f.listFiles->promptToSaveChanges(); });
     f.backups = std::make_unique<BackupCommands>(*this, *f.listFiles);
 
     // --- editing, find and replace, zoom, the grid's mouse (cliplist/)

@@ -307,11 +307,21 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::mayClose()
 {
-    if (AppConfig->minimizeToTray) {
+    // Exit and the session's end close the window in place: hidden first,
+    // it would put its save question over nothing.
+    if (AppConfig->minimizeToTray && !m_canClose) {
         minimizeToTray();
-        return m_canClose;
+        return false;
     }
     return true;
+}
+
+void MainWindow::showForQuestion()
+{
+    // A question about the list is asked over the list, never over a hidden
+    // or minimised window.
+    if (!isVisible() || isMinimized())
+        restoreFromTray();
 }
 
 bool MainWindow::closeWindow()
@@ -325,9 +335,23 @@ bool MainWindow::closeWindow()
         // When the whole application quits (the session's end), the question
         // was put when the desktop asked for the data.
         const auto mayAsk = [this] { return !m_quitting && !m_endingWithoutQuestions; };
-        saveFailed = features().autoSave->saveListOnClose(mayAsk);
-        if (saveFailed && mayAsk() && !features().autoSave->saveAsAfterFailedSave()) {
-            // The user stays with the list: the program goes on as before.
+        const auto outcome = features().autoSave->saveListOnClose([&] {
+            if (!mayAsk())
+                return false;
+            showForQuestion();
+            return true;
+        });
+        bool stay = outcome == AutoSave::CloseOutcome::Stay && mayAsk();
+        saveFailed = outcome == AutoSave::CloseOutcome::Failed;
+        if (saveFailed && mayAsk()) {
+            showForQuestion();
+            stay = !features().autoSave->saveAsAfterFailedSave();
+        }
+        if (stay) {
+            // The user stays with the list: the program goes on as before,
+            // its window shown, and the close button hides it again.
+            m_canClose = false;
+            showForQuestion();
             features().paste->registerHotkeys();
             setStaysOnTop(AppConfig->AlwaysOnTop);
             m_trimMemoryTimer.start();
@@ -377,6 +401,8 @@ void MainWindow::commitSessionData(QSessionManager *manager)
     try {
         features().autoSave->saveListOnClose([&] {
             interacting = !manager || manager->allowsInteraction();
+            if (interacting)
+                showForQuestion();
             return interacting;
         });
         saveWindowSettings();

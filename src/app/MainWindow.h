@@ -89,6 +89,7 @@ private:
     void firstShown();
     void windowShown();
     bool mayClose();
+    void showForQuestion();
     // False when a save at the end failed and the user chose to stay.
     bool closeWindow();
     void saveWindowSettings();

@@ -15,6 +15,13 @@ QString MainWindow::runRemoteRequest(const RemoteRequest &request)
     case RemoteRequest::Kind::Show:
         restoreRequested();
         return {};
+    case RemoteRequest::Kind::ShowHidden:
+        // A window out of sight (hidden, in the tray or not, or minimised)
+        // is what a second start is after; a window on the screen is not.
+        if (isVisible() && !isMinimized())
+            return QStringLiteral("the window is shown");
+        restoreRequested();
+        return {};
     case RemoteRequest::Kind::Restore:
         return paste.runHotkeyAction(RestoreHotkey);
     case RemoteRequest::Kind::PasteRow:

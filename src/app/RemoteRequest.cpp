@@ -17,6 +17,7 @@ constexpr Word words[] = {
     {"resume", RemoteRequest::Kind::Resume, false},
     {"copy-row", RemoteRequest::Kind::CopyRow, true},
     {"paste-menu", RemoteRequest::Kind::PasteMenu, false},
+    {"show-hidden", RemoteRequest::Kind::ShowHidden, false},
 };
 
 // Rows are numbered from 1; the grid holds at most a million.

@@ -11,8 +11,10 @@
 // space. Anything else is refused.
 struct RemoteRequest {
     // Show brings the window up (a refused second start asks for it);
-    // Restore is the restore hotkey, which shows or hides the window.
-    enum class Kind { Show, Restore, PasteRow, SeriesPaste, Suspend, Resume, CopyRow, PasteMenu };
+    // Restore is the restore hotkey, which shows or hides the window;
+    // ShowHidden brings up a hidden window and is refused by a shown one
+    // (a second start asks whether to run another copy only then).
+    enum class Kind { Show, Restore, PasteRow, SeriesPaste, Suspend, Resume, CopyRow, PasteMenu, ShowHidden };
     Kind kind = Kind::Restore;
     int number = 0;  // the digit for PasteRow (0-9), the clip row for CopyRow
 

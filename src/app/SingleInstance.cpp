@@ -166,6 +166,11 @@ bool SingleInstance::requestRestore()
     return send(RemoteRequestLine({RemoteRequest::Kind::Show, 0}), nullptr) == SendResult::Done;
 }
 
+bool SingleInstance::requestShowHidden()
+{
+    return send(RemoteRequestLine({RemoteRequest::Kind::ShowHidden, 0}), nullptr) == SendResult::Done;
+}
+
 SingleInstance::SendResult SingleInstance::sendRequest(const RemoteRequest &request, QString *reason)
 {
     return send(RemoteRequestLine(request), reason);

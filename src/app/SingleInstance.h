@@ -32,6 +32,9 @@ public:
     bool acquire();
     // Asks the copy that holds the lock to bring its window up.
     static bool requestRestore();
+    // Asks it to bring its window up only when it is out of sight; false
+    // when the window is shown already (or the copy does not answer).
+    static bool requestShowHidden();
 
     // Carries out a remote-control request; an empty text means done,
     // anything else is the reason it was not.

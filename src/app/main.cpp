@@ -124,7 +124,12 @@ int main(int argc, char *argv[])
     {
         // One copy per user, unless the user asks for another.
         SingleInstance instance;
-        if (!instance.acquire()) {
+        const bool firstCopy = instance.acquire();
+        // A copy whose window is out of sight (a desktop without a tray
+        // leaves no other way to it) shows it, and nothing is asked.
+        if (!firstCopy && SingleInstance::requestShowHidden())
+            return 0;
+        if (!firstCopy) {
             bool terminated = false;
             bool another = false;
             {

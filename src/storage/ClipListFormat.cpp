@@ -420,6 +420,22 @@ QByteArrayView asciiCompatible(const QByteArray &bytes, QByteArray *converted, Q
 
 } // namespace
 
+bool HoldsBinaryData(const QByteArray &head)
+{
+    const auto marked = QStringConverter::encodingForData(head);
+    const QString text = QStringDecoder(marked.value_or(ListFileEncoding())).decode(head);
+    qsizetype odd = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            return true;
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != 0x0C && u != 0x01 && u != 0x1A && u != 0x08
+            && u != 0x0B && u != 0x1B)
+            ++odd;
+    }
+    return odd * 32 > text.size();
+}
+
 std::vector<ParsedClip> DecodeClipList(const QByteArray &bytes, int maxClips)
 {
     if (maxClips <= 0)

@@ -55,6 +55,13 @@ std::vector<ParsedClip> DecodeClipList(const QByteArray &bytes, int maxClips);
 // fails.
 std::vector<ParsedClip> DecodeClipList(QIODevice &in, int maxClips);
 
+// Whether the start of a file is binary data rather than the text of a clip
+// list: a NUL character, or more than one character in 32 a control
+// character that text does not hold (the format's own, TAB, backspace,
+// vertical tab and escape are text). Decoded as the reader decodes it, so
+// that a list an editor saved as UTF-16 with its mark is text.
+bool HoldsBinaryData(const QByteArray &head);
+
 // Field `index` of the text, split at `delimiter` outside double quotes; a
 // doubled quote is one literal quote; enclosing quotes and surrounding
 // characters up to U+0020 are removed.

@@ -123,7 +123,7 @@ void TestCommandLine::requestLinesRoundTrip()
     const RemoteRequest requests[] = {{Kind::Show, 0},     {Kind::Restore, 0}, {Kind::PasteRow, 0},
                                       {Kind::PasteRow, 9}, {Kind::SeriesPaste, 0}, {Kind::Suspend, 0},
                                       {Kind::Resume, 0},   {Kind::CopyRow, 1},  {Kind::CopyRow, 999999},
-                                      {Kind::PasteMenu, 0}};
+                                      {Kind::PasteMenu, 0}, {Kind::ShowHidden, 0}};
     for (const RemoteRequest &r : requests) {
         const QByteArray line = RemoteRequestLine(r);
         QVERIFY(line.size() <= MaxRemoteRequestLength);

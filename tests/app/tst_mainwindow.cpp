@@ -153,7 +153,7 @@ void TestMainWindow::sessionCheckpointSavesAndGoesOn()
     form.document().grid().setCell(1, 1, "kept");
     form.document().setListChanged(true);
 
-    MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Save);
     form.commitSessionData(nullptr);
     QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
     QVERIFY(QFile(list).size() > 0);

@@ -273,7 +273,8 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
     whileModal(seen, "open", &form, [&] { form.features().listFiles->openClipList(); });
     whileModal(seen, "save", &form, [&] { form.features().listFiles->saveListAs(); });
     whileModal(seen, "colour", &form, [&] { form.features().editing->changeClipColor(); });
-    whileModal(seen, "question", &form, [&] { ConfirmBox(LocalizeText("Save Clipboard List?"), &form); });
+    whileModal(seen, "question", &form, [&] { ConfirmBox(LocalizeText("Are you sure you want to clear the clip list?"), &form); });
+    whileModal(seen, "save question", &form, [&] { AskToSaveChanges(LocalizeText("Save Clipboard List?"), &form); });
     for (const auto icon : {QMessageBox::Critical, QMessageBox::Warning, QMessageBox::Information})
         whileModal(seen, "message", &form, [&] { AppMessageBox(LocalizeText("Cannot set clipboard"), icon); });
 

@@ -16,7 +16,7 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void secondStartAnsweredNoRestoresTheFirst();
+    void secondStartShowsAHiddenFirstWithoutAQuestion();
     void secondStartAnsweredYesRunsASecondCopy();
     void secondStartEndsOnATerminationSignal();
     void crashedCopyDoesNotBlock();
@@ -62,8 +62,10 @@ void TestSingleInstance::initTestCase()
     QVERIFY(m_windowManager.start());
 }
 
-void TestSingleInstance::secondStartAnsweredNoRestoresTheFirst()
+void TestSingleInstance::secondStartShowsAHiddenFirstWithoutAQuestion()
 {
+    // On a desktop without a tray a hidden copy has no icon to click: a
+    // second start shows its window, as "--restore" does, and asks nothing.
     TestHome home;
     // The first copy starts hidden: without a tray it is not minimised either.
     const QString ini = home.dataFolder() + "Snaphold.Ini";
@@ -75,8 +77,9 @@ void TestSingleInstance::secondStartAnsweredNoRestoresTheFirst()
 
     QProcess first;
     startProgram(first);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockFile()), 20000);
-    QTest::qWait(500);
+    // The first copy takes requests once its window exists: "--resume" on a
+    // copy that captures changes nothing and is answered then.
+    QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute(QStringLiteral(SNAPHOLD_BINARY), {"--resume"}) == 0, 20000);
     // No window of it is on the screen, and none waits minimised.
     QVERIFY(xdo({"search", "--onlyvisible", "--name", "^Snaphold$"}).isNull());
     for (const QByteArray &id : xdo({"search", "--name", "^Snaphold$"}).split('\n'))
@@ -84,8 +87,8 @@ void TestSingleInstance::secondStartAnsweredNoRestoresTheFirst()
 
     QProcess second;
     startProgram(second);
-    answerConfirmation("n");
     QVERIFY(second.waitForFinished(20000));
+    QVERIFY(xdo({"search", "--name", "^Confirmation$"}).isNull());
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").size(), 1, 20000);  // the first copy's window came up

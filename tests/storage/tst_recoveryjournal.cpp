@@ -11,6 +11,9 @@
 #include "features/lists/ListRecovery.h"
 #include "storage/RecoveryJournal.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -287,41 +290,73 @@ void TestRecoveryJournal::oneCopyHoldsTheJournal()
 
 void TestRecoveryJournal::startOffersTheClipsBack_data()
 {
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("Yes puts them back") << true;
-    QTest::newRow("No deletes the journal") << false;
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Yes puts them back") << "Yes";
+    QTest::newRow("No keeps them in a list") << "No";
+    QTest::newRow("Escape keeps them in a list") << "Escape";
+    QTest::newRow("No, and the list cannot be written: put back") << "No, unwritable";
 }
 
 void TestRecoveryJournal::startOffersTheClipsBack()
 {
-    QFETCH(bool, yes);
+    QFETCH(QString, answer);
     AppFixture app;
     app.config.ClipRows = 4;  // three clip rows, fewer than the clips
     const QString list = app.config.ClipFolderLocation + "work.clp";
     writeFile(list, clipFile({"saved"}));
     app.config.LastUsedClipFile = list;
+    const QStringList left{"one", "two", "three", "four", "five"};
     {
-        RecoveryJournal left;  // what a killed run left
+        RecoveryJournal journal;  // what a killed run left
         QString error;
-        QVERIFY(left.append(list, rowsOf({"one", "two", "three", "four", "five"}), &error));
+        QVERIFY(journal.append(list, rowsOf(left), &error));
     }
     MainWindow form;
     QCOMPARE(form.document().grid().cell(1, 1), QString("saved"));
-    MessageBoxSeam::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
-    form.features().recovery->startRecoveryJournal();
+    if (answer == "Escape") {
+        // The real box, answered with the key.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
+                poll.stop();
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        poll.start();
+        form.features().recovery->startRecoveryJournal();
+    } else {
+        if (answer == "No, unwritable") {
+            // The clip folder's place is taken by a file.
+            writeFile(app.home.path() + "/taken", "x");
+            app.config.ClipFolderLocation = app.home.path() + "/taken/clips/";
+        }
+        MessageBoxSeam::setNextAnswer(answer == "Yes" ? QMessageBox::Yes : QMessageBox::No);
+        form.features().recovery->startRecoveryJournal();
+    }
     QCOMPARE(MessageBoxSeam::lastText(), QString("Snaphold did not close properly. Recover 5 clips?"));
-    if (yes) {
-        QCOMPARE(gridColumn(form.document().grid(), 1), (QStringList{"one", "two", "three", "four", "five"}));
+    if (answer == "Yes" || answer == "No, unwritable") {
+        QCOMPARE(gridColumn(form.document().grid(), 1), left);
         QVERIFY(form.document().listChanged());
         QCOMPARE(app.config.LastUsedClipFile, list);
+        if (answer != "Yes")
+            QVERIFY2(form.statusText().contains("could not be kept in a list"), qPrintable(form.statusText()));
         QVERIFY(RecoveryJournal().recover().has_value());  // kept until the list is saved
         form.features().listFiles->saveClipList();
-        QCOMPARE(readAll(list), clipFile({"one", "two", "three", "four", "five"}));
+        QCOMPARE(readAll(list), clipFile(left));
         form.features().recovery->waitForJournal();  // the journal is emptied on its own thread
         QVERIFY(!RecoveryJournal().recover().has_value());
     } else {
+        // Declined: the list stays as it was, and the clips are a list of
+        // the clip folder that the status panel names.
         QCOMPARE(form.document().grid().cell(1, 1), QString("saved"));
         QVERIFY(!form.document().listChanged());
+        const QStringList kept = QDir(app.config.ClipFolderLocation).entryList({"Recovered clips *.clp"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString path = app.config.ClipFolderLocation + kept.first();
+        QCOMPARE(readAll(path), clipFile(left));
+        QCOMPARE(form.statusText(), "The clips not recovered are kept in the list " + path);
+        QCOMPARE(app.config.LastUsedClipFile, list);
         form.features().recovery->waitForJournal();
         QVERIFY(!RecoveryJournal().recover().has_value());
     }

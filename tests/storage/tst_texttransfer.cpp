@@ -163,7 +163,7 @@ void TestTextTransfer::importAsList()
     m_form->document().grid().setCell(0, 5, "old title");
     m_form->document().grid().setCell(1, 5, "old clip");
     m_form->document().setListChanged(true);
-    MessageBoxSeam::setNextAnswer(QMessageBox::No);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Discard);
     FileDialogSeam::setNextFileName(file);
     m_form->action("ImportTextFile1")->trigger();
     QCOMPARE(clips(), (QStringList{"abc", "", "def", "", ""}));
@@ -212,7 +212,7 @@ void TestTextTransfer::importCancelledOrRefusedKeepsTheList()
     m_form->document().grid().setCell(1, 1, "mine");
     m_form->document().setListChanged(true);
     m_form->showStatus(QString());
-    MessageBoxSeam::setNextAnswer(QMessageBox::No);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Discard);
     FileDialogSeam::setNextFileName(kind == "cancel" ? QString() : file);
     m_form->features().textFiles->importTextFile();
     QCOMPARE(clips().first(), QString("mine"));

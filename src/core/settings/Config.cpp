@@ -233,7 +233,7 @@ const std::vector<KeyDef> &keyTable()
         boolKey(Options, "PeriodicAutoSave", &Config::PeriodicAutoSave, false),
         boolKey(Options, "NoArc", &Config::SuspendArchiving, false),
         boolKey(Options, "Splash", &Config::ShowSplashScreen, true),
-        boolKey(Options, "OpenLast", &Config::LoadLastClipOnStart, false),
+        boolKey(Options, "OpenLast", &Config::LoadLastClipOnStart, true),
         boolKey(Options, "ClearFile", &Config::PromptToClearFile, true),
         boolKey(Options, "GridEdit", &Config::GridEdits, false),
         boolKey(Options, "Beep", &Config::BeepOnCopy, false),

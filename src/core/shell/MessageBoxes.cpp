@@ -3,9 +3,11 @@
 #include "core/i18n/MessageText.h"
 #include "core/shell/DialogPlacement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -31,7 +33,7 @@ QString captionFor(QMessageBox::Icon icon)
 
 QMessageBox::StandardButton ask(const QString &caption, const QString &text, QMessageBox::Icon icon,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape,
-                                QWidget *parent)
+                                QWidget *parent, const std::function<void(QMessageBox &)> &prepare = {})
 {
     g_lastText = text;
     g_lastCaption = caption;
@@ -49,6 +51,8 @@ QMessageBox::StandardButton ask(const QString &caption, const QString &text, QMe
     CentreOverWindow(&box, parent ? parent : QApplication::activeWindow());
     if (escape != QMessageBox::NoButton)
         box.setEscapeButton(escape);
+    if (prepare)
+        prepare(box);
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -65,6 +69,23 @@ bool ConfirmBox(const QString &text, QWidget *parent)
     return ask(LocalizeText(QStringLiteral("Confirmation")), text, QMessageBox::Question,
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No, parent)
         == QMessageBox::Yes;
+}
+
+SaveChoice AskToSaveChanges(const QString &text, QWidget *parent)
+{
+    const auto answer = ask(LocalizeText(QStringLiteral("Confirmation")), text, QMessageBox::Question,
+                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel,
+                            parent, [](QMessageBox &box) {
+                                // The toolkit names this button after the desktop ("Discard",
+                                // "Close without Saving"); the question asks about saving.
+                                box.button(QMessageBox::Discard)->setText(LocalizeText(QStringLiteral("Do&n't Save")));
+                                box.setDefaultButton(QMessageBox::Save);
+                            });
+    switch (answer) {
+    case QMessageBox::Save: return SaveChoice::Save;
+    case QMessageBox::Discard: return SaveChoice::DontSave;
+    default: return SaveChoice::Cancel;  // Cancel, Escape, the close button, a box closed from outside
+    }
 }
 
 void CaptionedMessageBox(const QString &caption, const QString &text, QWidget *parent)

@@ -16,6 +16,14 @@ QMessageBox::StandardButton AppMessageBox(const QString &text, QMessageBox::Icon
 // A Yes/No question with the caption "Confirmation"; true for Yes.
 bool ConfirmBox(const QString &text, QWidget *parent = nullptr);
 
+// What the user chose in a question on unsaved clips.
+enum class SaveChoice { Save, DontSave, Cancel };
+// A question on clips or text that are not saved yet, with the caption
+// "Confirmation": Save, Don't Save and Cancel. Escape and the window's close
+// button mean Cancel, so that nothing is given up by a key pressed in haste.
+// Tests answer it with Save, Discard (Don't Save) or Cancel.
+SaveChoice AskToSaveChanges(const QString &text, QWidget *parent = nullptr);
+
 // A box without an icon, with its own caption and an OK button (the launch
 // failures: "Launch Error").
 void CaptionedMessageBox(const QString &caption, const QString &text, QWidget *parent = nullptr);

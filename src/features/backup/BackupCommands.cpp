@@ -96,8 +96,8 @@ void BackupCommands::restoreClipLists()
         }
         // Changes to the open list are saved (or given up) before its file
         // is replaced, so that the safety copy holds them.
-        if (replacesOpenList)
-            m_listFiles.promptToSaveChanges();
+        if (replacesOpenList && !m_listFiles.promptToSaveChanges())
+            throw WorkCancelled(LocalizeText(QStringLiteral("The restore was cancelled.")));
         WorkProgress writing;
         RestoreReport report;
         const QDateTime now = QDateTime::currentDateTime();

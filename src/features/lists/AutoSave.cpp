@@ -64,34 +64,42 @@ QString AutoSave::newTempClipFileName()
     return {};
 }
 
-bool AutoSave::saveListOnClose(const std::function<bool()> &mayAsk)
+AutoSave::CloseOutcome AutoSave::saveListOnClose(const std::function<bool()> &mayAsk)
 {
-    const Config &config = *AppConfig;
+    Config &config = *AppConfig;
     m_document.takeInOpenEditors();  // what the zoom editor holds counts
     if (!m_document.listChanged())
-        return false;
+        return CloseOutcome::Done;
     if (config.AutoSaveOnClose) {
         const QString target = config.LastUsedClipFile.isEmpty() ? newTempClipFileName() : config.LastUsedClipFile;
         // The program may go on after this (a session checkpoint): a list
         // written counts as saved, so the next time writes no second file.
-        if (!target.isEmpty() && m_listFiles.writeClipListFile(target))
-            m_document.markSaved();
-        return m_document.listChanged();
+        if (target.isEmpty() || !m_listFiles.writeClipListFile(target))
+            return CloseOutcome::Failed;
+        m_document.markSaved();
+        // The list now has a file: the next start opens it again, and the
+        // next save at the end writes it rather than another new file.
+        config.LastUsedClipFile = target;
+        return CloseOutcome::Done;
     }
     if (config.PromptToSaveChangesOnClose) {
         if (mayAsk && !mayAsk())
-            return false;
-        if (!ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), m_window.dialogParent()))
-            return false;
-        // Save while a list file is open as text writes the text and ends
-        // that mode; the grid list's changes then need a save of their own.
-        const bool editingText = m_document.editingListText();
-        m_listFiles.saveClipList();
-        if (editingText && !m_document.editingListText() && m_document.listChanged())
-            m_listFiles.saveClipList();
-        return m_document.listChanged();
+            return CloseOutcome::Done;
+        switch (AskToSaveChanges(LocalizeText(QStringLiteral("Save Clipboard List?")), m_window.dialogParent())) {
+        case SaveChoice::DontSave:
+            return CloseOutcome::Done;
+        case SaveChoice::Cancel:
+            return CloseOutcome::Stay;
+        case SaveChoice::Save:
+            break;
+        }
+        switch (m_listFiles.saveChangedList()) {
+        case ListCommands::SaveResult::Saved: return CloseOutcome::Done;
+        case ListCommands::SaveResult::Cancelled: return CloseOutcome::Stay;
+        case ListCommands::SaveResult::Failed: return CloseOutcome::Failed;
+        }
     }
-    return false;
+    return CloseOutcome::Done;
 }
 
 bool AutoSave::saveAsAfterFailedSave()

@@ -28,10 +28,15 @@ public:
     // A free name for a temporary list in the clip folder; empty (with the
     // reason in the status panel) when all are taken.
     QString newTempClipFileName();
+    // What the save at the end came to: nothing was left to save (saved, not
+    // changed, Don't Save, or no question allowed); the user chose to stay
+    // (Cancel in the question or in the save dialog); or a save was wanted
+    // and failed, and the list is still changed.
+    enum class CloseOutcome { Done, Stay, Failed };
     // The save at the end. mayAsk, when given, is asked before the save
-    // question is put. True when a save was wanted and failed: the list is
-    // still changed.
-    bool saveListOnClose(const std::function<bool()> &mayAsk = {});
+    // question is put. A list without a file saved at the end is the list
+    // opened at the next start.
+    CloseOutcome saveListOnClose(const std::function<bool()> &mayAsk = {});
     // After a save at the end failed: says so and offers Save As until the
     // list is saved (true) or the user cancels (false).
     bool saveAsAfterFailedSave();

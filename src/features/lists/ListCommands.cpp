@@ -81,6 +81,11 @@ void ListCommands::readClipListFile(const QString &fileName, bool append)
     // cannot be read leaves the list as it was.
     QFile file(fileName);
     OpenFileForReading(file);
+    // A file that is not a clip list (a picture, an archive, random bytes)
+    // would load as garbage and be written over by the next save.
+    if (HoldsBinaryData(file.peek(64 * 1024)))
+        throw SnapholdError(LocalizeText(QStringLiteral("The file \"%1\" does not look like a clip list: it holds binary data. "
+                                                        "It was not opened.")).arg(fileName));
     const int start = append ? AppendStartRow(grid) : grid.fixedRows();
     // Every clip of the file is kept: the list grows for clips beyond its
     // rows (as Insert lengthens it), up to the most rows a list can have.
@@ -120,12 +125,35 @@ bool ListCommands::openList(const QString &fileName, bool append)
     }
 }
 
-void ListCommands::promptToSaveChanges()
+bool ListCommands::promptToSaveChanges()
 {
     m_document.takeInOpenEditors();  // the question covers what the zoom editor holds
-    if (m_document.listChanged()
-        && ConfirmBox(LocalizeText(QStringLiteral("Would you like to save your changes?")), m_window.dialogParent()))
-        saveClipList();
+    if (!m_document.listChanged())
+        return true;
+    switch (AskToSaveChanges(LocalizeText(QStringLiteral("Would you like to save your changes?")),
+                             m_window.dialogParent())) {
+    case SaveChoice::DontSave:
+        return true;
+    case SaveChoice::Cancel:
+        return false;
+    case SaveChoice::Save:
+        break;
+    }
+    // The list is replaced only once it is safe in its file.
+    return saveChangedList() == SaveResult::Saved;
+}
+
+ListCommands::SaveResult ListCommands::saveChangedList()
+{
+    // Save while a list file is open as text writes the text and ends that
+    // mode; the grid list's changes then need a save of their own.
+    const bool editingText = m_document.editingListText();
+    SaveResult result = saveClipList();
+    if (result == SaveResult::Saved && editingText && m_document.listChanged())
+        result = saveClipList();
+    if (result == SaveResult::Saved && m_document.listChanged())
+        result = SaveResult::Failed;
+    return result;
 }
 
 bool ListCommands::saveEditedListText(const QString &fileName)
@@ -149,7 +177,8 @@ void ListCommands::endListEditing()
 
 void ListCommands::newClipList()
 {
-    promptToSaveChanges();
+    if (!promptToSaveChanges())
+        return;
     ClearClipRows(m_document.model());
     m_document.markSaved();  // the empty list has nothing to save
     m_document.grid().resetSortIndicator();
@@ -160,7 +189,8 @@ void ListCommands::newClipList()
 void ListCommands::openClipList()
 {
     QWidget *parent = m_window.dialogParent();
-    promptToSaveChanges();
+    if (!promptToSaveChanges())
+        return;
     const QString file =
         OpenFileDialog(parent, CommandTitle(parent, QStringLiteral("OpenClipList1")), m_folders.open, clipListFilter());
     if (file.isEmpty())
@@ -174,7 +204,7 @@ void ListCommands::openClipList()
     m_document.grid().setModified(false);
 }
 
-void ListCommands::saveClipList()
+ListCommands::SaveResult ListCommands::saveClipList()
 {
     QWidget *parent = m_window.dialogParent();
     Config &config = *AppConfig;
@@ -186,7 +216,7 @@ void ListCommands::saveClipList()
             SaveFileDialog(parent, CommandTitle(parent, QStringLiteral("SaveClipList1")),
                            m_folders.save, clipListFilter(), QString(), QStringLiteral("Clp"));
         if (file.isEmpty())
-            return;
+            return SaveResult::Cancelled;
         if (temporary)
             temporaryFile = config.LastUsedClipFile;
         config.LastUsedClipFile = file;
@@ -196,24 +226,25 @@ void ListCommands::saveClipList()
 
     if (m_document.editingListText()) {
         if (!saveEditedListText(m_document.editedListFile()))
-            return;
+            return SaveResult::Failed;
         // Clips captured meanwhile are the grid list's changes: they stay
         // pending, and auto-saved, until the grid list is written.
         if (!m_document.listChanged())
             m_listSaved();
         endListEditing();
         m_window.showStatus(config.LastUsedClipFile);
-        return;
+        return SaveResult::Saved;
     }
     m_document.takeInOpenEditors();  // the clip open in the zoom editor is saved as shown there
     if (!writeClipListFile(config.LastUsedClipFile))
-        return;  // the reason is in the status panel; the list stays changed
+        return SaveResult::Failed;  // the reason is in the status panel; the list stays changed
     // The temporary file goes only once the list is safe under its new name.
     removeTemporaryList(temporaryFile, config.LastUsedClipFile);
     m_document.markSaved();
     m_listSaved();
     m_window.showStatus(config.LastUsedClipFile);
     refreshLists();
+    return SaveResult::Saved;
 }
 
 void ListCommands::saveListAs()
@@ -325,7 +356,8 @@ void ListCommands::refreshLists()
 
 void ListCommands::openListFromMenu(QAction *item)
 {
-    promptToSaveChanges();
+    if (!promptToSaveChanges())
+        return;
     const QString file = item->data().toString();
     if (!QFileInfo::exists(file))
         return;
@@ -360,8 +392,11 @@ void ListCommands::openLastUsedList()
     m_folders.open = m_folders.save = AppConfig->LastUsedFolder;
     // A list auto-saved where older versions kept it moves to its place first.
     MoveOldTemporaryLists(OldTemporaryListFolder(), GetTempFolder(), AppConfig->LastUsedClipFile);
-    if (QFileInfo(AppConfig->LastUsedClipFile).isFile())
-        openList(AppConfig->LastUsedClipFile, false);
+    if (QFileInfo(AppConfig->LastUsedClipFile).isFile() && !openList(AppConfig->LastUsedClipFile, false)) {
+        // The reason is in the status panel. The list starts without a file,
+        // so that no save writes over the file that was not read.
+        AppConfig->LastUsedClipFile.clear();
+    }
 }
 
 void ListCommands::saveSettings()

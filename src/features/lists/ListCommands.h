@@ -27,10 +27,15 @@ public:
     // Where the open and save dialogs start (the text file commands' too).
     const DialogFolders &folders() const { return m_folders; }
 
+    // What a save asked for came to.
+    enum class SaveResult { Saved, Cancelled, Failed };
+
     // --- the menu's commands
     void newClipList();
     void openClipList();
-    void saveClipList();
+    // Cancelled when the save dialog was cancelled; Failed (with the reason
+    // in the status panel) when the file could not be written.
+    SaveResult saveClipList();
     void saveListAs();
     void editClipListAsText();
     void appendClipList();
@@ -56,8 +61,13 @@ public:
     // As readClipListFile, with the reason in the status panel; false when
     // the file could not be read.
     bool openList(const QString &fileName, bool append);
-    // Asks whether the changed list is to be saved, and saves it.
-    void promptToSaveChanges();
+    // Before the list is replaced: asks whether the changed list is to be
+    // saved (Save, Don't Save, Cancel) and saves it. False when the command
+    // that asks is to stop: Cancel, or Save and the list was not saved.
+    bool promptToSaveChanges();
+    // Saves the grid list, also while a list file is open as text (whose
+    // text is saved first).
+    SaveResult saveChangedList();
     // Writes the list file open as text under the name.
     bool saveEditedListText(const QString &fileName);
 

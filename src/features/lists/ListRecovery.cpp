@@ -6,6 +6,7 @@
 #include "core/i18n/Localizer.h"
 #include "core/settings/AppGlobals.h"
 #include "core/settings/Config.h"
+#include "core/shell/FileUtils.h"
 #include "core/shell/MessageBoxes.h"
 #include "document/ClipGrid.h"
 #include "document/ClipList.h"
@@ -16,6 +17,8 @@
 #include "storage/ClipListFormat.h"
 #include "storage/RecoveryJournal.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -85,13 +88,60 @@ void ListRecovery::offerRecovery(const QString &listFile, const std::vector<Pars
                   + LocalizeText(QStringLiteral("The recovery journal is damaged: the clips are the list as it was "
                                                 "before the damage, and later changes are lost."));
     }
-    if (count == 0 || !ConfirmBox(question, m_window.dialogParent())) {
-        // A question cut short by the end of the run is asked again at the
-        // next start.
-        if (!m_window.isEndingWithoutQuestions())
-            m_journal->clear();
+    if (count == 0) {
+        m_journal->clear();
         return;
     }
+    if (!ConfirmBox(question, m_window.dialogParent())) {
+        // A question cut short by the end of the run is asked again at the
+        // next start.
+        if (m_window.isEndingWithoutQuestions())
+            return;
+        // Declined, the clips are still the user's: they go into a list of
+        // the clip folder, which the Lists menu offers. Only a list that
+        // could not be written is put back as if recovery had been chosen.
+        QString error;
+        const QString kept = keepDeclinedClips(clips, &error);
+        if (!kept.isEmpty()) {
+            m_journal->clear();
+            m_window.showStatus(LocalizeText(QStringLiteral("The clips not recovered are kept in the list %1")).arg(kept));
+            return;
+        }
+        recoverIntoList(listFile, clips);
+        m_window.showStatus(LocalizeText(QStringLiteral("The clips not recovered could not be kept in a list (%1); "
+                                                        "they were put back into the list instead."))
+                                .arg(error));
+        return;
+    }
+    recoverIntoList(listFile, clips);
+    m_window.showStatus(AppConfig->LastUsedClipFile);
+}
+
+QString ListRecovery::keepDeclinedClips(const std::vector<ParsedClip> &clips, QString *error)
+{
+    std::vector<ClipRowCopy> rows;
+    rows.reserve(clips.size());
+    for (const ParsedClip &clip : clips)
+        rows.push_back({clip.text, clip.meta});
+    const QString folder = IncludeTrailingSeparator(AppConfig->ClipFolderLocation);
+    // The name says what the list is and when it was kept; never an existing file's.
+    QString stem = LocalizeText(QStringLiteral("Recovered clips")) + QLatin1Char(' ')
+                 + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm"));
+    stem.replace(QLatin1Char('/'), QLatin1Char('-'));
+    QString path = folder + stem + QStringLiteral(".clp");
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = folder + stem + QStringLiteral(" (%1).clp").arg(n);
+    if (!MakePrivateFolder(folder)) {
+        *error = LocalizeText(QStringLiteral("The clip folder cannot be created:")) + QLatin1Char(' ') + folder;
+        return {};
+    }
+    if (!WriteFileAtomically(path, EncodeClipList(rows), error))
+        return {};
+    return path;
+}
+
+void ListRecovery::recoverIntoList(const QString &listFile, const std::vector<ParsedClip> &clips)
+{
     ClipGridModel &grid = m_document.model();
     while (grid.gridRowCount() - grid.fixedRows() < int(clips.size()))
         grid.addRow();
@@ -101,7 +151,6 @@ void ListRecovery::offerRecovery(const QString &listFile, const std::vector<Pars
         AppConfig->LastUsedClipFile = listFile;
     m_document.setListChanged(true);
     m_document.grid().viewport()->update();
-    m_window.showStatus(AppConfig->LastUsedClipFile);
 }
 
 void ListRecovery::flushJournal()

@@ -38,6 +38,11 @@ public:
 
 private:
     void offerRecovery(const QString &listFile, const std::vector<ParsedClip> &clips, bool damaged = false);
+    // Puts the clips into the list, changed, under the file they came from.
+    void recoverIntoList(const QString &listFile, const std::vector<ParsedClip> &clips);
+    // Writes declined clips to a new list in the clip folder; its path, or
+    // empty with the reason in *error.
+    static QString keepDeclinedClips(const std::vector<ParsedClip> &clips, QString *error);
     // The process ends from under the window (the toolkit exits when the X
     // server goes away): the list is journaled as at a signal's end.
     void journalBeforeExit();

@@ -29,14 +29,15 @@ QString textFileFilter()
 } // namespace
 
 TextFileCommands::TextFileCommands(ClipListDocument &document, ListWindow &window, const DialogFolders &folders,
-                                   std::function<void()> promptToSaveChanges)
+                                   std::function<bool()> promptToSaveChanges)
     : m_document(document), m_window(window), m_folders(folders), m_promptToSaveChanges(std::move(promptToSaveChanges))
 {
 }
 
 void TextFileCommands::importTextFile()
 {
-    m_promptToSaveChanges();
+    if (!m_promptToSaveChanges())
+        return;  // cancelled, or the list could not be saved: it stays as it is
     QWidget *parent = m_window.dialogParent();
     const QString file =
         OpenFileDialog(parent, CommandTitle(parent, QStringLiteral("ImportTextFile1")), m_folders.open, textFileFilter());

@@ -12,9 +12,10 @@ class TextFileCommands
 {
 public:
     // The dialogs start in the list commands' folders; promptToSaveChanges
-    // asks whether the changed list is to be saved before it is replaced.
+    // asks whether the changed list is to be saved before it is replaced,
+    // and says false when the import is to stop.
     TextFileCommands(ClipListDocument &document, ListWindow &window, const DialogFolders &folders,
-                     std::function<void()> promptToSaveChanges);
+                     std::function<bool()> promptToSaveChanges);
 
     void importTextFile();
     void loadTextFileIntoClip();
@@ -24,5 +25,5 @@ private:
     ClipListDocument &m_document;
     ListWindow &m_window;
     const DialogFolders &m_folders;
-    std::function<void()> m_promptToSaveChanges;
+    std::function<bool()> m_promptToSaveChanges;
 };

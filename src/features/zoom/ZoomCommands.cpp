@@ -62,6 +62,21 @@ void ZoomCommands::toggleZoom()
         return;
     if (leaving && m_document.currentRow() < 0)
         return;
+    // A list file open as text and changed: its text is saved, given up, or
+    // (Cancel, Escape, a save that failed) stays open in the editor.
+    const bool textChanged = leaving && m_document.editingListText() && editor.document()->isModified();
+    if (textChanged) {
+        switch (AskToSaveChanges(LocalizeText(QStringLiteral("Save Clipboard List?")), m_window.dialogParent())) {
+        case SaveChoice::Cancel:
+            return;
+        case SaveChoice::Save:
+            if (!m_saveEditedListText(m_document.editedListFile()))
+                return;  // the reason is in the status panel
+            break;
+        case SaveChoice::DontSave:
+            break;
+        }
+    }
 
     m_window.action(QStringLiteral("Expand1"))->setEnabled(leaving);
     m_window.action(QStringLiteral("ZoomIn1"))->setEnabled(leaving);
@@ -90,14 +105,9 @@ void ZoomCommands::toggleZoom()
     }
 
     editor.setLineWrapMode(QPlainTextEdit::NoWrap);
-    const bool modified = editor.document()->isModified();
     const QString text = m_document.editingListText() ? PlainMemoText(editor.document()->toRawText()) : zoomText();
-    if (modified && m_document.editingListText()) {
-        if (ConfirmBox(LocalizeText(QStringLiteral("Save Clipboard List?")), m_window.dialogParent()))
-            m_saveEditedListText(m_document.editedListFile());  // reports its own failure
-    } else if (m_zoom.isOpen()) {
+    if (!textChanged && m_zoom.isOpen())
         storeZoomEdit();
-    }
     setZoomImage(ZoomInImage);
     editor.setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_document.setEditedListFile({});

@@ -259,7 +259,7 @@ void TestEditsKept::askedAboutAtExit()
     makeForm();
     editFor(path)(*this);
     const int asked = MessageBoxSeam::shownCount();
-    MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Save);
     m_form->action("Exit1")->trigger();
     QCOMPARE(MessageBoxSeam::shownCount(), asked + 1);
     QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));

@@ -22,10 +22,66 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <functional>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+
+namespace {
+
+// Answers the next question on its real box, once the box is up: with a key,
+// a click or its close button. `visible` gets whether the main window was
+// shown while the question was asked.
+void answerOnTheBox(const std::function<void(QMessageBox &)> &answer, QWidget *window = nullptr,
+                    bool *visible = nullptr)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setObjectName("answerOnTheBox");
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, window, visible] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (visible)
+            *visible = window && window->isVisible() && !window->isMinimized();
+        answer(*box);
+    });
+    poll->start();
+}
+
+// The ways of answering a question on unsaved clips: on the real box, or
+// through the seam.
+void answerSaveQuestion(const QString &how, QWidget *window = nullptr, bool *visible = nullptr)
+{
+    if (how == "Escape") {
+        answerOnTheBox([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); }, window, visible);
+    } else if (how == "close button") {
+        answerOnTheBox([](QMessageBox &box) { box.close(); }, window, visible);
+    } else {
+        const auto button = how == "Cancel" ? QMessageBox::Cancel
+                          : how == "Don't Save" ? QMessageBox::Discard
+                                                : QMessageBox::Save;
+        answerOnTheBox([button](QMessageBox &box) {
+            // The real box: its buttons, in the words the question asks in.
+            QCOMPARE(box.windowTitle(), QString("Confirmation"));
+            QVERIFY(box.button(QMessageBox::Save));
+            QVERIFY(box.button(QMessageBox::Cancel));
+            QCOMPARE(box.button(QMessageBox::Discard)->text(), QString("Do&n't Save"));
+            QCOMPARE(box.escapeButton(), box.button(QMessageBox::Cancel));
+            box.button(button)->click();
+        }, window, visible);
+    }
+}
+
+} // namespace
 
 // The list commands of the main window on real files, with the dialogs and
 // questions answered through their seams.
@@ -51,6 +107,14 @@ private slots:
     void fullDiskKeepsTheOldFile();
     void hostileFilesOpenWithoutHarm_data();
     void hostileFilesOpenWithoutHarm();
+    void binaryFilesAreNeitherOpenedNorWrittenOver_data();
+    void binaryFilesAreNeitherOpenedNorWrittenOver();
+    void replacingCommandsKeepAChangedList_data();
+    void replacingCommandsKeepAChangedList();
+    void exitQuestionAnswers_data();
+    void exitQuestionAnswers();
+    void restartShowsTheLastRunsClips_data();
+    void restartShowsTheLastRunsClips();
     void editAsTextKeepsEveryCharacter();
     void savedListStaysUnchangedAfterFocusOut_data();
     void savedListStaysUnchangedAfterFocusOut();
@@ -82,6 +146,7 @@ void TestListCommands::init()
 
 void TestListCommands::cleanup()
 {
+    qDeleteAll(qApp->findChildren<QTimer *>("answerOnTheBox"));  // an answer no question took
     m_form.reset();
     m_app.reset();
 }
@@ -181,7 +246,7 @@ void TestListCommands::openFailuresLeaveTheListAlone()
     makeForm();
     setClips({"mine", "ours"});
     m_app->config.LastUsedClipFile = m_clips + "current.clp";
-    MessageBoxSeam::setNextAnswer(QMessageBox::No);  // do not save first
+    MessageBoxSeam::setNextAnswer(QMessageBox::Discard);  // do not save first
     FileDialogSeam::setNextFileName(bad);
     m_form->features().listFiles->openClipList();
     QVERIFY2(m_form->statusText().contains(message), qPrintable(m_form->statusText()));
@@ -194,7 +259,7 @@ void TestListCommands::openCancelledKeepsTheList()
 {
     makeForm();
     setClips({"mine"});
-    MessageBoxSeam::setNextAnswer(QMessageBox::No);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Discard);
     FileDialogSeam::setNextFileName(QString());
     m_form->features().listFiles->openClipList();
     QCOMPARE(MessageBoxSeam::lastText(), QString("Would you like to save your changes?"));
@@ -324,14 +389,16 @@ void TestListCommands::saveOnCloseChoices()
     makeForm();
     setClips({"bye"});
     m_form->document().setListChanged(changed);
-    MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Save);
     FileDialogSeam::setNextFileName(m_clips + "Asked.clp");
     m_form->close();
     const QStringList files = QDir(m_clips).entryList({"*.clp"}, QDir::Files);
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
     if (!written.isEmpty())
         QCOMPARE(readAll(m_clips + written), clipFile({"bye"}));
-    QVERIFY(m_app->config.LastUsedClipFile != m_clips + "snph0001.Clp");
+    // A list without a file keeps the file it was saved in at the end.
+    if (!written.isEmpty())
+        QCOMPARE(m_app->config.LastUsedClipFile, m_clips + written);
 }
 
 void TestListCommands::commandLineAndLastListAtStart()
@@ -397,11 +464,13 @@ void TestListCommands::fullDiskKeepsTheOldFile()
 void TestListCommands::hostileFilesOpenWithoutHarm_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("firstClipLength");
+    QTest::addColumn<int>("firstClipLength");  // -1: the file is not opened as a list
     QTest::newRow("empty") << QByteArray() << 0;
     QTest::newRow("truncated in a character") << QByteArray("abc\r\n\x0c\r\ncaf\xC3", 10) << 3;
     QTest::newRow("binary garbage") << QByteArray::fromHex("00ff13370a0cfe0d0a1a00") << -1;
     QTest::newRow("utf-16 without a mark") << QByteArray("a\0b\0\r\0\n\0\x0c\0\r\0\n\0", 14) << -1;
+    // What a terminal copies is text, with its escapes and backspaces.
+    QTest::newRow("a terminal's escape sequences") << QByteArray("\x1b[1mbold\x1b[0m\b!\r\n\x0c\r\n") << 14;
     QByteArray huge(100 * 1024 * 1024, 'x');
     huge += "\r\n\x0c\r\n";
     QTest::newRow("a single 100 MB line") << huge << 100 * 1024 * 1024;
@@ -416,11 +485,78 @@ void TestListCommands::hostileFilesOpenWithoutHarm()
     makeForm();
     FileDialogSeam::setNextFileName(file);
     m_form->features().listFiles->openClipList();
-    QCOMPARE(m_app->config.LastUsedClipFile, file);
+    QCOMPARE(m_app->config.LastUsedClipFile, firstClipLength >= 0 ? file : QString());
     QCOMPARE(m_form->document().grid().gridRowCount(), 6);
     if (firstClipLength >= 0)
         QCOMPARE(m_form->document().grid().cell(1, 1).size(), firstClipLength);
+    else
+        QVERIFY2(m_form->statusText().contains("does not look like a clip list"), qPrintable(m_form->statusText()));
     QCOMPARE(readAll(file).size(), bytes.size());  // the file itself is never touched by opening
+}
+
+void TestListCommands::binaryFilesAreNeitherOpenedNorWrittenOver_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray random(20000, '\0');
+    QRandomGenerator generator(39);
+    generator.fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+    QTest::newRow("20,000 random bytes") << random;
+    QTest::newRow("a picture") << readAll(QStringLiteral(SNAPHOLD_SOURCE_DIR "/resources/screenshots/about.png"));
+    // Few control characters, but a NUL: a program's data file.
+    QTest::newRow("a NUL among text") << QByteArray("name=value\r\n\0\r\nmore text\r\n", 26);
+}
+
+void TestListCommands::binaryFilesAreNeitherOpenedNorWrittenOver()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(bytes.size() > 20);
+    const QString binary = m_clips + "binary.clp";
+    writeFile(binary, bytes);
+    const QString list = m_clips + "mine.clp";
+    writeFile(list, clipFile({"mine"}));
+    m_app->config.LastUsedClipFile = list;
+    m_app->config.minimizeToTray = false;
+    m_app->config.AutoSaveOnClose = true;
+    makeForm();
+
+    // Open, the Lists menu, Append and the command line say so and keep the list.
+    const auto refused = [&] {
+        QVERIFY2(m_form->statusText().contains("The file \"" + binary + "\" does not look like a clip list"),
+                 qPrintable(m_form->statusText()));
+        QCOMPARE(clips().first(), QString("mine"));
+        QCOMPARE(m_app->config.LastUsedClipFile, list);
+        m_form->showStatus(QString());
+    };
+    FileDialogSeam::setNextFileName(binary);
+    m_form->features().listFiles->openClipList();
+    refused();
+    QMenu *lists = m_form->menuBar()->findChild<QMenu *>("Lists1");
+    emit lists->aboutToShow();
+    lists->actions().first()->trigger();  // binary.clp comes first
+    refused();
+    FileDialogSeam::setNextFileName(binary);
+    m_form->features().listFiles->appendClipList();
+    refused();
+    QVERIFY(!m_form->document().listChanged());
+    m_form->features().listFiles->autoOpenFile(binary);
+    refused();
+
+    // A save goes to the list that was open.
+    setClips({"changed"});
+    m_form->features().listFiles->saveClipList();
+    QCOMPARE(readAll(list), clipFile({"changed"}));
+
+    // Named as the last list at start: the list starts without a file, and
+    // the save at the end does not go into the binary file.
+    m_form.reset();
+    m_app->config.LastUsedClipFile = binary;
+    makeForm();
+    QVERIFY2(m_form->statusText().contains("does not look like a clip list"), qPrintable(m_form->statusText()));
+    QVERIFY(m_app->config.LastUsedClipFile.isEmpty());
+    setClips({"captured"});
+    QVERIFY(m_form->close());
+    QCOMPARE(readAll(m_clips + "snph0001.Clp"), clipFile({"captured"}));
+    QCOMPARE(readAll(binary), bytes);
 }
 
 void TestListCommands::editAsTextKeepsEveryCharacter()
@@ -580,7 +716,7 @@ void TestListCommands::captureDuringEditAsTextSurvivesExit()
     else if (how == "auto-save")
         m_form->features().autoSave->autoSaveList();
     QVERIFY(m_form->document().listChanged());
-    MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Save);
     m_form->close();
     QCOMPARE(readAll(list), clipFile({"captured", "old"}));
     QVERIFY(readAll(text).startsWith("edited "));
@@ -629,6 +765,147 @@ void TestListCommands::saveAsOfTheTextKeepsTheList()
     QVERIFY(!m_form->document().editingListText());
     QCOMPARE(readAll(temporary), clipFile({"captured"}));
     QCOMPARE(m_app->config.LastUsedClipFile, temporary);
+}
+
+void TestListCommands::replacingCommandsKeepAChangedList_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("answer");
+    const char *const commands[] = {"NewClipList1", "OpenClipList1", "Lists1", "ImportTextFile1"};
+    const char *const answers[] = {"Escape", "close button", "Cancel", "Save, dialog cancelled", "Save, write fails",
+                                   "Don't Save"};
+    for (const char *command : commands) {
+        for (const char *answer : answers)
+            QTest::addRow("%s, %s", command, answer) << QString(command) << QString(answer);
+    }
+}
+
+void TestListCommands::replacingCommandsKeepAChangedList()
+{
+    // New, Open, a Lists item and Import replace the list only when the
+    // changed list was saved or given up (Don't Save); on Escape, the close
+    // button, Cancel, or a save that did not happen they stop.
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    writeFile(m_clips + "other.clp", clipFile({"other"}));
+    writeFile(m_clips + "three.txt", "a\nb\nc\n");
+    makeForm();
+    setClips({"mine", "ours"});
+    // A list without a file asks for a name; one whose folder was removed
+    // cannot be written.
+    const QString named = answer == "Save, write fails" ? m_clips + "removed/list.clp" : QString();
+    m_app->config.LastUsedClipFile = named;
+    const QString source = command == "ImportTextFile1" ? m_clips + "three.txt" : m_clips + "other.clp";
+    answerSaveQuestion(answer.startsWith("Save") ? "Save" : answer);
+    FileDialogSeam::setNextFileName(answer == "Save, dialog cancelled" ? QString() : source);
+    if (command == "Lists1")
+        m_form->menuBar()->findChild<QMenu *>("Lists1")->actions().first()->trigger();
+    else
+        m_form->action(command)->trigger();
+    QCOMPARE(MessageBoxSeam::lastText(), QString("Would you like to save your changes?"));
+
+    if (answer == "Don't Save") {
+        const QString first = command == "NewClipList1" ? "" : command == "ImportTextFile1" ? "a" : "other";
+        QCOMPARE(clips().first(), first);
+        return;
+    }
+    QCOMPARE(clips().mid(0, 2), (QStringList{"mine", "ours"}));
+    QVERIFY(m_form->document().listChanged());
+    QCOMPARE(m_app->config.LastUsedClipFile, named);
+    if (answer != "Save, dialog cancelled")
+        QVERIFY(FileDialogSeam::hasAnswer() || command == "NewClipList1" || command == "Lists1");  // no dialog shown
+    if (answer == "Save, write fails")
+        QVERIFY2(m_form->statusText().contains(named), qPrintable(m_form->statusText()));
+    QCOMPARE(QDir(m_clips).entryList({"*.clp"}, QDir::Files), QStringList{"other.clp"});
+}
+
+void TestListCommands::exitQuestionAnswers_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("saveDialog");  // the name chosen in the save dialog; empty: cancelled
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("Escape") << "Escape" << "" << false;
+    QTest::newRow("the close button") << "close button" << "" << false;
+    QTest::newRow("Cancel") << "Cancel" << "" << false;
+    QTest::newRow("Save, dialog cancelled") << "Save" << "" << false;
+    QTest::newRow("Save, named") << "Save" << "Named.clp" << true;
+    QTest::newRow("Don't Save") << "Don't Save" << "" << true;
+}
+
+void TestListCommands::exitQuestionAnswers()
+{
+    // File > Exit with "Run From Tray" (the default) while the window is
+    // hidden: the window comes up for the question; only Save (done) and
+    // Don't Save end the program.
+    QFETCH(QString, answer);
+    QFETCH(QString, saveDialog);
+    QFETCH(bool, ends);
+    m_app->config.PromptToSaveChangesOnClose = true;
+    m_app->config.AutoSaveOnClose = false;
+    QVERIFY(m_app->config.minimizeToTray);
+    makeForm();
+    m_form->show();
+    setClips({"unsaved"});
+    m_form->minimizeToTray();
+    QVERIFY(!m_form->isVisible());
+    QSignalSpy closed(m_form.get(), &MainWindow::closed);
+    bool shownForTheQuestion = false;
+    answerSaveQuestion(answer, m_form.get(), &shownForTheQuestion);
+    FileDialogSeam::setNextFileName(saveDialog.isEmpty() ? QString() : m_clips + saveDialog);
+    m_form->action("Exit1")->trigger();
+    QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
+    QVERIFY(shownForTheQuestion);
+    QCOMPARE(closed.size(), ends ? 1 : 0);
+    QCOMPARE(QDir(m_clips).entryList({"*.clp"}, QDir::Files),
+             saveDialog.isEmpty() ? QStringList() : QStringList{saveDialog});
+    if (ends)
+        return;
+    // The program goes on, its window shown, the list as it was; the close
+    // button hides the window again rather than ending the program.
+    QVERIFY(m_form->isVisible());
+    QVERIFY(m_form->document().listChanged());
+    QCOMPARE(clips().first(), QString("unsaved"));
+    QVERIFY(!m_form->close());
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(closed.size(), 0);
+}
+
+void TestListCommands::restartShowsTheLastRunsClips_data()
+{
+    QTest::addColumn<bool>("autoSaveOnExit");
+    QTest::newRow("asked, Save, named") << false;
+    QTest::newRow("saved at the end into a new list") << true;
+}
+
+void TestListCommands::restartShowsTheLastRunsClips()
+{
+    // With the default settings (and "Auto Save On Close" on), the clips of
+    // a list that never had a name are there again at the next start.
+    QFETCH(bool, autoSaveOnExit);
+    m_app->config.PromptToSaveChangesOnClose = true;
+    m_app->config.AutoSaveOnClose = autoSaveOnExit;
+    makeForm();
+    setClips({"kept 1", "kept 2"});
+    MessageBoxSeam::setNextAnswer(QMessageBox::Save);
+    FileDialogSeam::setNextFileName(m_clips + "Named.clp");
+    m_form->action("Exit1")->trigger();
+    QVERIFY(m_form->isClosed());
+    m_form.reset();
+    QVERIFY(readAll(m_app->config.UserIniFile).contains("\nOpenLast=1\n"));
+
+    Config next;  // the next start: the settings as the file has them
+    next.Initialize(m_app->appFolder.path(), QString());
+    next.ShowTips = false;
+    next.AutoUpdate = false;
+    next.AutoBackup = false;
+    AppConfig = &next;
+    {
+        MainWindow form;
+        QCOMPARE(gridColumn(form.document().grid(), 1).mid(0, 2), (QStringList{"kept 1", "kept 2"}));
+        QCOMPARE(next.LastUsedClipFile, m_clips + (autoSaveOnExit ? "snph0001.Clp" : "Named.clp"));
+        QVERIFY(!form.document().listChanged());
+    }
+    AppConfig = &m_app->config;
 }
 
 SNAPHOLD_TEST_MAIN(TestListCommands)

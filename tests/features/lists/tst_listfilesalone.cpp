@@ -105,7 +105,7 @@ void TestListFilesAlone::failedSaveAtTheEndOffersSaveAs()
     m_app->config.LastUsedClipFile = blocked;
     m_app->config.AutoSaveOnClose = true;
 
-    QVERIFY(files.autoSave.saveListOnClose());  // failed
+    QCOMPARE(files.autoSave.saveListOnClose(), AutoSave::CloseOutcome::Failed);
     QVERIFY(files.document.listChanged());
     const QString reason = files.window.statusText();
     QVERIFY(reason.contains("blocked.clp"));

@@ -310,7 +310,7 @@ void TestConfigDialog::everyOptionSurvivesARestart()
                                  "chkCopyFromBottom", "chkRowPasteFromCurrentRow"};
     const Config &before = m_app->config;
     const bool wasTray = before.minimizeToTray, wasTips = before.ShowTips, wasBeep = before.BeepOnCopy;
-    const bool wasAutoUpdate = before.AutoUpdate;
+    const bool wasAutoUpdate = before.AutoUpdate, wasOpenLast = before.LoadLastClipOnStart;
     const QString defaultFile = m_app->home.path() + "/lists/start here.clp";
     writeFile(defaultFile, "x\n");
 
@@ -346,7 +346,7 @@ void TestConfigDialog::everyOptionSurvivesARestart()
     QCOMPARE(after.AutoUpdate, !wasAutoUpdate);
     QCOMPARE(after.StartMinimized, true);
     QCOMPARE(after.ShowSplashScreen, false);
-    QCOMPARE(after.LoadLastClipOnStart, true);
+    QCOMPARE(after.LoadLastClipOnStart, !wasOpenLast);
     QCOMPARE(after.PromptToSaveChangesOnClose, false);
     QCOMPARE(after.AutoSaveOnClose, true);
     QCOMPARE(after.PeriodicAutoSave, true);

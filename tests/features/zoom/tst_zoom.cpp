@@ -35,7 +35,7 @@ private slots:
     void leavingWithoutChangesWritesNothingBack();
     void anEditGoesToItsOwnClipAndRecord();
     void saveStoresTheOpenEditorFirst();
-    void listFileEditedAsTextIsSavedOnlyOnYes();
+    void listFileEditedAsTextIsSavedOnlyOnSave();
     void ctrlASelectsTheWholeText();
     void colourCommand();
     void colouredRowsDraw();
@@ -240,13 +240,28 @@ void TestZoom::saveStoresTheOpenEditorFirst()
     QVERIFY(readAll(file).contains("new"));
 }
 
-void TestZoom::listFileEditedAsTextIsSavedOnlyOnYes()
+void TestZoom::listFileEditedAsTextIsSavedOnlyOnSave()
 {
     makeForm({"clip"});
     const QString file = m_app->home.path() + "/edited.clp";
     const QByteArray original = "\x01\t1\t-16777211\t\r\nfirst\r\n\x0c\r\n";
     writeFile(file, original);
-    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+    // Cancel (and Escape, the close button) leaves the text open as it is.
+    FileDialogSeam::setNextFileName(file);
+    m_form->action("EditClipList1")->trigger();
+    m_form->document().textEditor().moveCursor(QTextCursor::End);
+    m_form->document().textEditor().insertPlainText("kept open");
+    MessageBoxSeam::setNextAnswer(QMessageBox::Cancel);
+    m_form->features().zoom->toggleZoom();
+    QCOMPARE(MessageBoxSeam::lastText(), QString("Save Clipboard List?"));
+    QVERIFY(m_form->document().editingListText());
+    QVERIFY(m_form->document().textEditor().toPlainText().endsWith("kept open"));
+    QCOMPARE(readAll(file), original);
+    MessageBoxSeam::setNextAnswer(QMessageBox::Discard);
+    m_form->features().zoom->toggleZoom();
+    QVERIFY(!m_form->document().editingListText());
+
+    for (const auto answer : {QMessageBox::Discard, QMessageBox::Save}) {
         FileDialogSeam::setNextFileName(file);
         m_form->action("EditClipList1")->trigger();
         QVERIFY(m_form->document().editingListText());
@@ -260,7 +275,7 @@ void TestZoom::listFileEditedAsTextIsSavedOnlyOnYes()
         QVERIFY(!m_form->document().editingListText());
         QVERIFY(!m_form->document().textEditor().isVisible());
         QVERIFY(!m_form->features().zoom->isZoomed());
-        QCOMPARE(readAll(file).endsWith("more"), answer == QMessageBox::Yes);
+        QCOMPARE(readAll(file).endsWith("more"), answer == QMessageBox::Save);
         QCOMPARE(m_form->document().grid().cell(1, 1), QString("clip"));
         QVERIFY(QGuiApplication::clipboard()->text().endsWith("more"));
     }
