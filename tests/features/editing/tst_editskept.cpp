@@ -7,6 +7,7 @@
 #include "core/shell/FileDialogs.h"
 #include "core/shell/MessageBoxes.h"
 #include "document/ClipList.h"
+#include "document/GridListFile.h"
 #include "features/capture/CaptureCommands.h"
 #include "features/editing/EditCommands.h"
 #include "features/editing/GridMouse.h"
@@ -516,4 +517,3 @@ void TestEditsKept::aChangeJustBeforeTheProcessExitsIsJournaled()
 
 SNAPHOLD_TEST_MAIN(TestEditsKept)
 #include "tst_editskept.moc"
-#include "document/GridListFile.h"
