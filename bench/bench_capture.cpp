@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <ctime>
 
@@ -45,21 +47,34 @@ int liveCapture(const char *copier)
         QStringList texts;
         for (int i = 1; i <= 10; ++i)
             texts << QStringLiteral("copy %1 of 10, %2 ms apart").arg(i).arg(spacingMs);
+        // Waits block in the event loop (a timer wakes it now and then), so
+        // that the time measured is the program's work, not the waiting;
+        // what the window spends idle for as long is taken off.
+        QTimer wake;
+        wake.start(250);
+        QElapsedTimer wall;
+        wall.start();
         const double cpuBefore = processCpuMicros();
         QProcess series;
         series.start(QString::fromLocal8Bit(copier), QStringList{QString::number(spacingMs)} + texts);
         QByteArray said;
         QDeadlineTimer deadline(60000);
         while (!said.contains("done") && !deadline.hasExpired()) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             said += series.readAllStandardOutput();
         }
         // The last copy, or what stands for it, comes within a few seconds
         // at most (the slowest wait before a capture was a second).
         QDeadlineTimer settle(4000);
         while (form.document().grid().cell(1, 1) != texts.last() && !settle.hasExpired())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        const double cpu = processCpuMicros() - cpuBefore;
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        double cpu = processCpuMicros() - cpuBefore;
+        const qint64 elapsed = wall.elapsed();
+        const double idleBefore = processCpuMicros();
+        QDeadlineTimer idle(elapsed);
+        while (!idle.hasExpired())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        cpu -= processCpuMicros() - idleBefore;
         int kept = 0;
         for (int row = 1; row < form.document().grid().gridRowCount(); ++row)
             kept += texts.contains(form.document().grid().cell(1, row)) ? 1 : 0;
