@@ -1,5 +1,8 @@
-// The work of one capture once the settle wait is over (reading the text,
-// placing it, selecting the new clip) on a list of 100,000 rows.
+// The work of one capture once the text is read (placing it, selecting the
+// new clip) on a list of 100,000 rows; and, under an X server, the whole
+// way from another program's copy to the clip: how many of ten copies made a
+// set time apart become clips, and the processor time the program spends on
+// each capture (its window's thread and the clipboard reader's together).
 #include "BenchUtil.h"
 #include "app/MainWindow.h"
 #include "core/settings/AppGlobals.h"
@@ -9,10 +12,99 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <ctime>
+
+namespace {
+
+double processCpuMicros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
+// Copies from another program, a set time apart, through the real X
+// clipboard (helpers/copy_series: every copy a window of its own).
+int liveCapture(const char *copier)
+{
+    Config config;
+    AppConfig = &config;
+    QTemporaryDir folder;
+    config.Initialize(folder.path(), QString());
+    config.ShowTips = false;
+    config.AutoUpdate = false;
+    config.ClipRows = 11;
+    for (const int spacingMs : {50, 100, 200, 500, 900}) {
+        MainWindow form;
+        form.show();
+        QApplication::processEvents();
+        QStringList texts;
+        for (int i = 1; i <= 10; ++i)
+            texts << QStringLiteral("copy %1 of 10, %2 ms apart").arg(i).arg(spacingMs);
+        // Waits block in the event loop (a timer wakes it now and then), so
+        // that the time measured is the program's work, not the waiting;
+        // what the window spends idle for as long is taken off.
+        QTimer wake;
+        wake.start(250);
+        QElapsedTimer wall;
+        wall.start();
+        const double cpuBefore = processCpuMicros();
+        QProcess series;
+        series.start(QString::fromLocal8Bit(copier), QStringList{QString::number(spacingMs)} + texts);
+        QByteArray said;
+        QDeadlineTimer deadline(60000);
+        while (!said.contains("done") && !deadline.hasExpired()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            said += series.readAllStandardOutput();
+        }
+        // The last copy, or what stands for it, comes within a few seconds
+        // at most (the slowest wait before a capture was a second).
+        QDeadlineTimer settle(4000);
+        while (form.document().grid().cell(1, 1) != texts.last() && !settle.hasExpired())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        double cpu = processCpuMicros() - cpuBefore;
+        const qint64 elapsed = wall.elapsed();
+        const double idleBefore = processCpuMicros();
+        QDeadlineTimer idle(elapsed);
+        while (!idle.hasExpired())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        cpu -= processCpuMicros() - idleBefore;
+        int kept = 0;
+        for (int row = 1; row < form.document().grid().gridRowCount(); ++row)
+            kept += texts.contains(form.document().grid().cell(1, row)) ? 1 : 0;
+        char what[80];
+        std::snprintf(what, sizeof what, "copies kept of 10, %d ms apart", spacingMs);
+        report(what, kept, "");
+        std::snprintf(what, sizeof what, "  processor time per capture, %d ms apart", spacingMs);
+        report(what, kept ? cpu / kept : 0, "us");
+        series.closeWriteChannel();
+        series.waitForFinished(5000);
+    }
+    AppConfig = nullptr;
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+#ifdef SNAPHOLD_COPY_SERIES
+    // The whole way from a copy to a clip needs a real X server: a run of
+    // its own on it.
+    if (argc > 1 && qstrcmp(argv[1], "--live") == 0) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        QTemporaryDir home;
+        usePrivateHome(home);
+        QApplication app(argc, argv);
+        return liveCapture(SNAPHOLD_COPY_SERIES);
+    }
+#endif
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     usePrivateHome(home);
@@ -45,5 +137,14 @@ int main(int argc, char *argv[])
         report("  slowest of 500", times.back(), "us");
     }
     AppConfig = nullptr;
+#ifdef SNAPHOLD_COPY_SERIES
+    if (qEnvironmentVariableIsSet("DISPLAY")) {
+        QProcess live;
+        live.setProcessChannelMode(QProcess::ForwardedChannels);
+        live.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--live")});
+        live.waitForFinished(-1);
+        return live.exitCode();
+    }
+#endif
     return 0;
 }

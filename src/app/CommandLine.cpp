@@ -133,14 +133,23 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         }
         return invalid(QStringLiteral("unknown option \"%1\"").arg(arg));
     }
+    // A command for the running copy takes nothing beside it: a list named
+    // with it, or a second number, would be silently ignored.
+    if (result.mode == CommandLine::Mode::Remote && haveFirst)
+        return invalid(QStringLiteral("unexpected argument \"%1\"").arg(result.firstArgument));
     return result;
+}
+
+QString CommandLineUsageLines()
+{
+    return QStringLiteral("Usage: snaphold [LIST.clp | /INI=SETTINGS]\n"
+                          "       snaphold COMMAND\n");
 }
 
 QString CommandLineUsage(const QString &dataFolder)
 {
-    return QStringLiteral(
-               "Usage: snaphold [LIST.clp | /INI=SETTINGS]\n"
-               "       snaphold COMMAND\n"
+    return CommandLineUsageLines()
+        + QStringLiteral(
                "\n"
                "Snaphold keeps every text you copy in a list of clips, pastes them back with\n"
                "system-wide hotkeys, and saves lists as .clp files.\n"

@@ -24,6 +24,8 @@ CommandLine ParseCommandLine(const QStringList &arguments);
 
 // The --help text.
 QString CommandLineUsage(const QString &dataFolder);
+// Its first lines, the forms of the command line.
+QString CommandLineUsageLines();
 
 // Exit codes of the command-line forms.
 enum CommandLineExit {

@@ -52,8 +52,8 @@ int runWithoutWindow(int argc, char *argv[], const CommandLine &commandLine)
         std::printf("Snaphold %.2f\n", SnapholdVersion);
         return ExitOk;
     case CommandLine::Mode::Invalid:
-        std::fprintf(stderr, "snaphold: %s\nTry 'snaphold --help' for more information.\n",
-                     qPrintable(commandLine.error));
+        std::fprintf(stderr, "snaphold: %s\n%sTry 'snaphold --help' for more information.\n",
+                     qPrintable(commandLine.error), qPrintable(CommandLineUsageLines()));
         return ExitUsage;
     case CommandLine::Mode::Remote: {
         QString reason;

@@ -35,8 +35,10 @@ public:
     // the desktop allows it: textRead() or textTooLarge() follows, at once or
     // later. The offered formats are asked for first, and the text only when
     // `check` allows it (else the text read is ""), so that a secret is never
-    // fetched. A newer call drops a read still under way; a text its owner
-    // sends after losing the clipboard is dropped too. `maxBytes` bounds the
+    // fetched. Each call is answered once, in the order of the calls: a
+    // newer call, or a newer content, never drops a read under way, which
+    // ends with the text of the content it asked (the owner was asked before
+    // it lost the clipboard) or at its own deadline. `maxBytes` bounds the
     // text as the owner sends it (UTF-8).
     virtual void readText(qint64 maxBytes, const FormatCheck &check);
     // Whether the current content is one the program wrote.

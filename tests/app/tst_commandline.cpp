@@ -67,6 +67,12 @@ void TestCommandLine::parse_data()
     QTest::newRow("--copy-row 007") << QStringList{"--copy-row", "007"} << Mode::Invalid << QString() << none << 0;
     QTest::newRow("two remote commands")
         << QStringList{"--suspend", "--resume"} << Mode::Invalid << QString() << none << 0;
+    // A command for the running copy takes nothing beside it.
+    QTest::newRow("--paste-row 1 2") << QStringList{"--paste-row", "1", "2"} << Mode::Invalid << QString() << none << 0;
+    QTest::newRow("a list before a command")
+        << QStringList{"a.clp", "--suspend"} << Mode::Invalid << QString() << none << 0;
+    QTest::newRow("--copy-row=3 and a list")
+        << QStringList{"--copy-row=3", "a.clp"} << Mode::Invalid << QString() << none << 0;
 }
 
 void TestCommandLine::parse()
@@ -145,6 +151,9 @@ void TestCommandLine::programWithoutADisplay_data()
                                     << QByteArray("snaphold: unknown option \"--colour\"");
     QTest::newRow("bad row") << QStringList{"--paste-row", "x"} << 2 << QByteArray()
                              << QByteArray("--paste-row takes a digit from 0 to 9");
+    // Refused before any copy is asked, with the forms of the command line.
+    QTest::newRow("a second row") << QStringList{"--paste-row", "1", "2"} << 2 << QByteArray()
+                                  << QByteArray("snaphold: unexpected argument \"2\"\nUsage: snaphold [LIST.clp");
     QTest::newRow("no copy running") << QStringList{"--suspend"} << 3 << QByteArray()
                                      << QByteArray("Snaphold is not running");
 }

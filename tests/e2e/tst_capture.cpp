@@ -29,6 +29,8 @@ private slots:
     void init();
     void cleanup();
     void copiesBecomeClipsInOrder();
+    void everyQuickCopyIsKeptInOrder_data();
+    void everyQuickCopyIsKeptInOrder();
     void marksImagesAndOwnWritesAreNotCaptured();
     void suspendStopsCaptureUntilResumed();
     void topInsertionAndBottomFillingOnAFullList();
@@ -58,7 +60,6 @@ private:
 
 void TestCapture::init()
 {
-    qputenv("SNAPHOLD_CAPTURE_SETTLE_MS", "50");
     m_app = std::make_unique<AppFixture>();
     m_app->config.ClipRows = 5;
 }
@@ -100,6 +101,38 @@ void TestCapture::copiesBecomeClipsInOrder()
     QVERIFY(m_form->document().listChanged());
     QCOMPARE(m_app->config.LastText, QString("a"));
     QCOMPARE(m_form->document().currentRow(), 1);
+}
+
+void TestCapture::everyQuickCopyIsKeptInOrder_data()
+{
+    QTest::addColumn<int>("spacingMs");
+    for (const int ms : {50, 100, 200, 500, 900})
+        QTest::addRow("%d ms apart", ms) << ms;
+}
+
+void TestCapture::everyQuickCopyIsKeptInOrder()
+{
+    // Ten texts copied by another program, each the given time after the one
+    // before: every one becomes a clip, newest first.
+    QFETCH(int, spacingMs);
+    m_app->config.ClipRows = 11;
+    m_form = std::make_unique<MainWindow>();
+    m_form->show();
+    QStringList texts;
+    QStringList newestFirst;
+    for (int i = 1; i <= 10; ++i) {
+        texts << QString("copy %1 of 10").arg(i);
+        newestFirst.prepend(texts.last());
+    }
+    QProcess series;
+    series.start(QStringLiteral(SNAPHOLD_HELPERS "/copy_series"), QStringList{QString::number(spacingMs)} + texts);
+    QVERIFY(series.waitForStarted());
+    // The copies are captured in order: once the last is the top clip, every
+    // one before it has been decided on.
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1), texts.last(), 30000);
+    QCOMPARE(clips(), newestFirst);
+    series.closeWriteChannel();
+    QVERIFY(series.waitForFinished(5000));
 }
 
 void TestCapture::marksImagesAndOwnWritesAreNotCaptured()
@@ -298,17 +331,21 @@ void TestCapture::aSlowOwnerHoldsUpNothing()
 void TestCapture::anOwnerThatNeverAnswersIsPassedOver_data()
 {
     QTest::addColumn<QString>("then");
-    QTest::newRow("a newer copy comes") << "newer copy";
-    QTest::newRow("the read gives up, the answer comes late") << "late answer";
-    QTest::newRow("the window closes during the read") << "window closed";
+    QTest::addColumn<bool>("kept");
+    // The owner answers as it loses the clipboard, within the read's
+    // deadline: its text is the content it held, kept before the newer one.
+    QTest::newRow("a newer copy comes, the owner answers then") << "newer copy" << true;
+    QTest::newRow("the read gives up, the answer comes late") << "late answer" << false;
+    QTest::newRow("the window closes during the read") << "window closed" << false;
 }
 
 void TestCapture::anOwnerThatNeverAnswersIsPassedOver()
 {
-    // Nothing of the withheld text is ever captured, even when the owner
-    // answers after the read was given up or when it loses the clipboard;
-    // the next copy is captured as usual.
+    // Nothing of a withheld text is captured once the read was given up or
+    // its window closed, even when the owner answers after that; the next
+    // copy is captured as usual.
     QFETCH(QString, then);
+    QFETCH(bool, kept);
     m_form = std::make_unique<MainWindow>();
     m_form->show();
     syncWithMarker("before");
@@ -329,8 +366,12 @@ void TestCapture::anOwnerThatNeverAnswersIsPassedOver()
     syncWithMarker("after");
     QTRY_COMPARE_WITH_TIMEOUT(owner->state(), QProcess::NotRunning, 5000);
     syncWithMarker("last");
-    QCOMPARE(clips().mid(0, 2), (QStringList{"last", "after"}));
-    QVERIFY(!clips().contains("withheld"));
+    if (kept) {
+        QCOMPARE(clips().mid(0, 3), (QStringList{"last", "after", "withheld"}));
+    } else {
+        QCOMPARE(clips().mid(0, 2), (QStringList{"last", "after"}));
+        QVERIFY(!clips().contains("withheld"));
+    }
 }
 
 void TestCapture::aTextLongerThanAClipMayBeIsNotRead()

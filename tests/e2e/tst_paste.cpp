@@ -46,7 +46,6 @@ private:
 
 void TestPaste::init()
 {
-    qputenv("SNAPHOLD_CAPTURE_SETTLE_MS", "50");
     m_app = std::make_unique<AppFixture>();
 }
 
@@ -95,9 +94,11 @@ void TestPaste::rowPasteHotkeys()
     pasteAndExpect({"key", "ctrl+shift+9"}, "twonine");
     pasteAndExpect({"key", "ctrl+shift+1"}, "twonineone");
     pasteAndExpect({"key", "ctrl+shift+3"}, "twonineonethree");
-    // Control+Shift+0 pastes the title row: an empty text.
+    // Control+Shift+0 names the title row, which holds no clip: nothing is
+    // pasted, the clipboard keeps the last clip, and the status line says why.
     QVERIFY(!xdo({"key", "ctrl+shift+0"}).isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().isEmpty(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->statusText(), QString("Row 0 is empty"), 10000);
+    QCOMPARE(QApplication::clipboard()->text(), QString("three"));
     QCOMPARE(m_receiver->text(), QString("twonineonethree"));
     // The list gained no clip, and capture kept its last text.
     QCOMPARE(gridColumn(m_form->document().grid(), 1), before);

@@ -42,7 +42,6 @@ private:
 
 void TestPasteMenu::init()
 {
-    qputenv("SNAPHOLD_CAPTURE_SETTLE_MS", "50");
     m_app = std::make_unique<AppFixture>();
 }
 

@@ -97,7 +97,6 @@ void TestRemoteControl::init()
 {
     m_home = std::make_unique<TestHome>();
     QVERIFY(m_home->writeSettings("[Defaults]\nShowTips=0\n[Options]\nSplash=0\nPromptSave=0\n"));
-    qputenv("SNAPHOLD_CAPTURE_SETTLE_MS", "50");
     m_program = std::make_unique<QProcess>();
     m_program->setProcessChannelMode(QProcess::ForwardedChannels);
     m_program->start(QStringLiteral(SNAPHOLD_BINARY), {});
@@ -148,6 +147,12 @@ void TestRemoteControl::commandsDriveTheRunningCopy()
     QCOMPARE(empty.exitCode, 1);
     QVERIFY2(empty.err.contains("Row 5 is empty"), empty.err.constData());
     QCOMPARE(clipboardFromOutside(), QString("delta"));
+    // So is a paste of it: nothing is pasted and the clipboard stays.
+    const Result emptyPaste = remote({"--paste-row", "5"});
+    QCOMPARE(emptyPaste.exitCode, 1);
+    QVERIFY2(emptyPaste.err.contains("Row 5 is empty"), emptyPaste.err.constData());
+    QCOMPARE(clipboardFromOutside(), QString("delta"));
+    QCOMPARE(receiver.text(), QString("betaalpha"));
 
     // The restore command hides the shown window and brings it back; with no
     // tray on this desktop it is hidden, not minimised.

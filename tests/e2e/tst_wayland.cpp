@@ -1,8 +1,10 @@
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "TestMain.h"
 #include "e2e/ReceiverOutput.h"
 #include "e2e/StallProbe.h"
 #include "e2e/WaylandProgram.h"
+#include "storage/RecoveryJournal.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -30,6 +32,10 @@ private slots:
     void init();
     void cleanup();
     void capturesWithoutFocusAndPastesIntoAnotherWindow();
+    void everyQuickCopyIsKeptInOrder_data();
+    void everyQuickCopyIsKeptInOrder();
+    void aSlowOwnersCopyIsKeptBeforeTheNextOne_data();
+    void aSlowOwnersCopyIsKeptBeforeTheNextOne();
     void pastesIntoGtkProgram();
     void stalledOwnerLeavesWindowAnswering_data();
     void stalledOwnerLeavesWindowAnswering();
@@ -39,6 +45,9 @@ private:
     static void copyFromOutside(const QString &text);
     void copyAndWaitForClip(const QString &text);
     QString clipOfRow(int row);
+    // The clips as the recovery journal has them, newest first: what the
+    // program captured, seen without touching the clipboard.
+    QStringList journaledClips() const;
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<QProcess> m_program;
@@ -85,6 +94,16 @@ QString TestWayland::clipOfRow(int row)
     return clipboardFromOutside();
 }
 
+QStringList TestWayland::journaledClips() const
+{
+    QStringList texts;
+    if (const auto last = RecoveryJournal::lastWholeRecord(readAll(m_home->path() + "/.local/state/snaphold/journal"))) {
+        for (const ParsedClip &clip : last->clips)
+            texts << clip.text;
+    }
+    return texts;
+}
+
 void TestWayland::init()
 {
     m_home = std::make_unique<TestHome>();
@@ -94,7 +113,6 @@ void TestWayland::init()
     // The program picks its platform itself, as on a user's desktop.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
-    env.insert("SNAPHOLD_CAPTURE_SETTLE_MS", "50");
     // A DISPLAY left over from another session, with no X server behind it:
     // the program still starts natively.
     env.insert("DISPLAY", ":9999");
@@ -171,6 +189,58 @@ void TestWayland::capturesWithoutFocusAndPastesIntoAnotherWindow()
 
     receiver.kill();
     receiver.waitForFinished(5000);
+}
+
+void TestWayland::everyQuickCopyIsKeptInOrder_data()
+{
+    QTest::addColumn<int>("spacingMs");
+    for (const int ms : {50, 100, 200, 500, 900})
+        QTest::addRow("%d ms apart", ms) << ms;
+}
+
+void TestWayland::everyQuickCopyIsKeptInOrder()
+{
+    // Ten texts copied by another program, each the given time after the one
+    // before: every one becomes a clip, newest first.
+    QFETCH(int, spacingMs);
+    QStringList texts;
+    QStringList newestFirst;
+    for (int i = 1; i <= 10; ++i) {
+        texts << QString("copy %1 of 10").arg(i);
+        newestFirst.prepend(texts.last());
+    }
+    QProcess series;
+    series.start(QStringLiteral(SNAPHOLD_HELPERS "/wayland_copy_series"), QStringList{QString::number(spacingMs)} + texts);
+    QVERIFY(series.waitForStarted());
+    // Captured in order: once the last is the top clip, every one before it
+    // has been decided on.
+    QTRY_COMPARE_WITH_TIMEOUT(journaledClips().value(0), texts.last(), 30000);
+    QCOMPARE(journaledClips().mid(0, 10), newestFirst);
+    series.closeWriteChannel();
+    QVERIFY(series.waitForFinished(5000));
+}
+
+void TestWayland::aSlowOwnersCopyIsKeptBeforeTheNextOne_data()
+{
+    QTest::addColumn<int>("nextAfterMs");
+    QTest::newRow("the next copy comes while the slow one is sent") << 300;
+    QTest::newRow("the next copy comes after it was sent") << 1400;
+}
+
+void TestWayland::aSlowOwnersCopyIsKeptBeforeTheNextOne()
+{
+    // A program takes 0.9 s to send the text it copied; another program's
+    // copy follows. The slow text is read to its end and kept, before the
+    // newer one.
+    QFETCH(int, nextAfterMs);
+    QProcess series;
+    series.start(QStringLiteral(SNAPHOLD_HELPERS "/wayland_copy_series"),
+                 {"--slow-first", "900", QString::number(nextAfterMs), "sent slowly", "copied after it"});
+    QVERIFY(series.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(journaledClips().value(0), QString("copied after it"), 30000);
+    QCOMPARE(journaledClips().mid(0, 2), (QStringList{"copied after it", "sent slowly"}));
+    series.closeWriteChannel();
+    QVERIFY(series.waitForFinished(5000));
 }
 
 void TestWayland::pastesIntoGtkProgram()

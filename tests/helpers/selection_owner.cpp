@@ -193,7 +193,9 @@ int main(int argc, char *argv[])
                 // A slow owner's answers still go out, too late.
                 for (const auto &request : held)
                     answer(request, true);
-                xcb_flush(c);
+                // A round trip, so that the server has handled the answers
+                // before it sees this program go.
+                free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
                 free(event);
                 xcb_disconnect(c);
                 return 0;

@@ -124,22 +124,29 @@ void TestPipeTransfers::readerOffTheCallersThread()
     PipeReader reader;
     QSignalSpy finished(&reader, &PipeReader::finished);
 
-    // A read that a newer one replaces never reports, even once its sender
-    // has finished.
+    // Reads run side by side and report in the order asked: a quick one
+    // asked second waits for a slow one asked first, which a newer read never
+    // drops; an outcome known without reading takes its turn too.
     Pipe first;
     Pipe second;
     reader.read(first.takeRead(), -1);
     reader.read(second.takeRead(), -1);
-    [[maybe_unused]] ssize_t n = ::write(first.writeEnd(), "old", 3);
-    first.closeWrite();
-    n = ::write(second.writeEnd(), "new", 3);
+    reader.post(PipeRead{PipeRead::Outcome::Done, "known", 5});
+    [[maybe_unused]] ssize_t n = ::write(second.writeEnd(), "quick", 5);
     second.closeWrite();
-    QTRY_COMPARE(finished.size(), 1);
     QTest::qWait(100);
-    QCOMPARE(finished.size(), 1);
-    const auto result = finished.first().first().value<PipeRead>();
-    QCOMPARE(int(result.outcome), int(PipeRead::Outcome::Done));
-    QCOMPARE(result.bytes, QByteArray("new"));
+    QCOMPARE(finished.size(), 0);
+    n = ::write(first.writeEnd(), "slow", 4);
+    first.closeWrite();
+    QTRY_COMPARE(finished.size(), 3);
+    QByteArrayList texts;
+    for (const QList<QVariant> &signal : std::as_const(finished)) {
+        const auto result = signal.first().value<PipeRead>();
+        QCOMPARE(int(result.outcome), int(PipeRead::Outcome::Done));
+        texts << result.bytes;
+    }
+    QCOMPARE(texts, (QByteArrayList{"slow", "quick", "known"}));
+    finished.clear();
 
     // A read under way is dropped at once when cancelled, and the reader
     // can be destroyed while one is under way.
@@ -154,7 +161,7 @@ void TestPipeTransfers::readerOffTheCallersThread()
     doomed->read(another.takeRead(), -1);
     delete doomed;
     QTest::qWait(50);
-    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.size(), 0);
 }
 
 void TestPipeTransfers::writerGivesUpAReaderThatDoesNotRead()

@@ -38,8 +38,8 @@ CaptureCommands::~CaptureCommands() = default;
 
 void CaptureCommands::startWatching()
 {
-    m_watcher = std::make_unique<ClipboardWatcher>(
-        &m_clipboard, [this] { return m_writingClipboard() || AppConfig->SuspendArchiving; });
+    m_watcher = std::make_unique<ClipboardWatcher>(&m_clipboard, m_writingClipboard,
+                                                   [] { return AppConfig->SuspendArchiving; });
     ClipboardWatcher *watcher = m_watcher.get();
     QObject::connect(watcher, &ClipboardWatcher::captureRequested, watcher,
                      [this](const QString &text) { archiveClipboardText(text); });

@@ -4,17 +4,20 @@
 
 #include "platform/SystemClipboard.h"
 
-ClipboardWatcher::ClipboardWatcher(SystemClipboard *clipboard, std::function<bool()> blocked, QObject *parent)
-    : QObject(parent), m_clipboard(clipboard), m_blocked(std::move(blocked))
+ClipboardWatcher::ClipboardWatcher(SystemClipboard *clipboard, std::function<bool()> writing,
+                                   std::function<bool()> suspended, QObject *parent)
+    : QObject(parent), m_clipboard(clipboard), m_writing(std::move(writing)), m_suspended(std::move(suspended))
 {
     m_settle.setSingleShot(true);
+    m_settle.setTimerType(Qt::PreciseTimer);
     m_settle.setInterval(settleMilliseconds());
     connect(&m_settle, &QTimer::timeout, this, [this] {
         if (!m_watching || !capturable())
             return;
-        m_reading = true;
+        ++m_reading;
         // The formats are checked where the text is read: on X11 on a thread
-        // of its own, so an owner that never answers holds up nothing.
+        // of its own, so an owner that never answers holds up nothing. The
+        // reads are answered in the order they were asked.
         m_clipboard->readText(MaxClipTextBytes, IsCapturableFormats);
     });
     connect(m_clipboard, &SystemClipboard::changed, this, &ClipboardWatcher::clipboardChanged);
@@ -36,7 +39,7 @@ int ClipboardWatcher::settleMilliseconds()
 {
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("SNAPHOLD_CAPTURE_SETTLE_MS", &ok);
-    return ok && ms >= 0 ? ms : 1000;
+    return ok && ms >= 0 ? ms : DefaultSettleMs;
 }
 
 void ClipboardWatcher::start()
@@ -47,16 +50,20 @@ void ClipboardWatcher::start()
 void ClipboardWatcher::stop()
 {
     m_watching = false;
-    m_reading = false;
+    m_reading = 0;
     m_settle.stop();
 }
 
 bool ClipboardWatcher::takeRead()
 {
-    const bool wanted = m_reading;
-    m_reading = false;
-    // Capture may have been switched off while the text was on its way.
-    return wanted && m_watching && !m_blocked();
+    if (m_reading == 0)
+        return false;  // asked before the watch was left
+    --m_reading;
+    // Archiving may have been suspended while the text was on its way. A
+    // write of our own under way does not drop it: the text is another
+    // program's, asked for before, and our own content is never read (it
+    // carries our mark).
+    return m_watching && !m_suspended();
 }
 
 bool ClipboardWatcher::capturable() const
@@ -64,27 +71,22 @@ bool ClipboardWatcher::capturable() const
     // Our own writes are emitted while we own the clipboard (X11 and
     // Wayland's data-control tell us synchronously); they are never clips.
     // What the content offers is asked only when it is read.
-    return !m_blocked() && !m_clipboard->ownsClipboard();
+    return !m_writing() && !m_suspended() && !m_clipboard->ownsClipboard();
 }
 
 void ClipboardWatcher::clipboardChanged()
 {
-    // A read on its way goes on: the owner answers with what it holds when
-    // it answers, which was on the clipboard then (the reader drops the
-    // answer of an owner that lost the clipboard meanwhile). Dropping it
-    // would starve capture while a program copies without pause.
     if (!m_watching)
         return;
     if (!capturable()) {
-        // A newer content that is not to be captured replaces the one waiting.
+        // A newer content that is not to be captured replaces the one
+        // waiting in the merge window.
         m_settle.stop();
         return;
     }
-    // A newer content that offers no text, or a secret, replaces the one
-    // waiting too: the read at the end of the wait finds nothing to keep.
-    // The wait runs from the first change: a newer copy meanwhile is what
-    // the capture reads, and a program that copies without pause is still
-    // captured once per wait, not starved until it stops.
+    // The window runs from the first change: a newer copy within it is what
+    // the read takes (a write in steps), and a program that copies without
+    // pause is still captured once per window, never starved.
     if (!m_settle.isActive())
         m_settle.start();
 }

@@ -376,8 +376,13 @@ void ListCommands::autoOpenFile(const QString &name)
     // The list is remembered by its full path: the next start may run in
     // another folder.
     const QString fileName = QFileInfo(name).absoluteFilePath();
-    if (!QFileInfo::exists(fileName))
+    if (!QFileInfo::exists(fileName)) {
+        // Said, not silently passed over (a mistyped name would look like an
+        // empty list); the list shown stays, and nothing is written under
+        // that name unless the user saves there.
+        m_window.showStatus(LocalizeText(QStringLiteral("The list %1 does not exist; it was not opened.")).arg(fileName));
         return;
+    }
     try {
         readClipListFile(fileName, false);
         AppConfig->LastUsedClipFile = fileName;

@@ -44,7 +44,7 @@ public:
     void refreshLists();
     void openListFromMenu(QAction *item);
     // A list named on the command line; one that cannot be read is named in
-    // the status panel, a missing one is ignored.
+    // the status panel, and so is a missing one (the list shown stays).
     void autoOpenFile(const QString &fileName);
     // At start: the dialogs start in the last used folder, and the list last
     // used opens again.

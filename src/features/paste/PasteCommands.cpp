@@ -33,7 +33,7 @@ PasteCommands::PasteCommands(ClipListDocument &document, ListWindow &window)
     connect(m_hotkeys.get(), &GlobalHotkeys::activated, this, &PasteCommands::hotkeyActivated, Qt::QueuedConnection);
     m_pasteMenu = std::make_unique<PasteMenu>(
         document.model(), [this](int row) { return pasteClipOfRow(row); },
-        [this](const QString &failure) { m_window.reportError(failure); }, nullptr);
+        [this](const QString &failure) { reportFailure(failure); }, nullptr);
 }
 
 PasteCommands::~PasteCommands() = default;
@@ -147,7 +147,14 @@ void PasteCommands::unregisterHotkeys()
 void PasteCommands::hotkeyActivated(int id)
 {
     const QString failure = runHotkeyAction(id);
-    if (!failure.isEmpty() && failure != NothingToPaste)
+    if (failure != NothingToPaste)
+        reportFailure(failure);
+}
+
+void PasteCommands::reportFailure(const QString &failure)
+{
+    // What the status line says already needs no box.
+    if (!failure.isEmpty() && failure != m_notice)
         m_window.reportError(failure);
 }
 
@@ -163,6 +170,13 @@ void PasteCommands::sendPaste()
 
 QString PasteCommands::pasteClipOfRow(int row)
 {
+    // An empty row (or the title row) holds no clip: pasting it would only
+    // empty the clipboard and paste nothing.
+    if (m_document.grid().cell(1, row).isEmpty()) {
+        m_notice = LocalizeText(QStringLiteral("Row %1 is empty")).arg(row);
+        m_window.showStatus(m_notice);
+        return m_notice;
+    }
     try {
         putTextOnClipboard(m_document.grid().cell(1, row));
     } catch (const SnapholdError &e) {

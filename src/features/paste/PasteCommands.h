@@ -42,7 +42,9 @@ public:
     QString runHotkeyAction(int id);
     static inline const QString NothingToPaste = QStringLiteral("There is no current clip to paste");
     // Pastes the clip of a grid row into the focused program, as a row-paste
-    // hotkey does; an empty text when done, otherwise why it failed.
+    // hotkey does; an empty text when done, otherwise why it failed. An
+    // empty row pastes nothing and leaves the clipboard as it is; the status
+    // line says so.
     QString pasteClipOfRow(int row);
     // Puts the clip of a row on the clipboard, as a press on it does.
     QString copyClipOfRow(int row);
@@ -55,6 +57,7 @@ private:
     void clipGridClicked();
     void hotkeyActivated(int id);
     void sendPaste();  // the paste keystroke after a clip went on the clipboard
+    void reportFailure(const QString &failure);
 
     ClipListDocument &m_document;
     ListWindow &m_window;
@@ -62,4 +65,5 @@ private:
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
     std::unique_ptr<PasteMenu> m_pasteMenu;
     bool m_writingClipboard = false;
+    QString m_notice;  // the last failure said in the status line
 };

@@ -65,9 +65,12 @@ WaylandClipboard::WaylandClipboard(WaylandSession *session, zwlr_data_control_de
 {
     zwlr_data_control_device_v1_add_listener(m_device, &deviceListener, this);
     connect(m_reader, &PipeReader::finished, this, [this](const PipeRead &result) {
+        const QString format = m_readFormats.empty() ? QString() : m_readFormats.front();
+        if (!m_readFormats.empty())
+            m_readFormats.pop_front();
         switch (result.outcome) {
         case PipeRead::Outcome::Done:
-            emit textRead(decodeText(m_readFormat, result.bytes));
+            emit textRead(decodeText(format, result.bytes));
             break;
         case PipeRead::Outcome::TooLarge:
             emit textTooLarge(result.size);
@@ -109,19 +112,20 @@ QString WaylandClipboard::text()
 
 void WaylandClipboard::readText(qint64 maxBytes, const FormatCheck &check)
 {
-    m_reader->cancel();
-    // Our own content needs no pipe (and only this thread could serve it).
-    if (m_source) {
-        SystemClipboard::readText(maxBytes, check);
-        return;
-    }
-    const QString format = m_content ? textFormatOf(m_content->formats()) : QString();
+    // The owner is asked at once, while its content is the clipboard's: the
+    // compositor hands our pipe to it, and it sends its text even once a
+    // newer content replaced it. The reads already under way go on, and
+    // every outcome comes in the order asked.
+    // Our own content is never read (it is never a clip, and only this
+    // thread could serve it).
+    const QString format = m_content && !m_source ? textFormatOf(m_content->formats()) : QString();
     const int fd = format.isEmpty() || !check(m_content->formats()) ? -1 : receive(format);
     if (fd < 0) {
-        emit textRead(QString());
+        m_readFormats.push_back(QString());
+        m_reader->post(PipeRead{});  // no text
         return;
     }
-    m_readFormat = format;
+    m_readFormats.push_back(format);
     m_reader->read(fd, maxBytes);
 }
 
@@ -239,8 +243,7 @@ void WaylandClipboard::selection(void *data, zwlr_data_control_device_v1 *, zwlr
             zwlr_data_control_offer_v1_destroy(announced->offer);
     }
     self->m_announced.clear();
-    // A text on its way from the owner before is of no use now.
-    self->m_reader->cancel();
+    // A text on its way from the owner before goes on: it was that content's.
     // Our own write is confirmed when the compositor selects an offer of
     // exactly our formats while our source still stands.
     if (self->m_source && self->m_current) {

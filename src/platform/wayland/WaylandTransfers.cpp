@@ -64,41 +64,70 @@ PipeReader::~PipeReader()
 
 void PipeReader::cancel()
 {
-    m_wanted = 0;
-    if (m_wake >= 0) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(m_wake, &one, sizeof one);
+    for (Job &job : m_jobs) {
+        if (job.wake >= 0) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = ::write(job.wake, &one, sizeof one);
+        }
     }
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_wake >= 0)
-        ::close(m_wake);
-    m_wake = -1;
+    for (Job &job : m_jobs) {
+        if (job.thread.joinable())
+            job.thread.join();
+        if (job.wake >= 0)
+            ::close(job.wake);
+    }
+    // Outcomes already on their way find no job of theirs and are dropped.
+    m_jobs.clear();
 }
 
 void PipeReader::read(int fd, qint64 maxBytes)
 {
-    cancel();
-    m_wake = ::eventfd(0, EFD_CLOEXEC);
-    const quint64 serial = ++m_lastSerial;
-    m_wanted = serial;
-    m_thread = std::thread([this, fd, maxBytes, serial, wake = m_wake] {
+    Job &job = m_jobs.emplace_back();
+    job.serial = ++m_lastSerial;
+    job.wake = ::eventfd(0, EFD_CLOEXEC);
+    job.thread = std::thread([this, fd, maxBytes, serial = job.serial, wake = job.wake] {
         const PipeRead result = ReadPipe(fd, maxBytes, PipeIdlePatienceMs, PipeTotalPatienceMs, wake);
         ::close(fd);
         if (result.outcome == PipeRead::Outcome::Cancelled)
             return;
-        // The reader outlives this thread (its destructor joins it); a
-        // result that is no longer wanted is dropped on arrival.
-        QMetaObject::invokeMethod(
-            this,
-            [this, result, serial] {
-                if (m_wanted != serial)
-                    return;
-                m_wanted = 0;
-                emit finished(result);
-            },
-            Qt::QueuedConnection);
+        // The reader outlives this thread (cancel() joins it); an outcome
+        // whose job was dropped meanwhile is dropped on arrival.
+        QMetaObject::invokeMethod(this, [this, serial, result] { arrived(serial, result); }, Qt::QueuedConnection);
     });
+}
+
+void PipeReader::post(const PipeRead &result)
+{
+    Job &job = m_jobs.emplace_back();
+    job.serial = ++m_lastSerial;
+    job.result = result;
+    // Handed over from the event loop, as a read's outcome is.
+    QMetaObject::invokeMethod(this, [this] { handOver(); }, Qt::QueuedConnection);
+}
+
+void PipeReader::arrived(quint64 serial, const PipeRead &result)
+{
+    for (Job &job : m_jobs) {
+        if (job.serial == serial) {
+            job.result = result;
+            handOver();
+            return;
+        }
+    }
+}
+
+void PipeReader::handOver()
+{
+    while (!m_jobs.empty() && m_jobs.front().result) {
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        if (job.thread.joinable())
+            job.thread.join();  // it has posted its outcome: it ends now
+        if (job.wake >= 0)
+            ::close(job.wake);
+        // A receiver may cancel or read again from here: the job is gone.
+        emit finished(*job.result);
+    }
 }
 
 void PipeWriter::serve(int fd, const QByteArray &bytes, int deadlineMs, QObject *parent)

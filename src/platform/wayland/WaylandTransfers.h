@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 
-#include <atomic>
+#include <deque>
+#include <optional>
 #include <thread>
 
 class QSocketNotifier;
@@ -32,9 +33,10 @@ inline constexpr int PipeTotalPatienceMs = 5000;
 // caller may wait.
 PipeRead ReadPipe(int fd, qint64 maxBytes, int idleMs, int totalMs, int wake = -1);
 
-// Reads one pipe at a time on a thread of its own and hands the outcome to
-// the window's thread. A newer read drops the one under way, whose outcome
-// then never arrives.
+// Reads pipes off the window's thread and hands their outcomes to the
+// window's thread in the order the reads were asked: several reads may be
+// under way at once (a slow sender and a quick one after it), each with its
+// own deadline, and a read that ends early waits for those asked before it.
 class PipeReader final : public QObject
 {
     Q_OBJECT
@@ -46,16 +48,25 @@ public:
 
     // Starts reading `fd` (taken over and closed when done).
     void read(int fd, qint64 maxBytes);
-    // Drops the read under way, if any.
+    // An outcome known without reading, handed over in its turn.
+    void post(const PipeRead &result);
+    // Drops every read under way or waiting; none of them reports.
     void cancel();
 
 signals:
     void finished(const PipeRead &result);
 
 private:
-    std::thread m_thread;
-    int m_wake = -1;  // an eventfd that ends the read under way
-    std::atomic<quint64> m_wanted{0};
+    struct Job {
+        quint64 serial;
+        std::thread thread;  // not joinable for a posted outcome
+        int wake = -1;       // an eventfd that ends the read
+        std::optional<PipeRead> result;
+    };
+    void arrived(quint64 serial, const PipeRead &result);
+    void handOver();
+
+    std::deque<Job> m_jobs;  // in the order asked
     quint64 m_lastSerial = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -50,10 +51,13 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 // answering an older read (a late refusal, the next part of a long text)
 // writes to a window that is gone, never into the current read. Changes of
 // the clipboard's owner come on this same connection, in order with the
-// owner's answers: a change during a read starts it afresh, so what is kept
-// is always what the current content offers - a secret copied between the
-// question for the formats and the one for the text is never fetched - and a
-// content already read is not read again.
+// owner's answers, and each carries the number of the last of our requests
+// the X server had handled: a change that came after the server handed our
+// question for the text to the owner leaves the read going - that owner
+// answers for the content it held, which is kept before the newer one. A
+// change before that starts the read afresh, on the new content, so a secret
+// copied between the question for the formats and the one for the text is
+// never fetched. A content already read is not read again.
 class SelectionTransfer final : public QObject
 {
 public:
@@ -67,15 +71,21 @@ public:
 
     // On the transfer's thread, before any read.
     void begin(X11SelectionReader *reader);
-    // Starts read `serial`, dropping the one under way.
-    void start(quint64 serial, qint64 maxBytes, const X11SelectionReader::FormatCheck &check);
+    // Reads now, or after the reads asked before.
+    void enqueue(qint64 maxBytes, const X11SelectionReader::FormatCheck &check);
 
 private:
     enum class Stage { Idle, Formats, Converting, Incremental };
+    struct Request {
+        qint64 maxBytes;
+        X11SelectionReader::FormatCheck check;
+    };
 
     SelectionTransfer(xcb_connection_t *connection, xcb_window_t window, uint8_t ownerChangeEvent);
+    void startNext();
+    void start(const Request &request);
     void pump();
-    void restart(xcb_window_t owner);
+    void restart();
     void newRequestor();
     void handle(const xcb_generic_event_t *event);
     void selectionNotified(const xcb_selection_notify_event_t &event);
@@ -102,18 +112,21 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_patience = nullptr;
     bool m_lost = false;
-    // Owner changes seen, and how many had been seen when the last text was
-    // handed over.
+    // Owner changes seen, and which content (counted so) the last text
+    // handed over was read from.
     quint64 m_generation = 0;
     std::optional<quint64> m_deliveredGeneration;
+    std::deque<Request> m_queue;  // reads asked while one was under way
+    bool m_busy = false;          // a read is under way
 
     // The read under way.
     Stage m_stage = Stage::Idle;
-    quint64 m_serial = 0;
+    quint64 m_readGeneration = 0;  // the content it reads
+    unsigned int m_askSequence = 0;  // our request that asked the owner
+    bool m_ownerMoved = false;  // the owner lost the clipboard after it was asked
     qint64 m_maxBytes = 0;
     X11SelectionReader::FormatCheck m_check;
     size_t m_target = 0;
-    xcb_window_t m_owner = XCB_WINDOW_NONE;  // whose text is read
     xcb_atom_t m_type = XCB_ATOM_NONE;
     QByteArray m_bytes;
 };
@@ -194,22 +207,40 @@ void SelectionTransfer::begin(X11SelectionReader *reader)
     });
 }
 
-void SelectionTransfer::start(quint64 serial, qint64 maxBytes, const X11SelectionReader::FormatCheck &check)
+void SelectionTransfer::enqueue(qint64 maxBytes, const X11SelectionReader::FormatCheck &check)
 {
+    m_queue.push_back({maxBytes, check});
+    startNext();
+}
+
+void SelectionTransfer::startNext()
+{
+    // A read may end at once (nothing new to read): the next starts then.
+    while (!m_busy && !m_queue.empty()) {
+        Request request = std::move(m_queue.front());
+        m_queue.pop_front();
+        start(request);
+    }
+}
+
+void SelectionTransfer::start(const Request &request)
+{
+    m_busy = true;
     m_stage = Stage::Idle;
     m_patience->stop();
-    m_serial = serial;
-    m_maxBytes = maxBytes;
-    m_check = check;
+    m_maxBytes = request.maxBytes;
+    m_check = request.check;
     if (m_lost) {
         finish(Outcome::ConnectionLost);
         return;
     }
-    if (!stillWanted())
+    if (!stillWanted()) {
+        m_busy = false;
         return;
-    // The owner's answer is a round trip: every owner change before it has
-    // arrived and is counted once the events waiting are handled.
-    const xcb_window_t current = owner();
+    }
+    // Asking for the owner is a round trip: every owner change before it
+    // has arrived and is counted once the events waiting are handled.
+    owner();
     while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection)) {
         handle(event);
         std::free(event);
@@ -218,13 +249,14 @@ void SelectionTransfer::start(quint64 serial, qint64 maxBytes, const X11Selectio
         finish(Outcome::Nothing);  // read already, and the clipboard has not changed since
         return;
     }
-    restart(current);
+    restart();
 }
 
-// Reads the content of `owner` from the start, through a new window.
-void SelectionTransfer::restart(xcb_window_t owner)
+// Reads the current content from the start, through a new window.
+void SelectionTransfer::restart()
 {
-    m_owner = owner;
+    m_readGeneration = m_generation;
+    m_ownerMoved = false;
     m_target = 0;
     m_bytes = QByteArray();
     newRequestor();
@@ -243,7 +275,8 @@ void SelectionTransfer::ask(Stage stage, xcb_atom_t target)
 {
     m_stage = stage;
     xcb_delete_property(m_connection, m_requestor, m_property);
-    xcb_convert_selection(m_connection, m_requestor, m_clipboard, target, m_property, XCB_CURRENT_TIME);
+    m_askSequence =
+        xcb_convert_selection(m_connection, m_requestor, m_clipboard, target, m_property, XCB_CURRENT_TIME).sequence;
     xcb_flush(m_connection);
     m_patience->start();
 }
@@ -304,9 +337,18 @@ void SelectionTransfer::handle(const xcb_generic_event_t *event)
 {
     if ((event->response_type & 0x7f) == m_ownerChangeEvent) {
         ++m_generation;
-        // A read under way asks the new content afresh.
-        if (m_stage != Stage::Idle && stillWanted())
-            restart(reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event)->owner);
+        if (m_stage == Stage::Idle || m_ownerMoved || !stillWanted())
+            return;
+        // The server had handled our question for the text when the owner
+        // changed: the owner had it while it held the content, and its
+        // answer (or the rest of a long text) is that content's.
+        const bool askedBefore = int32_t(event->full_sequence - m_askSequence) >= 0;
+        if (m_stage == Stage::Incremental || (m_stage == Stage::Converting && askedBefore)) {
+            m_ownerMoved = true;
+            return;
+        }
+        // Otherwise the read asks the new content afresh.
+        restart();
         return;
     }
     switch (event->response_type & 0x7f) {
@@ -323,14 +365,16 @@ void SelectionTransfer::handle(const xcb_generic_event_t *event)
 
 bool SelectionTransfer::stillWanted()
 {
-    if (m_stage != Stage::Idle && m_reader->m_wanted.load() != m_serial) {
-        // A newer read replaced this one: an incremental
-        // owner that finds its chunk never taken gives up on its own.
-        m_stage = Stage::Idle;
-        m_patience->stop();
-        m_bytes = QByteArray();
-    }
-    return m_reader->m_wanted.load() == m_serial;
+    if (!m_reader->m_stopping.load())
+        return true;
+    // The reader goes: an incremental owner that finds its part never taken
+    // gives up on its own.
+    m_stage = Stage::Idle;
+    m_patience->stop();
+    m_bytes = QByteArray();
+    m_queue.clear();
+    m_busy = false;
+    return false;
 }
 
 void SelectionTransfer::selectionNotified(const xcb_selection_notify_event_t &event)
@@ -342,8 +386,10 @@ void SelectionTransfer::selectionNotified(const xcb_selection_notify_event_t &ev
         return;
     if (event.property == XCB_ATOM_NONE) {
         // Refused (or nobody owns the clipboard): no formats offered means no
-        // text either; a text format refused leaves the next, if any.
-        if (!formats && ++m_target < m_targets.size())
+        // text either; a text format refused leaves the next, if any - but
+        // not once the owner lost the clipboard, as the next question would
+        // go to the new owner.
+        if (!formats && !m_ownerMoved && ++m_target < m_targets.size())
             ask(Stage::Converting, m_targets[m_target]);
         else
             finish(Outcome::Nothing);
@@ -443,19 +489,21 @@ QString SelectionTransfer::decoded() const
 
 void SelectionTransfer::finish(Outcome outcome, qint64 bytes)
 {
-    // An owner that lost the clipboard may still send what it was asked
-    // for, before the window learns of the new content: that text is no
-    // longer the clipboard's.
-    if (outcome == Outcome::Text && owner() != m_owner)
-        outcome = Outcome::Nothing;
+    // The text is that of the content the read started on: an owner that
+    // lost the clipboard after it was asked still answers for what it held.
     if (outcome == Outcome::Text)
-        m_deliveredGeneration = m_generation;
+        m_deliveredGeneration = m_readGeneration;
     m_stage = Stage::Idle;
     m_patience->stop();
     // Decoded here, so that the window only receives the finished text.
     const QString text = outcome == Outcome::Text ? decoded() : QString();
     m_bytes = QByteArray();
-    m_reader->deliver(m_serial, outcome, text, bytes);
+    m_busy = false;
+    m_reader->deliver(outcome, text, bytes);
+    // The next read starts from the event loop, not inside the handling of
+    // the event that ended this one.
+    if (!m_queue.empty())
+        QMetaObject::invokeMethod(this, [this] { startNext(); }, Qt::QueuedConnection);
 }
 
 std::unique_ptr<X11SelectionReader> X11SelectionReader::create(QObject *parent)
@@ -480,30 +528,28 @@ X11SelectionReader::X11SelectionReader(std::unique_ptr<SelectionTransfer> transf
 
 X11SelectionReader::~X11SelectionReader()
 {
-    m_wanted = 0;
+    m_stopping = true;
     m_thread.quit();
     m_thread.wait();
 }
 
 void X11SelectionReader::read(qint64 maxBytes, const FormatCheck &check)
 {
-    const quint64 serial = ++m_lastSerial;
-    m_wanted = serial;
     QMetaObject::invokeMethod(
-        m_transfer, [transfer = m_transfer, serial, maxBytes, check] { transfer->start(serial, maxBytes, check); },
+        m_transfer, [transfer = m_transfer, maxBytes, check] { transfer->enqueue(maxBytes, check); },
         Qt::QueuedConnection);
 }
 
-void X11SelectionReader::deliver(quint64 serial, Outcome outcome, const QString &text, qint64 bytes)
+void X11SelectionReader::deliver(Outcome outcome, const QString &text, qint64 bytes)
 {
+    // Handed over in the order the reads ended, which is the order asked.
     QMetaObject::invokeMethod(
         this,
-        [this, serial, outcome, text, bytes] {
+        [this, outcome, text, bytes] {
             if (outcome == Outcome::ConnectionLost)
                 m_broken = true;
-            if (serial != m_wanted.load())
-                return;  // a newer content or read replaced it on the way
-            m_wanted = 0;
+            if (m_stopping.load())
+                return;
             switch (outcome) {
             case Outcome::Text:
                 emit textRead(text);

@@ -14,8 +14,8 @@ class SelectionTransfer;
 // Reads the text of the X clipboard on a display connection and a thread of
 // its own, so that asking for the offered formats, the transfer of a long
 // text, or an owner that never answers, never hold up the window. One read
-// at a time: a newer read drops the one under way, whose result then never
-// arrives.
+// at a time, answered in the order asked: a newer read waits for the one
+// under way, which is never dropped.
 class X11SelectionReader final : public QObject
 {
     Q_OBJECT
@@ -32,8 +32,10 @@ public:
     // "text/plain" for the X text targets) may be read; called on the
     // reader's thread.
     using FormatCheck = std::function<bool(const QStringList &formats)>;
-    // Starts reading the clipboard's text, of at most `maxBytes` as sent,
-    // once `check` allowed the offered formats (else the text read is "").
+    // Reads the clipboard's text, of at most `maxBytes` as sent, once
+    // `check` allowed the offered formats (else the text read is ""): at
+    // once, or when the reads asked before have ended. A read that starts
+    // on a content read already, unchanged since, reads "".
     void read(qint64 maxBytes, const FormatCheck &check);
 
 signals:
@@ -53,16 +55,15 @@ private:
     enum class Outcome { Text, Nothing, Stalled, TooLarge, ConnectionLost };
 
     X11SelectionReader(std::unique_ptr<SelectionTransfer> transfer, QObject *parent);
-    // Called by the transfer on its thread: hands the outcome of read
-    // `serial` over to the window's thread.
-    void deliver(quint64 serial, Outcome outcome, const QString &text, qint64 bytes);
+    // Called by the transfer on its thread: hands the outcome of a read
+    // over to the window's thread.
+    void deliver(Outcome outcome, const QString &text, qint64 bytes);
 
     QThread m_thread;
     SelectionTransfer *m_transfer;  // lives on m_thread, deleted there
-    // The read the window waits for (0: none). Written on the window's
-    // thread; the transfer checks it to drop a read that is no longer wanted.
-    std::atomic<quint64> m_wanted{0};
-    quint64 m_lastSerial = 0;
+    // Set when the reader goes: the transfer stops reading, and no outcome
+    // is handed over any more.
+    std::atomic<bool> m_stopping{false};
     bool m_broken = false;
 
     friend class SelectionTransfer;

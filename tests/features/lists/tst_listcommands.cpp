@@ -15,6 +15,7 @@
 #include "features/lists/ListsMenu.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -428,8 +429,20 @@ void TestListCommands::commandLineAndLastListAtStart()
     QCOMPARE(m_form->statusText(),
              QString("Failed to open File: Cannot open file \"/dev/zero\". It is not a regular file."));
     QCOMPARE(clips().first(), QString("from argument"));
-    m_form->features().listFiles->autoOpenFile(m_clips + "missing.clp");  // silently ignored
+    // A missing list is named in the status line; the list shown stays
+    // and stays tied to its own file, and nothing - not the save at the
+    // end either - writes under the missing name.
+    m_form->features().listFiles->autoOpenFile(m_clips + "missing.clp");
+    QCOMPARE(m_form->statusText(), "The list " + m_clips + "missing.clp does not exist; it was not opened.");
     QCOMPARE(clips().first(), QString("from argument"));
+    QCOMPARE(m_app->config.LastUsedClipFile, m_clips + "arg.clp");
+    m_app->config.AutoSaveOnClose = true;
+    m_app->config.minimizeToTray = false;
+    setClips({"changed after"});
+    m_form->document().setListChanged(true);
+    m_form->close();
+    QVERIFY(!QFileInfo::exists(m_clips + "missing.clp"));
+    QCOMPARE(readAll(m_clips + "arg.clp"), clipFile({"changed after"}));
 }
 
 void TestListCommands::fullDiskKeepsTheOldFile()
