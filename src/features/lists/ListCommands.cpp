@@ -60,6 +60,16 @@ ListCommands::ListCommands(ClipListDocument &document, ListWindow &window, QMenu
     connect(&m_lists, &QMenu::aboutToShow, this, &ListCommands::refreshLists);
 }
 
+namespace {
+
+QString notAClipListMessage(const QString &fileName)
+{
+    return LocalizeText(QStringLiteral("The file \"%1\" does not look like a clip list: it holds binary data. "
+                                       "It was not opened.")).arg(fileName);
+}
+
+} // namespace
+
 bool ListCommands::writeClipListFile(const QString &fileName)
 {
     QString error;
@@ -84,8 +94,7 @@ void ListCommands::readClipListFile(const QString &fileName, bool append)
     // A file that is not a clip list (a picture, an archive, random bytes)
     // would load as garbage and be written over by the next save.
     if (HoldsBinaryData(file.peek(64 * 1024)))
-        throw SnapholdError(LocalizeText(QStringLiteral("The file \"%1\" does not look like a clip list: it holds binary data. "
-                                                        "It was not opened.")).arg(fileName));
+        throw SnapholdError(notAClipListMessage(fileName));
     const int start = append ? AppendStartRow(grid) : grid.fixedRows();
     // Every clip of the file is kept: the list grows for clips beyond its
     // rows (as Insert lengthens it), up to the most rows a list can have.
@@ -292,17 +301,24 @@ void ListCommands::editClipListAsText()
     m_window.setStaysOnTop(AppConfig->AlwaysOnTop);
     if (file.isEmpty())
         return;
-    SetEditorText(m_document.textEditor(), QString());
-    m_document.textEditor().show();
+    // The file is read whole before the editor opens: a file that cannot be
+    // read, or is not a clip list, is not put in front of a save that would
+    // write the editor's text over it.
+    QString text;
     try {
-        // CR LF, CR and LF all become CR LF line breaks; every other character
-        // stays as it is.
-        QString text = DecodeMarkedText(ReadWholeFile(file));
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        SetEditorText(m_document.textEditor(), text.replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+        const QByteArray bytes = ReadWholeFile(file);
+        if (HoldsBinaryData(bytes.left(64 * 1024)))
+            throw SnapholdError(notAClipListMessage(file));
+        text = DecodeMarkedText(bytes);
     } catch (const SnapholdError &e) {
         m_window.showStatus(e.message());
+        return;
     }
+    // CR LF, CR and LF all become CR LF line breaks; every other character
+    // stays as it is.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    SetEditorText(m_document.textEditor(), text.replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+    m_document.textEditor().show();
     m_document.textEditor().setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_document.textEditor().document()->setModified(false);
     m_document.setEditedListFile(file);
@@ -337,7 +353,9 @@ void ListCommands::refreshLists()
         QAction *item = menu->addAction(caption(entry.caption));
         item->setObjectName(entry.objectName);
         item->setData(entry.path);
-        connect(item, &QAction::triggered, this, [this, item] { openListFromMenu(item); });
+        // The item's path is taken now: the save question before the open
+        // refreshes this menu, which deletes the item.
+        connect(item, &QAction::triggered, this, [this, path = entry.path] { openListFromMenu(path); });
     };
     for (const ListsMenuEntry &entry : CollectListsMenu(AppConfig->ClipFolderLocation)) {
         if (entry.children.isEmpty()) {
@@ -354,11 +372,10 @@ void ListCommands::refreshLists()
         m_lists.addAction(LocalizeText(QStringLiteral("(no saved lists)")))->setEnabled(false);
 }
 
-void ListCommands::openListFromMenu(QAction *item)
+void ListCommands::openListFromMenu(const QString &file)
 {
     if (!promptToSaveChanges())
         return;
-    const QString file = item->data().toString();
     if (!QFileInfo::exists(file))
         return;
     ClipGrid &grid = m_document.grid();

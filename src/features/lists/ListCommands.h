@@ -10,7 +10,6 @@
 class ClipListDocument;
 class ListRecovery;
 class ListWindow;
-class QAction;
 class QMenu;
 
 // The commands on whole clip lists: new, open, save, save as, edit a list
@@ -42,7 +41,7 @@ public:
     // Fills the Lists menu with the lists of the clip folder (also each
     // time it opens).
     void refreshLists();
-    void openListFromMenu(QAction *item);
+    void openListFromMenu(const QString &file);
     // A list named on the command line; one that cannot be read is named in
     // the status panel, and so is a missing one (the list shown stays).
     void autoOpenFile(const QString &fileName);

@@ -553,6 +553,11 @@ void TestListCommands::binaryFilesAreNeitherOpenedNorWrittenOver()
     QVERIFY(!m_form->document().listChanged());
     m_form->features().listFiles->autoOpenFile(binary);
     refused();
+    // Edit Clip List opens no editor over it, so no save writes text into it.
+    FileDialogSeam::setNextFileName(binary);
+    m_form->features().listFiles->editClipListAsText();
+    refused();
+    QVERIFY(m_form->document().editedListFile().isEmpty());
 
     // A save goes to the list that was open.
     setClips({"changed"});
@@ -786,7 +791,7 @@ void TestListCommands::replacingCommandsKeepAChangedList_data()
     QTest::addColumn<QString>("answer");
     const char *const commands[] = {"NewClipList1", "OpenClipList1", "Lists1", "ImportTextFile1"};
     const char *const answers[] = {"Escape", "close button", "Cancel", "Save, dialog cancelled", "Save, write fails",
-                                   "Don't Save"};
+                                   "Save, saved", "Don't Save"};
     for (const char *command : commands) {
         for (const char *answer : answers)
             QTest::addRow("%s, %s", command, answer) << QString(command) << QString(answer);
@@ -806,7 +811,9 @@ void TestListCommands::replacingCommandsKeepAChangedList()
     setClips({"mine", "ours"});
     // A list without a file asks for a name; one whose folder was removed
     // cannot be written.
-    const QString named = answer == "Save, write fails" ? m_clips + "removed/list.clp" : QString();
+    const QString named = answer == "Save, write fails" ? m_clips + "removed/list.clp"
+                          : answer == "Save, saved"     ? m_clips + "mine.clp"
+                                                        : QString();
     m_app->config.LastUsedClipFile = named;
     const QString source = command == "ImportTextFile1" ? m_clips + "three.txt" : m_clips + "other.clp";
     answerSaveQuestion(answer.startsWith("Save") ? "Save" : answer);
@@ -817,9 +824,13 @@ void TestListCommands::replacingCommandsKeepAChangedList()
         m_form->action(command)->trigger();
     QCOMPARE(MessageBoxSeam::lastText(), QString("Would you like to save your changes?"));
 
-    if (answer == "Don't Save") {
+    if (answer == "Don't Save" || answer == "Save, saved") {
+        // The save refreshed the Lists menu under the item that was chosen:
+        // the command still opens what that item named.
         const QString first = command == "NewClipList1" ? "" : command == "ImportTextFile1" ? "a" : "other";
         QCOMPARE(clips().first(), first);
+        if (answer == "Save, saved")
+            QCOMPARE(readAll(named), clipFile({"mine", "ours"}));
         return;
     }
     QCOMPARE(clips().mid(0, 2), (QStringList{"mine", "ours"}));
