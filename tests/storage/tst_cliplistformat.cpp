@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "core/shell/Error.h"
 #include "document/ClipList.h"
+#include "document/GridListFile.h"
 #include "storage/ClipListFormat.h"
 
 #include <QBuffer>
@@ -403,4 +404,3 @@ void TestClipListFormat::integers()
 
 SNAPHOLD_TEST_MAIN(TestClipListFormat)
 #include "tst_cliplistformat.moc"
-#include "document/GridListFile.h"

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "document/ClipGridModel.h"
 #include "document/ClipList.h"
+#include "document/GridListFile.h"
 #include "features/capture/CapturePlacement.h"
 #include "features/lists/JournalWriter.h"
 #include "storage/ClipListFormat.h"
@@ -305,4 +306,3 @@ void TestJournalEdits::manyChangesStartAfreshWithTheList()
 
 SNAPHOLD_TEST_GUILESS_MAIN(TestJournalEdits)
 #include "tst_journaledits.moc"
-#include "document/GridListFile.h"
