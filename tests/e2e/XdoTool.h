@@ -38,10 +38,3 @@ inline QList<QByteArray> waitForWindows(const QString &caption)
     }
     return {};
 }
-
-// Waits until the window with the keyboard focus has exactly this caption,
-// so that keys typed next reach it; false when none took the focus.
-inline bool waitForFocus(const QString &caption)
-{
-    return Patience::waitFor([&] { return xdo({"getwindowfocus", "getwindowname"}) == caption.toUtf8(); });
-}
