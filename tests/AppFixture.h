@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Patience.h"
 #include "TestHome.h"
 #include "core/settings/AppGlobals.h"
 #include "core/settings/Config.h"
@@ -43,7 +44,8 @@ public:
 
 // The session's end as the desktop brings it: the application is asked to
 // quit from its event loop. Returns the loop's exit code; 1 when the quit is
-// refused for 10 s, so that a refused quit cannot hang the test.
+// refused until the common deadline (Patience.h), so that a refused quit
+// cannot hang the test.
 inline int quitFromEventLoop()
 {
     QTimer::singleShot(0, qApp, [] {
@@ -53,6 +55,6 @@ inline int quitFromEventLoop()
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    guard.start(10000);
+    guard.start(Patience::deadline());
     return QCoreApplication::exec();
 }

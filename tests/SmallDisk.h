@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Patience.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -13,7 +15,8 @@ public:
     {
         QProcess mount;
         mount.start("mount", {"-t", "tmpfs", "-o", QString("size=%1,mode=0700").arg(bytes), "tmpfs", folder});
-        m_mounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+        m_mounted = mount.waitForFinished(Patience::deadline()) && mount.exitStatus() == QProcess::NormalExit
+            && mount.exitCode() == 0;
     }
     ~SmallDisk()
     {

@@ -174,7 +174,7 @@ void TestCommandLine::programWithoutADisplay()
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(SNAPHOLD_BINARY), args);
-    QVERIFY(p.waitForFinished(20000));
+    QVERIFY(p.waitForFinished(Patience::deadline()));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), exitCode);
     const QByteArray stdOut = p.readAllStandardOutput();

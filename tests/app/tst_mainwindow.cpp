@@ -91,7 +91,7 @@ void TestMainWindow::closeRules()
     m_app->config.minimizeToTray = trayOption;
     MainWindow form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, Patience::deadline()));
     form.move(300, 200);
     QSignalSpy closed(&form, &MainWindow::closed);
     if (how == "close")
@@ -148,7 +148,7 @@ void TestMainWindow::sessionCheckpointSavesAndGoesOn()
     m_app->config.LastUsedClipFile = list;
     MainWindow form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, Patience::deadline()));
     QSignalSpy closed(&form, &MainWindow::closed);
     form.document().grid().setCell(1, 1, "kept");
     form.document().setListChanged(true);

@@ -82,8 +82,8 @@ void TestDesktopEntry::autostartEntryLaunches()
     launch.start("gio", {"launch", entry});
     QVERIFY(launch.waitForFinished());
     QVERIFY2(launch.exitCode() == 0, launch.readAllStandardError().constData());
-    QTRY_VERIFY(QFile::exists(marker));
-    QTRY_COMPARE(QString::fromUtf8(readAll(marker)), program + "\ntwo words\n%f\n");
+    TRY_VERIFY(QFile::exists(marker));
+    TRY_COMPARE(QString::fromUtf8(readAll(marker)), program + "\ntwo words\n%f\n");
 
     DeleteStartupShortcut("Snaphold");
     QVERIFY(!QFile::exists(entry));

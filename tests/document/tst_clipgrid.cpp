@@ -109,7 +109,7 @@ void TestClipGrid::titleClicksSortBothWays()
     ClipGrid grid;
     grid.resize(400, 300);
     grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(QTest::qWaitForWindowExposed(&grid, Patience::deadline()));
     fillGrid(grid, {"b", "c", "a"}, {"2", "1", "3"});
     QVERIFY(!grid.horizontalHeader()->isSortIndicatorShown());
 
@@ -141,7 +141,7 @@ void TestClipGrid::clicksThatDoNotSort()
     ClipGrid grid;
     grid.resize(400, 300);
     grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(QTest::qWaitForWindowExposed(&grid, Patience::deadline()));
     fillGrid(grid, {"b", "a", "c"});
     QSignalSpy mouseDown(&grid, &ClipGrid::mousePressed);
 
@@ -243,7 +243,7 @@ void TestClipGrid::newRowOnKeyDown()
     QFETCH(int, added);
     ClipGrid grid;
     grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(QTest::qWaitForWindowExposed(&grid, Patience::deadline()));
     grid.newRowOnKeyDown = ClipGrid::OnKeyDown(mode);
     fillGrid(grid, {"a", lastRowText});
     grid.setCurrentCell(1, 2);
@@ -286,7 +286,7 @@ void TestClipGrid::multiLineEditKeepsLineBreaks()
     grid.setEolToSpace(false);
     grid.setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(QTest::qWaitForWindowExposed(&grid, Patience::deadline()));
     fillGrid(grid, {"first\r\nsecond"});
     const QModelIndex index = grid.gridModel()->viewIndex(1, 1);
     QCOMPARE(index.data(Qt::DisplayRole).toString(), QString::fromUtf8("first↵second"));

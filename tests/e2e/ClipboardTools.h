@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Patience.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -31,7 +33,7 @@ public:
         QVERIFY(xclip.waitForStarted());
         xclip.write(text.toUtf8());
         xclip.closeWriteChannel();
-        QVERIFY(xclip.waitForFinished(5000));
+        QVERIFY(xclip.waitForFinished(Patience::deadline()));
     }
 
     // Any set of formats, served by the tests' own small program.
@@ -41,7 +43,7 @@ public:
         owner->start(QStringLiteral(SNAPHOLD_HELPERS "/clipboard_owner"), formats);
         QVERIFY(owner->waitForStarted());
         QByteArray output;
-        while (!output.contains("ready") && owner->waitForReadyRead(10000))
+        while (!output.contains("ready") && owner->waitForReadyRead(Patience::deadline()))
             output += owner->readAllStandardOutput();
         QVERIFY2(output.contains("ready"), "the clipboard owner did not start");
         m_owners.push_back(std::move(owner));
@@ -59,7 +61,7 @@ public:
         auto owner = std::make_unique<QProcess>();
         owner->start(QStringLiteral(SNAPHOLD_HELPERS "/selection_owner"), QStringList{file->fileName()} + options);
         QByteArray output;
-        while (!output.contains("ready") && owner->waitForReadyRead(10000))
+        while (!output.contains("ready") && owner->waitForReadyRead(Patience::deadline()))
             output += owner->readAllStandardOutput();
         if (!output.contains("ready"))
             return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Patience.h"
 #include "e2e/ReceiverOutput.h"
 #include "e2e/XdoTool.h"
 
@@ -15,7 +16,7 @@ public:
     {
         m_process.start(QStringLiteral(SNAPHOLD_HELPERS "/paste_receiver"), {});
         m_process.waitForStarted();
-        QTRY_VERIFY_WITH_TIMEOUT(m_output.ready(), 10000);
+        TRY_VERIFY(m_output.ready());
         const QList<QByteArray> ids = waitForWindows("Paste Receiver");
         if (!ids.isEmpty())
             m_window = ids.first();

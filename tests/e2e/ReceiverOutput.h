@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QString>
 
-// Reads what a receiver program prints: "ready", then its whole text in
-// base64 on each change.
+// Reads what a receiver program prints: "ready", "active" when its window
+// takes the keyboard focus, and its whole text in base64 on each change.
 class ReceiverOutput
 {
 public:
@@ -14,6 +14,12 @@ public:
     {
         poll();
         return m_ready;
+    }
+    // Whether the window has had the keyboard focus (the Qt receiver says so).
+    bool active()
+    {
+        poll();
+        return m_active;
     }
     QString text()
     {
@@ -31,6 +37,8 @@ private:
             m_buffer.remove(0, end + 1);
             if (line == "ready")
                 m_ready = true;
+            else if (line == "active")
+                m_active = true;
             else
                 m_text = QString::fromUtf8(QByteArray::fromBase64(line));
         }
@@ -39,4 +47,5 @@ private:
     QByteArray m_buffer;
     QString m_text;
     bool m_ready = false;
+    bool m_active = false;
 };

@@ -28,6 +28,8 @@ public:
                 m_waitingSince = -1;
                 if (result != SingleInstance::SendResult::Done)
                     m_failures.fetch_add(1);
+                else
+                    m_answered.fetch_add(1);
                 qint64 longest = m_longest.load();
                 while (ms > longest && !m_longest.compare_exchange_weak(longest, ms)) {}
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -52,10 +54,13 @@ public:
     }
     // Requests refused or not answered.
     int failures() const { return m_failures.load(); }
+    // Requests answered.
+    int answered() const { return m_answered.load(); }
     void reset()
     {
         m_longest = 0;
         m_failures = 0;
+        m_answered = 0;
     }
 
 private:
@@ -65,4 +70,5 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<qint64> m_longest{0};
     std::atomic<int> m_failures{0};
+    std::atomic<int> m_answered{0};
 };

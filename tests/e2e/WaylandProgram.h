@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Patience.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -14,7 +16,7 @@ inline int remote(const QStringList &args, QString *output = nullptr)
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(SNAPHOLD_BINARY), args);
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(Patience::deadline()))
         return -1;
     if (output)
         *output = QString::fromUtf8(p.readAll());
@@ -26,7 +28,7 @@ inline QString clipboardFromOutside()
 {
     QProcess paste;
     paste.start("wl-paste", {"--no-newline"});
-    paste.waitForFinished(10000);
+    paste.waitForFinished(Patience::deadline());
     return QString::fromUtf8(paste.readAllStandardOutput());
 }
 
@@ -37,11 +39,11 @@ inline QString clipboardFromOutside()
 inline void end(QProcess &program)
 {
     program.terminate();
-    if (program.waitForFinished(10000))
+    if (program.waitForFinished(Patience::deadline()))
         return;
     qWarning("the program hung in the toolkit's Wayland teardown; killed");
     program.kill();
-    QVERIFY(program.waitForFinished(5000));
+    QVERIFY(program.waitForFinished(Patience::deadline()));
 }
 
 } // namespace WaylandProgram

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Patience.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTest>
@@ -15,7 +17,7 @@ public:
     ~WindowManager()
     {
         m_process.terminate();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(Patience::deadline());
     }
 
     // Starts openbox and waits until it manages the screen.
@@ -25,10 +27,10 @@ public:
         m_process.start("openbox", {"--sm-disable"});
         if (!m_process.waitForStarted())
             return false;
-        for (QDeadlineTimer deadline(20000); !deadline.hasExpired(); QTest::qWait(50)) {
+        for (QDeadlineTimer deadline(Patience::deadline()); !deadline.hasExpired(); QTest::qWait(50)) {
             QProcess xprop;
             xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-            xprop.waitForFinished(10000);
+            xprop.waitForFinished(Patience::deadline());
             if (xprop.readAllStandardOutput().contains("window id"))
                 return true;
         }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Patience.h"
+
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
 
 // Runs xdotool against the test's X server; returns its output, or a null
 // array when it failed or did not finish in time.
-inline QByteArray xdo(const QStringList &args, int timeoutMs = 20000)
+inline QByteArray xdo(const QStringList &args, int timeoutMs = Patience::deadline())
 {
     QProcess p;
     p.start("xdotool", args);
@@ -21,8 +25,16 @@ inline QByteArray xdo(const QStringList &args, int timeoutMs = 20000)
 }
 
 // The visible windows with exactly this caption, waiting for one to appear.
+// A search fails now and then while windows come and go (one vanishes while
+// it is looked at, as a splash screen does): it is made again, until the
+// deadline.
 inline QList<QByteArray> waitForWindows(const QString &caption)
 {
-    const QByteArray out = xdo({"search", "--sync", "--onlyvisible", "--name", "^" + caption + "$"});
-    return out.isNull() ? QList<QByteArray>() : out.split('\n');
+    QByteArray out;
+    for (QDeadlineTimer deadline(Patience::deadline()); !deadline.hasExpired(); QTest::qWait(100)) {
+        out = xdo({"search", "--onlyvisible", "--name", "^" + caption + "$"});
+        if (!out.isNull())
+            return out.split('\n');
+    }
+    return {};
 }

@@ -73,14 +73,14 @@ void TestCapture::cleanup()
 void TestCapture::syncWithMarker(const QString &marker)
 {
     ExternalClipboard::copyText(marker);
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1), marker, 10000);
+    TRY_COMPARE(m_form->document().grid().cell(1, 1), marker);
 }
 
 void TestCapture::waitUntilAsked(QProcess *owner)
 {
     QVERIFY(owner);
     QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += owner->readAllStandardOutput()).contains("asked"), 10000);
+    TRY_VERIFY((output += owner->readAllStandardOutput()).contains("asked"));
 }
 
 void TestCapture::copiesBecomeClipsInOrder()
@@ -88,16 +88,16 @@ void TestCapture::copiesBecomeClipsInOrder()
     m_form = std::make_unique<MainWindow>();
     m_form->show();
     ExternalClipboard::copyText("A");
-    QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"A", "", "", ""}), 10000);
+    TRY_COMPARE(clips(), (QStringList{"A", "", "", ""}));
     QCOMPARE(m_form->findChild<QSystemTrayIcon *>("TrayIcon1")->toolTip(), QString("Snaphold - 1 bytes"));
     ExternalClipboard::copyText("B");
-    QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"B", "A", "", ""}), 10000);
+    TRY_COMPARE(clips(), (QStringList{"B", "A", "", ""}));
     ExternalClipboard::copyText("A");
-    QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"A", "B", "A", ""}), 10000);
+    TRY_COMPARE(clips(), (QStringList{"A", "B", "A", ""}));
     // The same text again is not a new clip; another letter case is.
     ExternalClipboard::copyText("A");
     ExternalClipboard::copyText("a");
-    QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"a", "A", "B", "A"}), 10000);
+    TRY_COMPARE(clips(), (QStringList{"a", "A", "B", "A"}));
     QVERIFY(m_form->document().listChanged());
     QCOMPARE(m_app->config.LastText, QString("a"));
     QCOMPARE(m_form->document().currentRow(), 1);
@@ -129,10 +129,10 @@ void TestCapture::everyQuickCopyIsKeptInOrder()
     QVERIFY(series.waitForStarted());
     // The copies are captured in order: once the last is the top clip, every
     // one before it has been decided on.
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1), texts.last(), 30000);
+    TRY_COMPARE(m_form->document().grid().cell(1, 1), texts.last());
     QCOMPARE(clips(), newestFirst);
     series.closeWriteChannel();
-    QVERIFY(series.waitForFinished(5000));
+    QVERIFY(series.waitForFinished(Patience::deadline()));
 }
 
 void TestCapture::marksImagesAndOwnWritesAreNotCaptured()
@@ -174,8 +174,14 @@ void TestCapture::suspendStopsCaptureUntilResumed()
     QCOMPARE(m_form->action("SuspendClipArchiving2")->text(), QString("Re&sume Clip Archiving"));
     QVERIFY(!m_form->action("AppendMode1")->isEnabled());
 
+    // The copy reaches the window while capture is suspended: the toolkit
+    // tells of it after the window's own watcher.
+    QObject listener;
+    bool changed = false;
+    connect(QApplication::clipboard(), &QClipboard::changed, &listener,
+            [&changed](QClipboard::Mode mode) { changed = changed || mode == QClipboard::Clipboard; });
     ExternalClipboard::copyText("while suspended");
-    QTest::qWait(300);
+    TRY_VERIFY(changed);
     m_form->features().capture->toggleSuspendArchiving();
     QVERIFY(!m_app->config.SuspendArchiving);
     QCOMPARE(m_form->action("SuspendClipArchiving1")->text(), QString("S&uspend Clip Archiving"));
@@ -193,11 +199,11 @@ void TestCapture::topInsertionAndBottomFillingOnAFullList()
     QLabel *status = m_form->findChild<QLabel *>("pnlStatus");
     for (int i = 1; i <= 4; ++i) {
         ExternalClipboard::copyText(QString("c%1").arg(i));
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, i), QString("c%1").arg(i), 10000);
+        TRY_COMPARE(m_form->document().grid().cell(1, i), QString("c%1").arg(i));
     }
     QCOMPARE(status->text(), QString(msgLastRowUsed));
     ExternalClipboard::copyText("c5");
-    QTRY_COMPARE_WITH_TIMEOUT(clips(), (QStringList{"c2", "c3", "c4", "c5"}), 10000);
+    TRY_COMPARE(clips(), (QStringList{"c2", "c3", "c4", "c5"}));
     QCOMPARE(status->text(), QString(msgLastRowOverwritten));
 
     // Top insertion: the oldest clip drops off the bottom.
@@ -222,7 +228,7 @@ void TestCapture::appendModeAddsToTheCurrentClip()
     m_form->features().capture->toggleAppendMode();
     QVERIFY(m_form->action("AppendMode1")->isChecked());
     ExternalClipboard::copyText("B");
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1), QString("A\r\nB"), 10000);
+    TRY_COMPARE(m_form->document().grid().cell(1, 1), QString("A\r\nB"));
     QCOMPARE(m_form->findChild<QSystemTrayIcon *>("TrayIcon1")->toolTip(), QString("Snaphold - 1 bytes"));  // B alone
     QCOMPARE(m_form->document().grid().gridRowCount(), 5);
     m_form->features().capture->toggleAppendMode();
@@ -240,7 +246,7 @@ void TestCapture::clearingTheClipboardKeepsTheList()
     QCOMPARE(m_form->findChild<QSystemTrayIcon *>("TrayIcon1")->toolTip(), QString("Snaphold - 0 bytes"));
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-o"});
-    QVERIFY(xclip.waitForFinished(10000));
+    QVERIFY(xclip.waitForFinished(Patience::deadline()));
     QVERIFY(xclip.readAllStandardOutput().isEmpty());  // nobody holds text now
     QTest::qWait(200);
     QCOMPARE(clips(), (QStringList{"kept", "", "", ""}));
@@ -258,14 +264,14 @@ void TestCapture::hugeClipComesBackOutExactly()
         bytes += "2026-12-13 line " + QByteArray::number(line) + " caf\xC3\xA9 \xF0\x9F\x98\x80 data\n";
     const QString text = QString::fromUtf8(bytes);
     ExternalClipboard::copyText(text);
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1).size(), text.size(), 30000);
+    TRY_COMPARE(m_form->document().grid().cell(1, 1).size(), text.size());
     QVERIFY(m_form->document().grid().cell(1, 1) == text);
 
     m_form->features().paste->putTextOnClipboard(m_form->document().grid().cell(1, 1));
     QProcess reader;  // read while our event loop serves the clipboard
     reader.start("xclip", {"-selection", "clipboard", "-o"});
     QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += reader.readAllStandardOutput(), reader.state() == QProcess::NotRunning), 30000);
+    TRY_VERIFY((out += reader.readAllStandardOutput(), reader.state() == QProcess::NotRunning));
     out += reader.readAllStandardOutput();
     QVERIFY(out == bytes);
 
@@ -310,7 +316,7 @@ void TestCapture::textFromOwnersOfEveryKind()
     m_form->show();
     ExternalClipboard others;
     QVERIFY(others.serve(bytes, options));
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1).size(), expected.size(), 30000);
+    TRY_COMPARE(m_form->document().grid().cell(1, 1).size(), expected.size());
     QVERIFY2(m_form->document().grid().cell(1, 1) == expected, "the captured text differs");
 }
 
@@ -325,7 +331,7 @@ void TestCapture::aSlowOwnerHoldsUpNothing()
     QProcess *owner = others.serve("answered late", {"--hold"});
     waitUntilAsked(owner);
     owner->write("answer\n");
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1), QString("answered late"), 10000);
+    TRY_COMPARE(m_form->document().grid().cell(1, 1), QString("answered late"));
 }
 
 void TestCapture::anOwnerThatNeverAnswersIsPassedOver_data()
@@ -353,9 +359,9 @@ void TestCapture::anOwnerThatNeverAnswersIsPassedOver()
     QProcess *owner = others.serve("withheld", {"--hold"});
     waitUntilAsked(owner);
     if (then == "late answer") {
-        QTest::qWait(6000);  // well past the 3 s the read waits for an owner
-        QCOMPARE(m_form->statusText(),
-                 QString("The program holding the clipboard did not send its text; nothing was captured."));
+        // The read gives the owner up after 3 s, and says so.
+        TRY_COMPARE(m_form->statusText(),
+                    QString("The program holding the clipboard did not send its text; nothing was captured."));
         owner->write("answer\n");
         QTest::qWait(300);
     } else if (then == "window closed") {
@@ -364,7 +370,7 @@ void TestCapture::anOwnerThatNeverAnswersIsPassedOver()
     }
     // Taking the clipboard over makes the owner send its answer, too late.
     syncWithMarker("after");
-    QTRY_COMPARE_WITH_TIMEOUT(owner->state(), QProcess::NotRunning, 5000);
+    TRY_COMPARE(owner->state(), QProcess::NotRunning);
     syncWithMarker("last");
     if (kept) {
         QCOMPARE(clips().mid(0, 3), (QStringList{"last", "after", "withheld"}));
@@ -383,8 +389,8 @@ void TestCapture::aTextLongerThanAClipMayBeIsNotRead()
     syncWithMarker("before");
     ExternalClipboard others;
     QVERIFY(others.serve("x", {"--chunk", "100", "--announce", QString::number(MaxClipTextBytes + 1)}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->statusText(),
-                              QString("The clipboard text is larger than 255 MB and was not captured."), 10000);
+    TRY_COMPARE(m_form->statusText(),
+                QString("The clipboard text is larger than 255 MB and was not captured."));
     QCOMPARE(clips(), (QStringList{"before", "", "", ""}));
     syncWithMarker("after");
 }

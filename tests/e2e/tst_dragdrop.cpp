@@ -68,7 +68,7 @@ void TestDragDrop::makeForm(const QStringList &texts)
     m_form = std::make_unique<MainWindow>();
     fillGrid(m_form->document().grid(), texts);
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
 }
 
 QPoint TestDragDrop::cellCentre(int row) const
@@ -104,9 +104,9 @@ void TestDragDrop::clipDraggedOutIntoAnotherProgram()
     // The right button, more than 10 pixels, then over the receiver window.
     runMouse(moveTo(start) + settle + QStringList{"mousedown", "3"} + settle + moveTo(start + QPoint(12, 0)) + settle
              + moveTo(QPoint(830, 200)) + settle + moveTo(QPoint(850, 210)) + settle + QStringList{"mouseup", "3"});
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.text(), clip, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(status(), QString("Copied successfully"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_COMPARE(receiver.text(), clip);
+    TRY_COMPARE(status(), QString("Copied successfully"));
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
     // The list is as it was.
     QCOMPARE(gridColumn(m_form->document().grid(), 1), (QStringList{"first", clip, ""}));
 
@@ -115,7 +115,7 @@ void TestDragDrop::clipDraggedOutIntoAnotherProgram()
     const QPoint empty = cellCentre(3);
     runMouse(moveTo(empty) + settle + QStringList{"mousedown", "3"} + settle + moveTo(empty + QPoint(15, 0)) + settle
              + QStringList{"mouseup", "3"} + settle + QStringList{"key", "Escape"});
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
     QTest::qWait(300);
     QCOMPARE(status(), QString());
 }
@@ -130,8 +130,8 @@ void TestDragDrop::escapeCancelsADrag()
     runMouse(moveTo(start) + settle + QStringList{"mousedown", "3"} + settle + moveTo(start + QPoint(0, 10)) + settle
              + moveTo(start + QPoint(30, 10)) + settle + QStringList{"key", "Escape"} + settle
              + QStringList{"mouseup", "3"});
-    QTRY_COMPARE_WITH_TIMEOUT(status(), QString("Drop cancelled"), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_COMPARE(status(), QString("Drop cancelled"));
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
 }
 
 void TestDragDrop::textDroppedInFromAnotherProgram()
@@ -154,27 +154,27 @@ void TestDragDrop::textDroppedInFromAnotherProgram()
     m_form->document().setCurrentRow(1);
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     dropOnto(2);  // where it lands does not matter
-    QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{text, "current", "other", ""}), 15000);
+    TRY_COMPARE(gridColumn(grid, 1), (QStringList{text, "current", "other", ""}));
     QCOMPARE(MessageBoxSeam::lastText(), QString("Replace selected cell contents?"));
     QCOMPARE(gridTags(grid), (QList<int>{-1, 100, 101, 102}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
 
     // Yes: the current clip's text and record take the dropped text.
     m_form->document().setCurrentRow(3);
     MessageBoxSeam::setNextAnswer(QMessageBox::Yes);
     dropOnto(1);
-    QTRY_COMPARE_WITH_TIMEOUT(grid.cell(1, 3), text, 15000);
+    TRY_COMPARE(grid.cell(1, 3), text);
     QCOMPARE(grid.gridModel()->record(3)->text, text);
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
 
     // An empty current clip is filled without a question.
     m_form->document().setCurrentRow(4);
     MessageBoxSeam::setNextAnswer(QMessageBox::No);
     dropOnto(2);
-    QTRY_COMPARE_WITH_TIMEOUT(grid.cell(1, 4), text, 15000);
+    TRY_COMPARE(grid.cell(1, 4), text);
     QCOMPARE(grid.gridRowCount(), 5);
     MessageBoxSeam::reset();
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
     source.kill();
     source.waitForFinished();
 }
@@ -185,19 +185,19 @@ void TestDragDrop::pressAndReleaseMovesAClip()
     ClipGrid &grid = m_form->document().grid();
     runMouse(moveTo(cellCentre(5)) + settle + QStringList{"mousedown", "1"} + settle + moveTo(cellCentre(3)) + settle
              + moveTo(cellCentre(2)) + settle + QStringList{"mouseup", "1"});
-    QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{"c1", "c5", "c2", "c3", "c4", "c6"}), 15000);
+    TRY_COMPARE(gridColumn(grid, 1), (QStringList{"c1", "c5", "c2", "c3", "c4", "c6"}));
     QCOMPARE(gridTags(grid), (QList<int>{100, 104, 101, 102, 103, 105}));
     QCOMPARE(m_form->document().currentRow(), 2);
     QCOMPARE(grid.currentGridRow(), 2);
     QVERIFY(m_form->document().listChanged());
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
 
     // Released on the title row: nothing moves.
     m_form->document().setListChanged(false);
     const QPoint title = grid.horizontalHeader()->mapToGlobal(QPoint(grid.columnWidth(0) + 20, 5));
     runMouse(moveTo(cellCentre(4)) + settle + QStringList{"mousedown", "1"} + settle + moveTo(title) + settle
              + QStringList{"mouseup", "1"});
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
     QTest::qWait(300);
     QCOMPARE(gridColumn(grid, 1), (QStringList{"c1", "c5", "c2", "c3", "c4", "c6"}));
     QVERIFY(!m_form->document().listChanged());
@@ -216,26 +216,26 @@ void TestDragDrop::clicksGoThroughAShownHint()
     QVERIFY(!windows.isEmpty());
     QVERIFY(!xdo({"windowfocus", "--sync", windows.first()}).isNull());
     m_form->activateWindow();
-    QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    TRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
 
     const GridMouse &mouse = *m_form->features().gridMouse;
     auto hintShown = [&mouse] { return mouse.gridHint() && mouse.gridHint()->isVisible(); };
     // A click on the long clip through its own hint.
     runMouse(moveTo(cellCentre(3) + QPoint(0, 1)) + settle + moveTo(cellCentre(3)));
-    QTRY_VERIFY_WITH_TIMEOUT(hintShown(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_VERIFY(hintShown());
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
     QVERIFY(mouse.gridHint()->geometry().contains(cellCentre(3)));
     runMouse({"click", "1"});
-    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), longClip, 10000);
+    TRY_COMPARE(QGuiApplication::clipboard()->text(), longClip);
     QCOMPARE(m_form->document().currentRow(), 3);
 
     // A click on the row below a multi-line hint.
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
     runMouse(moveTo(cellCentre(1) + QPoint(0, 1)) + settle + moveTo(cellCentre(1)));
-    QTRY_VERIFY_WITH_TIMEOUT(hintShown() && mouse.gridHint()->geometry().contains(cellCentre(2)), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_VERIFY(hintShown() && mouse.gridHint()->geometry().contains(cellCentre(2)));
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
     runMouse(QStringList{"mousemove", "--sync"} + moveTo(cellCentre(2)).mid(1) + settle + QStringList{"click", "1"});
-    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QString("below"), 10000);
+    TRY_COMPARE(QGuiApplication::clipboard()->text(), QString("below"));
     QCOMPARE(m_form->document().currentRow(), 2);
 }
 
@@ -249,17 +249,17 @@ void TestDragDrop::shortcutInsertThenDeleteTakesOnlyTheNewRow()
     QVERIFY(!windows.isEmpty());
     QVERIFY(!xdo({"windowfocus", "--sync", windows.first()}).isNull());
     m_form->activateWindow();
-    QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    TRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
     ClipGrid &grid = m_form->document().grid();
     runMouse(moveTo(cellCentre(2)) + settle + QStringList{"click", "1"});
-    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QString("two"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_xdo.state(), QProcess::NotRunning, 15000);
+    TRY_COMPARE(QGuiApplication::clipboard()->text(), QString("two"));
+    TRY_COMPARE(m_xdo.state(), QProcess::NotRunning);
     QCOMPARE(m_form->document().currentRow(), 2);
 
     QVERIFY(!xdo({"key", "ctrl+Insert"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{"one", "", "two", "three"}), 10000);
+    TRY_COMPARE(gridColumn(grid, 1), (QStringList{"one", "", "two", "three"}));
     QVERIFY(!xdo({"key", "ctrl+Delete"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(gridColumn(grid, 1), (QStringList{"one", "two", "three", ""}), 10000);
+    TRY_COMPARE(gridColumn(grid, 1), (QStringList{"one", "two", "three", ""}));
 }
 
 SNAPHOLD_TEST_MAIN(TestDragDrop)

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -220,7 +221,7 @@ void whileModal(Seen &seen, const QString &step, QWidget *mainWindow, const std:
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal) {
-            if (waited.elapsed() > 10000)
+            if (waited.elapsed() > Patience::deadline())
                 poll.stop();  // the command opened nothing: the check below fails
             return;
         }
@@ -252,7 +253,7 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
     app.config.Language = language;
     MainWindow form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, Patience::deadline()));
     form.features().listFiles->refreshLists();
     collectWindow(seen, "main", &form);
     for (QAction *menu : form.menuBar()->actions())
@@ -331,7 +332,7 @@ void seeEverything(AppFixture &app, const QString &language, Seen &seen)
         });
         poll.start();
         RunWithProgress(&form, LocalizeText("Restoring the clip lists..."), progress, [&] {
-            for (int i = 0; i < 500 && !seenIt; ++i)
+            for (QDeadlineTimer deadline(Patience::deadline()); !seenIt && !deadline.hasExpired();)
                 QThread::msleep(20);
         });
         QVERIFY2(seenIt, "the progress window never showed");
@@ -462,7 +463,7 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
     m_app->config.Language = "English";
     MainWindow form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, Patience::deadline()));
     form.features().capture->toggleSuspendArchiving();  // a caption set at run time must follow too
     form.features().finding->find();                   // and a dialog kept open
     Seen builtIn;
@@ -480,16 +481,16 @@ void TestEveryWord::switchingThroughTheLanguageMenu()
         QMenuBar *bar = form.menuBar();
         QMenu *file = bar->findChild<QMenu *>("File1");
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
-        QVERIFY(QTest::qWaitFor([file] { return file->isVisible(); }, 5000));
+        QVERIFY(Patience::waitFor([file] { return file->isVisible(); }));
         QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(form.action("Language2")).center());
-        QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        QVERIFY(Patience::waitFor([menu] { return menu->isVisible(); }));
         QAction *item = nullptr;
         for (QAction *a : menu->actions())
             if (a->text() == name)
                 item = a;
         QVERIFY(item);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        QVERIFY(QTest::qWaitFor([file, menu] { return !file->isVisible() && !menu->isVisible(); }, 5000));
+        QVERIFY(Patience::waitFor([file, menu] { return !file->isVisible() && !menu->isVisible(); }));
     };
     auto checked = [&] {
         QStringList on;

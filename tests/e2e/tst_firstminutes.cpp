@@ -81,7 +81,7 @@ void TestFirstMinutes::makeForm()
 {
     m_form = std::make_unique<MainWindow>();
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
 }
 
 QMenu *TestFirstMinutes::openMenu(const QString &name)
@@ -91,7 +91,7 @@ QMenu *TestFirstMinutes::openMenu(const QString &name)
     if (!menu)
         return nullptr;
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    if (!QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu && menu->isVisible(); }, 5000))
+    if (!Patience::waitFor([menu] { return QApplication::activePopupWidget() == menu && menu->isVisible(); }))
         return nullptr;
     return menu;
 }
@@ -105,7 +105,7 @@ void TestFirstMinutes::listsMenuOpensEmptyAndAfterSaveAs()
     QCOMPARE(lists->actions().first()->text(), QString("(no saved lists)"));
     QVERIFY(!lists->actions().first()->isEnabled());
     QTest::keyClick(lists, Qt::Key_Escape);
-    QTRY_VERIFY(!lists->isVisible());
+    TRY_VERIFY(!lists->isVisible());
     QTest::keyClick(m_form->menuBar(), Qt::Key_Escape);
 
     m_form->document().grid().setCell(1, 1, "kept");
@@ -120,7 +120,7 @@ void TestFirstMinutes::listsMenuOpensEmptyAndAfterSaveAs()
 
     // A list that arrives from outside the program shows the next time the menu opens.
     writeFile(m_app->config.ClipFolderLocation + "Second.clp", QByteArray());
-    QTRY_VERIFY(!lists->isVisible());
+    TRY_VERIFY(!lists->isVisible());
     lists = openMenu("Lists1");
     QVERIFY(lists);
     QCOMPARE(lists->actions().size(), 2);
@@ -139,9 +139,10 @@ T *TestFirstMinutes::whenShown(const std::function<void()> &open, const std::fun
                 continue;
             seen = dialog;
             poll.stop();
-            // Mapped and placed by the window manager before it is measured.
-            QVERIFY(QTest::qWaitForWindowExposed(dialog));
-            QTest::qWait(200);
+            // Mapped and placed by the window manager before it is measured:
+            // its frame is known once the manager has framed and placed it.
+            QVERIFY(QTest::qWaitForWindowExposed(dialog, Patience::deadline()));
+            QVERIFY(Patience::waitFor([dialog] { return dialog->frameGeometry() != dialog->geometry(); }));
             look(*dialog);
             if (auto *box = qobject_cast<QDialog *>(dialog))
                 box->reject();
@@ -151,7 +152,7 @@ T *TestFirstMinutes::whenShown(const std::function<void()> &open, const std::fun
     });
     poll.start();
     open();
-    return QTest::qWaitFor([&] { return seen != nullptr; }, 10000) ? seen : nullptr;
+    return Patience::waitFor([&] { return seen != nullptr; }) ? seen : nullptr;
 }
 
 namespace {
@@ -248,13 +249,13 @@ void TestFirstMinutes::hintOfALongClipStaysOnTheScreen()
     const QRect screen = m_form->screen()->availableGeometry();
     m_form->move(windowSpot(where, screen, m_form->frameGeometry().size()));
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), Patience::deadline()));
     const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 1));
     // Two moves, so that the pointer moves even when it already stood there.
     QTest::mouseMove(grid.viewport(), cell.center() + QPoint(0, 2));
     QTest::mouseMove(grid.viewport(), cell.center());
     const GridMouse &mouse = *m_form->features().gridMouse;
-    QTRY_VERIFY_WITH_TIMEOUT(mouse.gridHint() && mouse.gridHint()->isVisible(), 10000);
+    TRY_VERIFY(mouse.gridHint() && mouse.gridHint()->isVisible());
 
     const QRect hint = mouse.gridHint()->geometry();
     const QString text = mouse.gridHint()->HintText();
@@ -274,14 +275,14 @@ void TestFirstMinutes::emptyListSaysWhatToDo()
     makeForm();
     auto *hint = m_form->document().grid().viewport()->findChild<EmptyListHint *>();
     QVERIFY(hint);
-    QTRY_VERIFY(hint->isVisible());
+    TRY_VERIFY(hint->isVisible());
     QCOMPARE(hint->Text(), QString("Copy any text: it appears here…"));
     m_form->document().grid().setCell(1, 3, "the first clip");
-    QTRY_VERIFY(!hint->isVisible());
+    TRY_VERIFY(!hint->isVisible());
     m_form->document().grid().setCell(1, 3, QString());
-    QTRY_VERIFY(hint->isVisible());
+    TRY_VERIFY(hint->isVisible());
     m_form->document().grid().setCell(0, 2, "a title alone");
-    QTRY_VERIFY(!hint->isVisible());
+    TRY_VERIFY(!hint->isVisible());
 }
 
 void TestFirstMinutes::longStatusIsCutInTheMiddle()
@@ -301,7 +302,7 @@ void TestFirstMinutes::longStatusIsCutInTheMiddle()
     // The whole text in its tool tip.
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), panel->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(panel, &help);
-    QTRY_COMPARE(QToolTip::text(), path);
+    TRY_COMPARE(QToolTip::text(), path);
     QToolTip::hideText();
     // A short text is shown whole and needs no tool tip.
     m_form->showStatus("Saved");

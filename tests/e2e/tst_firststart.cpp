@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "e2e/XdoTool.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -13,20 +14,17 @@
 
 namespace {
 
-// Whether the program's window is mapped within the time.
-bool windowShown(int timeoutMs = 20000)
+// Whether the program's window is mapped before the deadline.
+bool windowShown()
 {
-    QProcess search;
-    search.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Snaphold$"});
-    return search.waitForFinished(timeoutMs) && search.exitCode() == 0
-        && !search.readAllStandardOutput().trimmed().isEmpty();
+    return !waitForWindows("Snaphold").isEmpty();
 }
 
 // Ends the program with SIGTERM; true when it closed in order.
 bool terminatesInOrder(QProcess &program)
 {
     program.terminate();
-    return program.waitForFinished(20000) && program.exitStatus() == QProcess::NormalExit
+    return program.waitForFinished(Patience::deadline()) && program.exitStatus() == QProcess::NormalExit
         && program.exitCode() == 0;
 }
 
@@ -55,16 +53,12 @@ void TestFirstStart::firstStartAndTerminate()
     QVERIFY(program.waitForStarted());
 
     // The window is mapped when xdotool finds it by its caption.
-    QProcess search;
-    search.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Snaphold$"});
-    QVERIFY(search.waitForFinished(20000));
-    QCOMPARE(search.exitCode(), 0);
-    QVERIFY(!search.readAllStandardOutput().trimmed().isEmpty());
+    QVERIFY(windowShown());
     QVERIFY(!QFileInfo::exists(home.dataFolder() + "Snaphold.Ini"));
     QVERIFY(QFileInfo(home.dataFolder()).isDir());
 
     program.terminate();  // SIGTERM
-    QVERIFY(program.waitForFinished(20000));
+    QVERIFY(program.waitForFinished(Patience::deadline()));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 

@@ -55,7 +55,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(Patience::deadline());
         }
     }
     QProcess &process() { return m_process; }
@@ -65,18 +65,19 @@ public:
     double residentMb() const { return statusKb("VmRSS:") / 1024.0; }
 
     // How long the running copy takes to answer a request on its socket, in
-    // ms; -1 when it does not answer within 30 s.
+    // ms; -1 when it does not answer within 30 s (scaled, see Patience.h).
     static qint64 answerMs()
     {
         QElapsedTimer timer;
         timer.start();
         QLocalSocket socket;
         socket.connectToServer(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/snaphold/SnapholdMutex.sock");
-        if (!socket.waitForConnected(30000))
+        if (!socket.waitForConnected(Patience::ms(30000)))
             return -1;
         socket.write("resume\n");
         QByteArray answer;
-        while (!answer.endsWith('\n') && timer.elapsed() < 30000 && socket.waitForReadyRead(30000))
+        while (!answer.endsWith('\n') && timer.elapsed() < Patience::ms(30000)
+               && socket.waitForReadyRead(Patience::deadline()))
             answer += socket.readAll();
         return answer == "ok\n" ? timer.elapsed() : -1;
     }
@@ -92,7 +93,7 @@ public:
     bool endsInOrder()
     {
         m_process.terminate();
-        const bool ended = m_process.waitForFinished(60000);
+        const bool ended = m_process.waitForFinished(Patience::deadline());
         if (!ended || m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0)
             qWarning("the program %s, exit code %d", ended ? "ended" : "did not end", m_process.exitCode());
         return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
@@ -156,14 +157,14 @@ void TestLoad::captureStorm()
     const qint64 longest = longestAnswerWhile([&] {
         said += storm.readAllStandardOutput();
         return said.contains("done");
-    }, 60000);
+    }, 3 * Patience::deadline());
     const qint64 stormMs = stormTime.elapsed();
     QVERIFY(said.contains("done"));
     QVERIFY2(longest >= 0, "the window stopped answering during the storm");
 
     // The last copy is captured; every clip is one of the copies, once, and
     // the newer ones stand above the older ones.
-    QTRY_VERIFY_WITH_TIMEOUT(HasClip(program.journaledClips(), "storm 999"), 20000);
+    TRY_VERIFY(HasClip(program.journaledClips(), "storm 999"));
     const std::vector<ParsedClip> clips = program.journaledClips();
     int captured = 0;
     int previous = std::numeric_limits<int>::max();
@@ -180,7 +181,7 @@ void TestLoad::captureStorm()
           "(peak %.1f MB)",
           stormMs, captured, longest, idleMb, program.residentMb(), program.peakMb());
     storm.kill();
-    storm.waitForFinished(5000);
+    storm.waitForFinished(Patience::deadline());
     QVERIFY(program.endsInOrder());
 }
 
@@ -204,7 +205,7 @@ void TestLoad::hugeClip()
     QVERIFY(xclip.waitForStarted());
     xclip.write(text);
     xclip.closeWriteChannel();
-    QVERIFY(xclip.waitForFinished(30000));
+    QVERIFY(xclip.waitForFinished(Patience::deadline()));
 
     // The journal gives the clip back exactly, its LFs included.
     const QByteArray &listed = text;
@@ -213,7 +214,7 @@ void TestLoad::hugeClip()
         const std::vector<ParsedClip> clips = program.journaledClips();
         captured = !clips.empty() && clips.front().text.size() == listed.size();
         return captured;
-    }, 60000);
+    }, 3 * Patience::deadline());
     QVERIFY2(captured, "the 50 MB clip was not captured");
     QVERIFY2(longest >= 0, "the window stopped answering");
     QCOMPARE(program.journaledClips().front().text.toUtf8(), listed);
@@ -238,7 +239,9 @@ void TestLoad::millionRowList()
     started.start();
     Program program(home, {list});
     qint64 firstAnswer = -1;
-    QTRY_VERIFY_WITH_TIMEOUT((firstAnswer = Program::answerMs()) >= 0, 120000);
+    // Reading a million rows takes a while: a longer deadline than other waits.
+    Patience::waitFor([&] { return (firstAnswer = Program::answerMs()) >= 0; }, 5 * Patience::deadline());
+    QVERIFY(firstAnswer >= 0);
     const qint64 readyMs = started.elapsed();
     QVERIFY(!waitForWindows("Snaphold").isEmpty());
     const qint64 answer = Program::answerMs();
@@ -247,11 +250,11 @@ void TestLoad::millionRowList()
     QProcess copy;
     copy.setProcessChannelMode(QProcess::ForwardedChannels);
     copy.start(QStringLiteral(SNAPHOLD_BINARY), {"--copy-row", "999999"});
-    QVERIFY(copy.waitForFinished(60000));
+    QVERIFY(copy.waitForFinished(Patience::deadline()));
     QCOMPARE(copy.exitCode(), 0);
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-o"});
-    QVERIFY(xclip.waitForFinished(10000));
+    QVERIFY(xclip.waitForFinished(Patience::deadline()));
     QCOMPARE(xclip.readAllStandardOutput(), QByteArray("clip 999999"));
     qInfo("load: list of 1,000,000 rows (%.1f MB): answering after %lld ms, then in %lld ms; memory %.1f MB "
           "(peak %.1f MB)",
@@ -272,16 +275,16 @@ void TestLoad::junkSettings()
     QElapsedTimer started;
     started.start();
     Program program(home);
-    QTRY_VERIFY_WITH_TIMEOUT(Program::answerMs() >= 0, 60000);
+    TRY_VERIFY(Program::answerMs() >= 0);
     const qint64 readyMs = started.elapsed();
     ExternalClipboard::copyText("captured despite the junk");
-    QTRY_VERIFY_WITH_TIMEOUT(HasClip(program.journaledClips(), "captured despite the junk"), 20000);
+    TRY_VERIFY(HasClip(program.journaledClips(), "captured despite the junk"));
     qInfo("load: 10 MB junk settings: answering after %lld ms, memory %.1f MB (peak %.1f MB)", readyMs,
           program.residentMb(), program.peakMb());
     // The junk set nothing, so "Prompt to Save" is on: a termination signal
     // ends the run without asking, and the changed list stays journaled.
     program.process().terminate();
-    QVERIFY(program.process().waitForFinished(20000));
+    QVERIFY(program.process().waitForFinished(Patience::deadline()));
     QCOMPARE(program.process().exitCode(), 0);
     QVERIFY(HasClip(program.journaledClips(), "captured despite the junk"));
 }
@@ -296,7 +299,7 @@ void TestLoad::hangingClipboardOwner()
     QProcess owner;
     owner.start(SNAPHOLD_HELPERS "/hanging_owner", {});
     QVERIFY(owner.waitForStarted());
-    QVERIFY(owner.waitForReadyRead(10000));
+    QVERIFY(owner.waitForReadyRead(Patience::deadline()));
     // Ten seconds of a clipboard whose owner never answers.
     QElapsedTimer hung;
     hung.start();
@@ -305,8 +308,8 @@ void TestLoad::hangingClipboardOwner()
 
     // The next copy is captured; the hung owner lost the clipboard.
     ExternalClipboard::copyText("after the hang");
-    QTRY_VERIFY_WITH_TIMEOUT(HasClip(program.journaledClips(), "after the hang"), 20000);
-    QVERIFY(owner.state() == QProcess::NotRunning || owner.waitForFinished(10000));
+    TRY_VERIFY(HasClip(program.journaledClips(), "after the hang"));
+    QVERIFY(owner.state() == QProcess::NotRunning || owner.waitForFinished(Patience::deadline()));
     qInfo("load: a clipboard owner that never answers, for 10 s: longest answer %lld ms", longest);
     QVERIFY(program.endsInOrder());
 }

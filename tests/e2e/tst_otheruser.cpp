@@ -43,7 +43,7 @@ Run runAsNobody(const QStringList &command)
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(asNobody.first(), asNobody.mid(1) + command);
-    p.waitForFinished(20000);
+    p.waitForFinished(Patience::deadline());
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
 }
 
@@ -106,7 +106,7 @@ void TestOtherUser::anotherUserReachesNothing()
     QVERIFY(!waitForWindows("Snaphold").isEmpty());
     ExternalClipboard::copyText("a secret the user copied");
     const QString journal = state + "/snaphold/journal";
-    QTRY_VERIFY_WITH_TIMEOUT(readAll(journal).contains("a secret the user copied"), 10000);
+    TRY_VERIFY(readAll(journal).contains("a secret the user copied"));
 
     const QStringList running = filesUnder(home.path());
     const auto named = [&](const QString &suffix) {
@@ -137,9 +137,9 @@ void TestOtherUser::anotherUserReachesNothing()
     // The program still runs and captures; then it ends in order, saving the
     // list into a new file and the settings.
     ExternalClipboard::copyText("another secret");
-    QTRY_VERIFY_WITH_TIMEOUT(readAll(journal).contains("another secret"), 10000);
+    TRY_VERIFY(readAll(journal).contains("another secret"));
     program.terminate();
-    QVERIFY(program.waitForFinished(20000));
+    QVERIFY(program.waitForFinished(Patience::deadline()));
     QCOMPARE(program.exitCode(), 0);
 
     const QStringList after = filesUnder(home.path());

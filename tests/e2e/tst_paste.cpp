@@ -63,7 +63,7 @@ void TestPaste::makeForm(const QStringList &clips)
     for (int i = 0; i < clips.size(); ++i)
         m_form->document().grid().setCell(1, i + 1, clips[i]);
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
     m_receiver = std::make_unique<PasteReceiver>();
     m_receiver->focus();
 }
@@ -72,7 +72,7 @@ void TestPaste::makeForm(const QStringList &clips)
 void TestPaste::pasteAndExpect(const QStringList &keys, const QString &expected)
 {
     QVERIFY(!xdo(keys).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), expected, 10000);
+    TRY_COMPARE(m_receiver->text(), expected);
 }
 
 QString TestPaste::readClipboardFromOutside()
@@ -80,7 +80,7 @@ QString TestPaste::readClipboardFromOutside()
     // Our event loop must keep running while xclip asks us for the text.
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-o"});
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(Patience::deadline());
     while (xclip.state() != QProcess::NotRunning && !deadline.hasExpired())
         QTest::qWait(10);
     return QString::fromUtf8(xclip.readAllStandardOutput());
@@ -97,7 +97,7 @@ void TestPaste::rowPasteHotkeys()
     // Control+Shift+0 names the title row, which holds no clip: nothing is
     // pasted, the clipboard keeps the last clip, and the status line says why.
     QVERIFY(!xdo({"key", "ctrl+shift+0"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->statusText(), QString("Row 0 is empty"), 10000);
+    TRY_COMPARE(m_form->statusText(), QString("Row 0 is empty"));
     QCOMPARE(QApplication::clipboard()->text(), QString("three"));
     QCOMPARE(m_receiver->text(), QString("twonineonethree"));
     // The list gained no clip, and capture kept its last text.
@@ -151,7 +151,7 @@ void TestPaste::aKeyHeldByAnotherProgramIsReported()
     QProcess holder;
     holder.start(QStringLiteral(SNAPHOLD_HELPERS "/hotkey_holder"), {"3"});
     QVERIFY(holder.waitForStarted());
-    QVERIFY(holder.waitForReadyRead(10000));
+    QVERIFY(holder.waitForReadyRead(Patience::deadline()));
     QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("ready"));
 
     makeForm({"one", "two", "three"});
@@ -169,7 +169,7 @@ void TestPaste::altShiftRowPastePastes()
     m_app->config.RowPasteKey2 = 3;
     makeForm({"one", "two"});
     QVERIFY(!xdo({"keydown", "alt+shift+2"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), QString("two"), 10000);
+    TRY_COMPARE(m_receiver->text(), QString("two"));
     QVERIFY(!xdo({"keyup", "alt+shift+2"}).isNull());
     // Control+Shift+digit is not a row paste with these modifiers.
     QVERIFY(!xdo({"key", "ctrl+shift+1"}).isNull());
@@ -182,9 +182,9 @@ void TestPaste::restoreHotkeyHidesAndRestores()
     makeForm({"one"});
     QVERIFY(!m_form->isMinimizedToTray());
     QVERIFY(!xdo({"key", "ctrl+shift+r"}).isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->isMinimizedToTray(), 10000);
+    TRY_VERIFY(m_form->isMinimizedToTray());
     QVERIFY(!xdo({"key", "ctrl+shift+r"}).isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_form->isMinimizedToTray(), 10000);
+    TRY_VERIFY(!m_form->isMinimizedToTray());
     QVERIFY(m_form->isVisible());
 }
 

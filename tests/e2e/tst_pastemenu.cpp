@@ -58,7 +58,7 @@ void TestPasteMenu::makeForm(const QStringList &clips, const QStringList &titles
     m_form = std::make_unique<MainWindow>();
     fillGrid(m_form->document().grid(), clips, titles);
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
     m_receiver = std::make_unique<PasteReceiver>();
     m_receiver->focus();
 }
@@ -67,9 +67,8 @@ PasteMenuPopup *TestPasteMenu::waitForMenu()
 {
     PasteMenu *menu = &m_form->features().paste->pasteMenu();
     // Typing reaches the menu once it is shown with the filter focused.
-    const bool shown = QTest::qWaitFor(
-        [menu] { return menu->popup() && menu->popup()->isVisible() && menu->popup()->filterEdit()->hasFocus(); },
-        10000);
+    const bool shown = Patience::waitFor(
+        [menu] { return menu->popup() && menu->popup()->isVisible() && menu->popup()->filterEdit()->hasFocus(); });
     return shown ? menu->popup() : nullptr;
 }
 
@@ -78,7 +77,7 @@ QString TestPasteMenu::clipboardFromOutside()
     // Our event loop must keep running while xclip asks us for the text.
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-o"});
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(Patience::deadline());
     while (xclip.state() != QProcess::NotRunning && !deadline.hasExpired())
         QTest::qWait(10);
     return QString::fromUtf8(xclip.readAllStandardOutput());
@@ -101,18 +100,18 @@ void TestPasteMenu::hotkeyFilterAndEnterPaste()
     QCOMPARE(popup->shownRows().size(), size_t(10));
     QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(popup->frameGeometry()));
     QVERIFY(!xdo({"type", "--delay", "20", "aus zwEITE"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(popup->shownRows(), std::vector<int>{11}, 10000);
+    TRY_COMPARE(popup->shownRows(), std::vector<int>{11});
     QVERIFY(!xdo({"key", "Return"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), tokyo, 10000);
+    TRY_COMPARE(m_receiver->text(), tokyo);
 
     // A digit pastes its line; a title filters too.
     QVERIFY(!xdo({"key", "ctrl+alt+v"}).isNull());
     popup = waitForMenu();
     QVERIFY(popup);
     QVERIFY(!xdo({"type", "address"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(popup->shownRows(), std::vector<int>{2}, 10000);
+    TRY_COMPARE(popup->shownRows(), std::vector<int>{2});
     QVERIFY(!xdo({"key", "1"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), tokyo + "clip 2", 10000);
+    TRY_COMPARE(m_receiver->text(), tokyo + "clip 2");
 
     // Choosing changes neither the list, nor the current row, nor what
     // capture last took.
@@ -126,21 +125,21 @@ void TestPasteMenu::escapeChangesNothing()
     makeForm({"one", "two"});
     ExternalClipboard::copyText("held by another program");
     // Captured as the new first clip: the list as it stands before the menu.
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->document().grid().cell(1, 1), QString("held by another program"), 10000);
+    TRY_COMPARE(m_form->document().grid().cell(1, 1), QString("held by another program"));
     const QStringList before = gridColumn(m_form->document().grid(), 1);
     QVERIFY(!xdo({"key", "ctrl+alt+v"}).isNull());
     QVERIFY(waitForMenu());
     QVERIFY(!xdo({"type", "tw"}).isNull());
     QVERIFY(!xdo({"key", "Escape"}).isNull());
     PasteMenu *menu = &m_form->features().paste->pasteMenu();
-    QTRY_VERIFY_WITH_TIMEOUT(!menu->popup(), 10000);
+    TRY_VERIFY(!menu->popup());
     QTest::qWait(300);
     QCOMPARE(m_receiver->text(), QString());
     QCOMPARE(clipboardFromOutside(), QString("held by another program"));
     QCOMPARE(gridColumn(m_form->document().grid(), 1), before);
     // The receiver kept the keyboard focus: typing goes on there.
     QVERIFY(!xdo({"type", "z"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), QString("z"), 10000);
+    TRY_COMPARE(m_receiver->text(), QString("z"));
 }
 
 void TestPasteMenu::remoteCommandOpensTheMenu()
@@ -160,26 +159,28 @@ void TestPasteMenu::remoteCommandOpensTheMenu()
 
     QProcess remote;
     remote.start(QStringLiteral(SNAPHOLD_BINARY), {"--paste-menu"});
-    QVERIFY(remote.waitForFinished(30000));
+    QVERIFY(remote.waitForFinished(Patience::deadline()));
     QCOMPARE(remote.exitCode(), 0);
+    // The menu takes the keyboard as it opens. The filter runs as each key
+    // arrives, and the keys arrive in order: Return comes after the whole
+    // filter.
     QVERIFY(!waitForWindows("Snaphold Paste Menu").isEmpty());
     QVERIFY(!xdo({"type", "--delay", "20", "gamma"}).isNull());
-    QTest::qWait(200);  // the filter runs as each key arrives
     QVERIFY(!xdo({"key", "Return"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(m_receiver->text(), clip, 10000);
+    TRY_COMPARE(m_receiver->text(), clip);
 
     // Escape: the menu goes, nothing is pasted.
     remote.start(QStringLiteral(SNAPHOLD_BINARY), {"--paste-menu"});
-    QVERIFY(remote.waitForFinished(30000));
+    QVERIFY(remote.waitForFinished(Patience::deadline()));
     QCOMPARE(remote.exitCode(), 0);
     QVERIFY(!waitForWindows("Snaphold Paste Menu").isEmpty());
     QVERIFY(!xdo({"key", "Escape"}).isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(xdo({"search", "--onlyvisible", "--name", "^Snaphold Paste Menu$"}).isNull(), 10000);
+    TRY_VERIFY(xdo({"search", "--onlyvisible", "--name", "^Snaphold Paste Menu$"}).isNull());
     QTest::qWait(300);
     QCOMPARE(m_receiver->text(), clip);
 
     program.terminate();
-    QVERIFY(program.waitForFinished(20000));
+    QVERIFY(program.waitForFinished(Patience::deadline()));
 }
 
 SNAPHOLD_TEST_MAIN(TestPasteMenu)

@@ -45,7 +45,7 @@ QByteArray clipboardFromOutside()
 {
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-o"});
-    xclip.waitForFinished(10000);
+    xclip.waitForFinished(Patience::deadline());
     return xclip.readAllStandardOutput();
 }
 
@@ -69,11 +69,11 @@ void TestRecovery::killedRunIsRecovered()
     QVERIFY(!waitForWindows("Snaphold").isEmpty());
     for (const QString &text : texts) {
         ExternalClipboard::copyText(text);
-        QTRY_VERIFY_WITH_TIMEOUT(journalHolds(text), 10000);
+        TRY_VERIFY(journalHolds(text));
     }
     QTest::qWait(2000);
     first.kill();
-    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(first.waitForFinished(Patience::deadline()));
 
     QProcess second;
     second.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -90,7 +90,7 @@ void TestRecovery::killedRunIsRecovered()
         const QString row = QString::number(texts.size() - i);
         QProcess copy;
         copy.start(QStringLiteral(SNAPHOLD_BINARY), {"--copy-row", row});
-        QVERIFY(copy.waitForFinished(30000));
+        QVERIFY(copy.waitForFinished(Patience::deadline()));
         QCOMPARE(copy.exitCode(), 0);
         QCOMPARE(clipboardFromOutside(), texts.at(i).toUtf8());
     }
@@ -98,7 +98,7 @@ void TestRecovery::killedRunIsRecovered()
     // The recovered list is changed: the orderly end saves it, each text as
     // it is, and the journal goes.
     second.terminate();
-    QVERIFY(second.waitForFinished(20000));
+    QVERIFY(second.waitForFinished(Patience::deadline()));
     QCOMPARE(second.exitCode(), 0);
     const QByteArray saved = readAll(home.dataFolder() + "snph0001.Clp");
     for (const QString &text : texts)
@@ -130,11 +130,11 @@ void TestRecovery::killedAtRandomMomentsWhileCapturing()
             texts << QStringLiteral("run %1 copy %2").arg(run).arg(i) + (i % 3 == 0 ? "\r\nCR LF\nLF\n" : "");
             ExternalClipboard::copyText(texts.last());
             if (i == 0)
-                QTRY_VERIFY_WITH_TIMEOUT(JournalHoldsClip(journal, texts.first()), 10000);
+                TRY_VERIFY(JournalHoldsClip(journal, texts.first()));
             QTest::qWait(int(rng.bounded(300)));
         }
         program.kill();
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(Patience::deadline()));
 
         const auto left = RecoveryJournal::lastWholeRecord(readAll(journal));
         QVERIFY(left.has_value());
@@ -181,7 +181,7 @@ void TestRecovery::aFullDiskLosesNoClipShownBeforeIt()
     for (int i = 1; i <= 5; ++i) {
         const QString clip = QStringLiteral("before the disk filled %1 ").arg(i) + QString(20000, QChar('a' + i));
         ExternalClipboard::copyText(clip);
-        QTRY_VERIFY_WITH_TIMEOUT(journalHolds(clip), 10000);
+        TRY_VERIFY(journalHolds(clip));
         shown << clip;
     }
     const QString filler = small.fill();
@@ -200,7 +200,7 @@ void TestRecovery::aFullDiskLosesNoClipShownBeforeIt()
     QTest::qWait(1000);
     QCOMPARE(first.state(), QProcess::Running);
     first.kill();
-    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(first.waitForFinished(Patience::deadline()));
 
     QVERIFY(QFile::remove(filler));
     for (const QString &clip : std::as_const(shown))
@@ -234,7 +234,7 @@ void TestRecovery::terminationNeverAsks()
     const QList<QByteArray> windows = waitForWindows("Snaphold");
     QVERIFY(!windows.isEmpty());
     ExternalClipboard::copyText("unsaved clip");
-    QTRY_VERIFY_WITH_TIMEOUT(journalHolds("unsaved clip"), 10000);
+    TRY_VERIFY(journalHolds("unsaved clip"));
     if (questionOpen) {
         // The window's close button: the save question opens and waits.
         QVERIFY(!xdo({"windowactivate", "--sync", windows.first()}).isNull());
@@ -244,7 +244,7 @@ void TestRecovery::terminationNeverAsks()
     QElapsedTimer ending;
     ending.start();
     first.terminate();
-    QVERIFY2(first.waitForFinished(10000), "the program waited for an answer");
+    QVERIFY2(first.waitForFinished(Patience::deadline()), "the program waited for an answer");
     qInfo("ended %lld ms after the signal", ending.elapsed());
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
@@ -259,7 +259,7 @@ void TestRecovery::terminationNeverAsks()
     // A signal while that question is open ends the run too, and the
     // journal stays for the start after it.
     second.terminate();
-    QVERIFY2(second.waitForFinished(10000), "the program waited for an answer");
+    QVERIFY2(second.waitForFinished(Patience::deadline()), "the program waited for an answer");
     QVERIFY(journalHolds("unsaved clip"));
 }
 

@@ -51,7 +51,7 @@ TestRemoteControl::Result TestRemoteControl::remote(const QStringList &args, con
     } else {
         p.start(prefix.first(), prefix.mid(1) + QStringList{QStringLiteral(SNAPHOLD_BINARY)} + args);
     }
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(Patience::deadline()))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardError()};
 }
@@ -60,7 +60,7 @@ QString TestRemoteControl::clipboardFromOutside()
 {
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-o"});
-    xclip.waitForFinished(10000);
+    xclip.waitForFinished(Patience::deadline());
     return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
@@ -69,7 +69,7 @@ QString TestRemoteControl::clipboardFromOutside()
 // has to copy the text again.
 void TestRemoteControl::copyAndWaitForClip(const QString &text)
 {
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(Patience::deadline());
     do {
         ExternalClipboard::copyText(text);
         QTest::qWait(200);
@@ -89,7 +89,7 @@ QByteArray TestRemoteControl::wmState(const QByteArray &window)
 {
     QProcess p;
     p.start("xprop", {"-id", window, "WM_STATE"});
-    p.waitForFinished(10000);
+    p.waitForFinished(Patience::deadline());
     return p.readAllStandardOutput();
 }
 
@@ -107,7 +107,7 @@ void TestRemoteControl::init()
 void TestRemoteControl::cleanup()
 {
     m_program->terminate();
-    QVERIFY(m_program->waitForFinished(20000));
+    QVERIFY(m_program->waitForFinished(Patience::deadline()));
     m_program.reset();
     m_home.reset();
 }
@@ -121,13 +121,13 @@ void TestRemoteControl::commandsDriveTheRunningCopy()
     receiver.focus();
 
     QCOMPARE(remote({"--paste-row", "2"}).exitCode, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.text(), QString("beta"), 10000);
+    TRY_COMPARE(receiver.text(), QString("beta"));
 
     QCOMPARE(remote({"--copy-row", "3"}).exitCode, 0);
     QCOMPARE(clipboardFromOutside(), QString("alpha"));
     // The series starts at the row just copied, as after a press on it.
     QCOMPARE(remote({"--series-paste"}).exitCode, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.text(), QString("betaalpha"), 10000);
+    TRY_COMPARE(receiver.text(), QString("betaalpha"));
 
     // Suspended, a copy is not captured; resumed, the next one is.
     QCOMPARE(remote({"--suspend"}).exitCode, 0);
@@ -163,11 +163,11 @@ void TestRemoteControl::commandsDriveTheRunningCopy()
     }
     QVERIFY(!window.isEmpty());
     QCOMPARE(remote({"--restore"}).exitCode, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!wmState(window).contains("Normal"), 10000);
+    TRY_VERIFY(!wmState(window).contains("Normal"));
     QVERIFY(!wmState(window).contains("Iconic"));
     QVERIFY(xdo({"search", "--onlyvisible", "--name", "^Snaphold$"}).isNull());
     QCOMPARE(remote({"--restore"}).exitCode, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(wmState(window).contains("Normal"), 10000);
+    TRY_VERIFY(wmState(window).contains("Normal"));
 }
 
 void TestRemoteControl::anotherUserIsRefused()
@@ -189,7 +189,7 @@ void TestRemoteControl::anotherUserIsRefused()
     const auto send = [&](const QStringList &prefix) {
         QProcess p;
         p.start(prefix.first(), prefix.mid(1) + QStringList{SNAPHOLD_HELPERS "/socket_request", socket, "suspend"});
-        p.waitForFinished(20000);
+        p.waitForFinished(Patience::deadline());
         return std::pair(p.exitCode(), p.readAllStandardOutput());
     };
     const auto [otherExit, otherAnswer] = send({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});

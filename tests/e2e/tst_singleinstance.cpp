@@ -28,7 +28,7 @@ private:
     {
         QProcess p;
         p.start("xprop", args);
-        p.waitForFinished(10000);
+        p.waitForFinished(Patience::deadline());
         return p.readAllStandardOutput();
     }
     static void startProgram(QProcess &p)
@@ -40,7 +40,7 @@ private:
     static void stopProgram(QProcess &p)
     {
         p.terminate();
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(Patience::deadline()));
         QCOMPARE(p.exitCode(), 0);
     }
     static QString lockFile()
@@ -79,7 +79,7 @@ void TestSingleInstance::secondStartShowsAHiddenFirstWithoutAQuestion()
     startProgram(first);
     // The first copy takes requests once its window exists: "--resume" on a
     // copy that captures changes nothing and is answered then.
-    QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute(QStringLiteral(SNAPHOLD_BINARY), {"--resume"}) == 0, 20000);
+    TRY_VERIFY(QProcess::execute(QStringLiteral(SNAPHOLD_BINARY), {"--resume"}) == 0);
     // No window of it is on the screen, and none waits minimised.
     QVERIFY(xdo({"search", "--onlyvisible", "--name", "^Snaphold$"}).isNull());
     for (const QByteArray &id : xdo({"search", "--name", "^Snaphold$"}).split('\n'))
@@ -87,13 +87,13 @@ void TestSingleInstance::secondStartShowsAHiddenFirstWithoutAQuestion()
 
     QProcess second;
     startProgram(second);
-    QVERIFY(second.waitForFinished(20000));
+    QVERIFY(second.waitForFinished(Patience::deadline()));
     QVERIFY(xdo({"search", "--name", "^Confirmation$"}).isNull());
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").size(), 1, 20000);  // the first copy's window came up
+    TRY_COMPARE(waitForWindows("Snaphold").size(), 1);  // the first copy's window came up
     const QByteArray window = waitForWindows("Snaphold").value(0);
-    QTRY_VERIFY_WITH_TIMEOUT(xprop({"-id", window, "WM_STATE"}).contains("Normal"), 20000);
+    TRY_VERIFY(xprop({"-id", window, "WM_STATE"}).contains("Normal"));
 
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("[Options]\nStartMin=1\nTray=1\n"));  // untouched
@@ -111,7 +111,7 @@ void TestSingleInstance::secondStartAnsweredYesRunsASecondCopy()
     QCOMPARE(waitForWindows("Snaphold").size(), 1);
     startProgram(second);
     answerConfirmation("y");
-    QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").size(), 2, 20000);
+    TRY_COMPARE(waitForWindows("Snaphold").size(), 2);
     stopProgram(second);
     stopProgram(first);
 }
@@ -127,7 +127,7 @@ void TestSingleInstance::secondStartEndsOnATerminationSignal()
     startProgram(second);
     QVERIFY(!waitForWindows("Confirmation").isEmpty());
     second.terminate();
-    QVERIFY(second.waitForFinished(20000));
+    QVERIFY(second.waitForFinished(Patience::deadline()));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(waitForWindows("Snaphold").size(), 1);  // the first copy runs on
@@ -141,13 +141,13 @@ void TestSingleInstance::crashedCopyDoesNotBlock()
     startProgram(first);
     QCOMPARE(waitForWindows("Snaphold").size(), 1);
     ::kill(pid_t(first.processId()), SIGKILL);
-    QVERIFY(first.waitForFinished(20000));
+    QVERIFY(first.waitForFinished(Patience::deadline()));
     QVERIFY(QFile::exists(lockFile()));  // left behind
 
     QProcess next;
     startProgram(next);
     // Only the new copy's window: the crashed one is gone, and no question.
-    QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").size(), 1, 20000);
+    TRY_COMPARE(waitForWindows("Snaphold").size(), 1);
     QVERIFY(xdo({"search", "--name", "^Confirmation$"}).isNull());
     stopProgram(next);
 }
@@ -171,7 +171,7 @@ void TestSingleInstance::closeWithoutATrayHidesAndRestoreBringsItBack()
     // minimised, and the program goes on.
     QVERIFY(!xdo({"windowactivate", "--sync", window}).isNull());
     QVERIFY(!xdo({"key", "--window", window, "alt+F4"}).isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(xdo({"search", "--onlyvisible", "--name", "^Snaphold$"}).isNull(), 10000);
+    TRY_VERIFY(xdo({"search", "--onlyvisible", "--name", "^Snaphold$"}).isNull());
     QVERIFY(!xprop({"-id", window, "WM_STATE"}).contains("Iconic"));
     QCOMPARE(program.state(), QProcess::Running);
 
@@ -179,12 +179,12 @@ void TestSingleInstance::closeWithoutATrayHidesAndRestoreBringsItBack()
     QProcess restore;
     restore.setProcessChannelMode(QProcess::ForwardedChannels);
     restore.start(QStringLiteral(SNAPHOLD_BINARY), {"--restore"});
-    QVERIFY(restore.waitForFinished(20000));
+    QVERIFY(restore.waitForFinished(Patience::deadline()));
     QCOMPARE(restore.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(waitForWindows("Snaphold").value(0), window, 20000);
-    QTRY_VERIFY2_WITH_TIMEOUT(xprop({"-id", window, "WM_STATE"}).contains("Normal"),
-                              xprop({"-id", window, "WM_STATE"}).constData(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(xdo({"getactivewindow"}).toULongLong(), window.toULongLong(), 20000);
+    TRY_COMPARE(waitForWindows("Snaphold").value(0), window);
+    TRY_VERIFY2(xprop({"-id", window, "WM_STATE"}).contains("Normal"),
+                xprop({"-id", window, "WM_STATE"}).constData());
+    TRY_COMPARE(xdo({"getactivewindow"}).toULongLong(), window.toULongLong());
     stopProgram(program);
 }
 

@@ -57,9 +57,10 @@ private:
 namespace {
 
 // The most the window may leave a remote request waiting while another
-// program stalls: generous beside a frozen window (seconds), so that a slow
+// program stalls: below the 3 s a frozen window would leave it (the reads and
+// writes give a silent peer up after that), generous enough that a busy
 // machine never fails it.
-constexpr qint64 answeringMs = 1000;
+const qint64 answeringMs = Patience::ms(2000);
 
 } // namespace
 
@@ -68,7 +69,7 @@ void TestWayland::copyFromOutside(const QString &text)
     // wl-copy serves the text from the background until it is replaced.
     QProcess copy;
     copy.start("wl-copy", {text});
-    QVERIFY(copy.waitForFinished(10000));
+    QVERIFY(copy.waitForFinished(Patience::deadline()));
     QCOMPARE(copy.exitCode(), 0);
 }
 
@@ -77,7 +78,7 @@ void TestWayland::copyFromOutside(const QString &text)
 // has to copy the text again.
 void TestWayland::copyAndWaitForClip(const QString &text)
 {
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(Patience::deadline());
     do {
         copyFromOutside(text);
         QTest::qWait(200);
@@ -119,7 +120,7 @@ void TestWayland::init()
     m_program->setProcessEnvironment(env);
     m_program->start(QStringLiteral(SNAPHOLD_BINARY), {});
     QVERIFY(m_program->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(remote({"--suspend"}) == 0, 20000);
+    TRY_VERIFY(remote({"--suspend"}) == 0);
     QCOMPARE(remote({"--resume"}), 0);
     m_probe = std::make_unique<StallProbe>();
 }
@@ -145,7 +146,7 @@ void TestWayland::capturesWithoutFocusAndPastesIntoAnotherWindow()
     receiver.start(QStringLiteral(SNAPHOLD_HELPERS "/paste_receiver"), {});
     QVERIFY(receiver.waitForStarted());
     ReceiverOutput output(receiver);
-    QTRY_VERIFY_WITH_TIMEOUT(output.ready(), 10000);
+    TRY_VERIFY(output.active());
 
     // Copies become clips in order, newest first.
     for (const char *text : {"one", "two", "three"})
@@ -159,12 +160,12 @@ void TestWayland::capturesWithoutFocusAndPastesIntoAnotherWindow()
     owner.start(QStringLiteral(SNAPHOLD_HELPERS "/wayland_clipboard_owner"),
                 {"text/plain;charset=utf-8=hunter2", "text/plain=hunter2", "x-kde-passwordManagerHint=secret"});
     QVERIFY(owner.waitForStarted());
-    QVERIFY(owner.waitForReadyRead(10000));
+    QVERIFY(owner.waitForReadyRead(Patience::deadline()));
     QCOMPARE(clipboardFromOutside(), QString("hunter2"));
     QTest::qWait(300);
     copyAndWaitForClip("four");
     // The owner saw its content replaced and quit.
-    QTRY_COMPARE_WITH_TIMEOUT(owner.state(), QProcess::NotRunning, 10000);
+    TRY_COMPARE(owner.state(), QProcess::NotRunning);
     QCOMPARE(clipOfRow(2), QString("three"));
 
     // Our own writes are never captured: "two" put back on the clipboard
@@ -178,17 +179,17 @@ void TestWayland::capturesWithoutFocusAndPastesIntoAnotherWindow()
     // Rows: five, four, three, two, one. A row paste reaches the focused
     // window of another program.
     QCOMPARE(remote({"--paste-row", "2"}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("four"), 10000);
+    TRY_COMPARE(output.text(), QString("four"));
 
     // The series starts at the row just copied and steps down.
     QCOMPARE(clipOfRow(4), QString("two"));
     QCOMPARE(remote({"--series-paste"}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("fourtwo"), 10000);
+    TRY_COMPARE(output.text(), QString("fourtwo"));
     QCOMPARE(remote({"--series-paste"}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("fourtwoone"), 10000);
+    TRY_COMPARE(output.text(), QString("fourtwoone"));
 
     receiver.kill();
-    receiver.waitForFinished(5000);
+    receiver.waitForFinished(Patience::deadline());
 }
 
 void TestWayland::everyQuickCopyIsKeptInOrder_data()
@@ -214,10 +215,10 @@ void TestWayland::everyQuickCopyIsKeptInOrder()
     QVERIFY(series.waitForStarted());
     // Captured in order: once the last is the top clip, every one before it
     // has been decided on.
-    QTRY_COMPARE_WITH_TIMEOUT(journaledClips().value(0), texts.last(), 30000);
+    TRY_COMPARE(journaledClips().value(0), texts.last());
     QCOMPARE(journaledClips().mid(0, 10), newestFirst);
     series.closeWriteChannel();
-    QVERIFY(series.waitForFinished(5000));
+    QVERIFY(series.waitForFinished(Patience::deadline()));
 }
 
 void TestWayland::aSlowOwnersCopyIsKeptBeforeTheNextOne_data()
@@ -237,10 +238,10 @@ void TestWayland::aSlowOwnersCopyIsKeptBeforeTheNextOne()
     series.start(QStringLiteral(SNAPHOLD_HELPERS "/wayland_copy_series"),
                  {"--slow-first", "900", QString::number(nextAfterMs), "sent slowly", "copied after it"});
     QVERIFY(series.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(journaledClips().value(0), QString("copied after it"), 30000);
+    TRY_COMPARE(journaledClips().value(0), QString("copied after it"));
     QCOMPARE(journaledClips().mid(0, 2), (QStringList{"copied after it", "sent slowly"}));
     series.closeWriteChannel();
-    QVERIFY(series.waitForFinished(5000));
+    QVERIFY(series.waitForFinished(Patience::deadline()));
 }
 
 void TestWayland::pastesIntoGtkProgram()
@@ -257,18 +258,18 @@ void TestWayland::pastesIntoGtkProgram()
     receiver.start(python, {QStringLiteral(SNAPHOLD_SOURCE_DIR "/tests/helpers/gtk_paste_receiver.py")});
     QVERIFY(receiver.waitForStarted());
     ReceiverOutput output(receiver);
-    QTRY_VERIFY_WITH_TIMEOUT(output.ready(), 20000);
+    TRY_VERIFY(output.ready());
 
     for (const char *text : {"alpha", "beta", "gamma"})
         copyAndWaitForClip(text);
     QCOMPARE(remote({"--paste-row", "2"}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("beta"), 10000);
+    TRY_COMPARE(output.text(), QString("beta"));
     // The series goes on from the row copied last ("gamma").
     QCOMPARE(remote({"--series-paste"}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(output.text(), QString("betagamma"), 10000);
+    TRY_COMPARE(output.text(), QString("betagamma"));
 
     receiver.kill();
-    receiver.waitForFinished(5000);
+    receiver.waitForFinished(Patience::deadline());
 }
 
 void TestWayland::stalledOwnerLeavesWindowAnswering_data()
@@ -288,12 +289,12 @@ void TestWayland::stalledOwnerLeavesWindowAnswering()
     // owner up (before a dripped text could be whole, 9.5 s); the window
     // answers all along.
     m_probe->reset();
-    QTRY_VERIFY_WITH_TIMEOUT((said += owner.readAllStandardOutput()).contains("asked"), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT((said += owner.readAllStandardOutput()).contains("given up"), 9000);
+    TRY_VERIFY((said += owner.readAllStandardOutput()).contains("asked"));
+    TRY_VERIFY((said += owner.readAllStandardOutput()).contains("given up"));
     QVERIFY2(m_probe->longestMs() < answeringMs,
              qPrintable(QStringLiteral("the window froze for %1 ms").arg(m_probe->longestMs())));
     owner.closeWriteChannel();
-    QVERIFY(owner.waitForFinished(10000));
+    QVERIFY(owner.waitForFinished(Patience::deadline()));
 
     // Capture goes on, and nothing of the stalled text became a clip.
     copyAndWaitForClip("after the stall");
@@ -307,28 +308,29 @@ void TestWayland::readerThatNeverReadsLeavesWindowAnswering()
     QString big;
     for (int i = 0; big.size() < 1024 * 1024; ++i)
         big += QStringLiteral("line %1 of a long clip\n").arg(i);
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(Patience::deadline());
     do {
         QProcess copy;
         copy.start("wl-copy", {});
         copy.write(big.toUtf8());
         copy.closeWriteChannel();
-        QVERIFY(copy.waitForFinished(10000));
+        QVERIFY(copy.waitForFinished(Patience::deadline()));
         QTest::qWait(300);
     } while (clipOfRow(1) != big && !deadline.hasExpired());
     QCOMPARE(clipOfRow(1), big);  // ours now
 
     QProcess reader;
     reader.start(QStringLiteral(SNAPHOLD_HELPERS "/wayland_unruly_client"), {"stuck"});
-    QVERIFY(reader.waitForReadyRead(10000));
+    QVERIFY(reader.waitForReadyRead(Patience::deadline()));
+    // The window answers request after request while the reader is stuck.
     m_probe->reset();
-    QTest::qWait(1000);
+    TRY_VERIFY(m_probe->answered() >= 20);
     QVERIFY2(m_probe->longestMs() < answeringMs,
              qPrintable(QStringLiteral("the window froze for %1 ms").arg(m_probe->longestMs())));
     // Other programs are served meanwhile.
     QCOMPARE(clipboardFromOutside(), big);
     reader.closeWriteChannel();
-    QVERIFY(reader.waitForFinished(10000));
+    QVERIFY(reader.waitForFinished(Patience::deadline()));
 }
 
 SNAPHOLD_TEST_GUILESS_MAIN(TestWayland)

@@ -1,5 +1,6 @@
 #include "TestHome.h"
 #include "TestMain.h"
+#include "e2e/ReceiverOutput.h"
 #include "e2e/StallProbe.h"
 #include "e2e/WaylandProgram.h"
 
@@ -50,7 +51,7 @@ void TestWaylandFallback::init()
     m_program->setProcessEnvironment(env);
     m_program->start(QStringLiteral(SNAPHOLD_BINARY), {list});
     QVERIFY(m_program->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(remote({"--suspend"}) == 0 || m_program->state() != QProcess::Running, 20000);
+    TRY_VERIFY(remote({"--suspend"}) == 0 || m_program->state() != QProcess::Running);
     QCOMPARE(m_program->state(), QProcess::Running);
     QCOMPARE(remote({"--resume"}), 0);
 }
@@ -73,8 +74,9 @@ void TestWaylandFallback::ignoredWriteIsReported()
     // program's writes from now on, and the program says so.
     QProcess receiver;
     receiver.start(QStringLiteral(SNAPHOLD_HELPERS "/paste_receiver"), {});
-    QVERIFY(receiver.waitForReadyRead(10000));
-    QTest::qWait(500);
+    QVERIFY(receiver.waitForStarted());
+    ReceiverOutput receiverSaid(receiver);
+    TRY_VERIFY(receiverSaid.active());
     QCOMPARE(remote({"--copy-row", "2"}, &output), 1);
     QVERIFY2(output.contains("Cannot set clipboard"), qPrintable(output));
     QCOMPARE(remote({"--paste-row", "2"}, &output), 1);
@@ -82,7 +84,7 @@ void TestWaylandFallback::ignoredWriteIsReported()
     // The clipboard kept what the program wrote while it had the focus.
     QCOMPARE(clipboardFromOutside(), QString("first"));
     receiver.kill();
-    receiver.waitForFinished(5000);
+    receiver.waitForFinished(Patience::deadline());
 
     probe.stop();
     qInfo("stall: ignoredWriteIsReported: the window left a request waiting %lld ms at most",

@@ -109,9 +109,13 @@ void TestPipeTransfers::read()
     QFETCH(QByteArray, expected);
     Pipe pipe;
     std::thread send = startSender(closes ? pipe.takeWrite() : pipe.writeEnd(), parts, gapMs, closes);
-    // Idle 300 ms, 600 ms in all: the drip (a byte every 100 ms) is never
-    // idle long, but never finishes in time.
-    const PipeRead result = ReadPipe(pipe.readEnd(), maxBytes, 300, 600);
+    // A read that stalls: idle 300 ms, 600 ms in all, so that the drip (a
+    // byte every 100 ms) is never idle long, but never finishes in time; a
+    // slower machine stalls it all the more. A read that ends has all the
+    // time a busy machine may need.
+    const bool stalls = outcome == int(PipeRead::Outcome::Stalled);
+    const PipeRead result = ReadPipe(pipe.readEnd(), maxBytes, stalls ? 300 : Patience::deadline(),
+                                     stalls ? 600 : Patience::deadline());
     send.join();
     QCOMPARE(int(result.outcome), outcome);
     QVERIFY(result.bytes == expected);
@@ -138,7 +142,7 @@ void TestPipeTransfers::readerOffTheCallersThread()
     QCOMPARE(finished.size(), 0);
     n = ::write(first.writeEnd(), "slow", 4);
     first.closeWrite();
-    QTRY_COMPARE(finished.size(), 3);
+    TRY_COMPARE(finished.size(), 3);
     QByteArrayList texts;
     for (const QList<QVariant> &signal : std::as_const(finished)) {
         const auto result = signal.first().value<PipeRead>();
@@ -174,7 +178,7 @@ void TestPipeTransfers::writerGivesUpAReaderThatDoesNotRead()
     QPointer<QObject> writer = owner.children().first();
     // The caller's thread is free at once; the writer gives up at its
     // deadline, and the reader then finds the pipe's end after what fitted.
-    QTRY_VERIFY_WITH_TIMEOUT(writer.isNull(), 5000);
+    TRY_VERIFY(writer.isNull());
     ::fcntl(pipe.readEnd(), F_SETFL, O_NONBLOCK);
     qint64 got = 0;
     char buffer[65536];
@@ -192,12 +196,13 @@ void TestPipeTransfers::writerServesAReaderToTheEnd()
     QByteArray data;
     for (int i = 0; data.size() < 3 * 1024 * 1024; ++i)
         data += QByteArray::number(i) + ' ';
-    PipeWriter::serve(pipe.takeWrite(), data, 10000, &owner);
+    PipeWriter::serve(pipe.takeWrite(), data, Patience::deadline(), &owner);
     // A reader on another thread takes it all, while this thread's event
     // loop serves it.
     QByteArray received;
-    std::thread reading([&] { received = ReadPipe(pipe.readEnd(), -1, 5000, 20000).bytes; });
-    QTRY_VERIFY_WITH_TIMEOUT(owner.children().isEmpty(), 20000);
+    std::thread reading(
+        [&] { received = ReadPipe(pipe.readEnd(), -1, Patience::deadline(), Patience::deadline()).bytes; });
+    TRY_VERIFY(owner.children().isEmpty());
     reading.join();
     QVERIFY(received == data);
 }

@@ -220,7 +220,7 @@ void TestAutoBackup::runnerReportsAFailureOnceAndRetries()
     const auto saveAndWait = [&] {
         const qsizetype runs = finished.size();
         runner.listSaved();
-        QTRY_COMPARE(finished.size(), runs + 1);
+        TRY_COMPARE(finished.size(), runs + 1);
     };
     m_app->config.AutoBackup = true;
     writeFile(m_clips + "a.clp", clipFile({"one"}));
@@ -253,7 +253,7 @@ void TestAutoBackup::aSaveMakesTheDaysBackup()
     QSignalSpy finished(runner, &AutoBackupRunner::finished);
     form.document().grid().setCell(1, 1, "saved clip");
     QVERIFY(form.features().listFiles->writeClipListFile(m_clips + "list.clp"));
-    QTRY_COMPARE(finished.size(), 1);
+    TRY_COMPARE(finished.size(), 1);
     const QString archive = finished.first().first().toString();
     QVERIFY2(archive.startsWith(m_backup) && archive.endsWith(" auto.zip"), qPrintable(archive));
     const std::vector<ArchiveItem> items = ReadListArchive(archive);

@@ -52,7 +52,7 @@ QStringList unzipNames(const QString &zip)
 {
     QProcess unzip;
     unzip.start("unzip", {"-Z1", zip});
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+    if (!unzip.waitForFinished(Patience::deadline()) || unzip.exitCode() != 0)
         return {"unzip failed: " + QString::fromUtf8(unzip.readAllStandardError())};
     return QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }

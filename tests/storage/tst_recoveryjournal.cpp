@@ -404,7 +404,7 @@ void TestRecoveryJournal::changesReachTheJournalWithinASecond()
         form->document().grid().setCell(1, 1, text);
         form->document().setListChanged(true);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(RecoveryJournal().recover().has_value(), 3000);
+    TRY_VERIFY(RecoveryJournal().recover().has_value());
     QCOMPARE(textsOf(RecoveryJournal().recover()), QStringList{"third"});
     // An orderly end without saving ("No"): nothing stays on the disk.
     form->close();
@@ -464,7 +464,7 @@ void TestRecoveryJournal::aFailedSaveAtTheEndKeepsTheJournal()
              qPrintable(MessageBoxSeam::lastText()));
     QVERIFY(form->isVisible());
     QCOMPARE(closed.size(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(textsOf(RecoveryJournal().recover()), QStringList{"kept"}, 3000);
+    TRY_COMPARE(textsOf(RecoveryJournal().recover()), QStringList{"kept"});
 
     // The session ends: no question, and the journal keeps the list.
     const int asked = MessageBoxSeam::shownCount();

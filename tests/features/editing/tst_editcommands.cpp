@@ -136,12 +136,12 @@ void TestEditCommands::titleColumnAndClipColumnFit()
     m_app->config.ClipTitleLength = 100;
     makeForm({"a"});
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
     ClipGrid &grid = m_form->document().grid();
     QCOMPARE(grid.columnWidth(0), 100);
     QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - 100);
     m_form->resize(m_form->width() + 80, m_form->height());
-    QTRY_COMPARE(grid.columnWidth(1), grid.viewport()->width() - 100);
+    TRY_COMPARE(grid.columnWidth(1), grid.viewport()->width() - 100);
 
     grid.setColumnWidth(0, 140);  // the user drags the border
     QCOMPARE(m_app->config.ClipTitleLength, quint16(140));
@@ -154,7 +154,7 @@ void TestEditCommands::gridEditsOffSelectsWholeRows()
 {
     makeForm({"a", "b", "c"});
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
     ClipGrid &grid = m_form->document().grid();
     const QRect cell = grid.visualRect(grid.gridModel()->viewIndex(1, 2));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
@@ -277,9 +277,9 @@ void TestEditCommands::changesAreKnownAtOnce()
 {
     makeForm({"b", "a"});
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
     m_form->document().grid().setFocus();
-    QTRY_VERIFY(m_form->document().grid().hasFocus());
+    TRY_VERIFY(m_form->document().grid().hasFocus());
     m_form->document().setCurrentRow(1);
     QTest::keyClick(&m_form->document().grid(), Qt::Key_Insert);  // the Insert key inserts
     QCOMPARE(clips(), (QStringList{"", "b", "a"}));
@@ -307,12 +307,12 @@ void TestEditCommands::caretGoesBeforeTrailingBlanks()
     m_app->config.GridEdits = true;
     makeForm({"abc  "});
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
     ClipGrid &grid = m_form->document().grid();
     grid.edit(grid.gridModel()->viewIndex(1, 1));
     QLineEdit *editor = grid.findChild<QLineEdit *>();
     QVERIFY(editor);
-    QTRY_COMPARE(editor->cursorPosition(), 3);
+    TRY_COMPARE(editor->cursorPosition(), 3);
     QVERIFY(!editor->hasSelectedText());
 }
 
@@ -364,7 +364,7 @@ void TestEditCommands::inPlaceEditingLosesNothing()
     makeForm(texts);
     m_form->show();
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), Patience::deadline()));
     ClipGrid &grid = m_form->document().grid();
     ClipGridModel &model = *grid.gridModel();
     grid.setFocus();
@@ -389,7 +389,7 @@ void TestEditCommands::inPlaceEditingLosesNothing()
     if (then == "leave") {
         m_form->document().textEditor().show();
         m_form->document().textEditor().setFocus();
-        QTRY_VERIFY(!grid.indexWidget(grid.currentIndex()));
+        TRY_VERIFY(!grid.indexWidget(grid.currentIndex()));
         QCOMPARE(m_form->document().listChanged(), expected != texts);
     } else if (then == "save") {
         FileDialogSeam::setNextFileName(file);

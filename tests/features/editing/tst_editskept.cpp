@@ -105,7 +105,7 @@ void TestEditsKept::makeForm()
 {
     m_form = std::make_unique<MainWindow>();
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
     QCOMPARE(gridColumn(m_form->document().grid(), 1), (QStringList{"pear", "apple", "fig", "apple"}));
     QVERIFY(!m_form->document().listChanged());
 }
@@ -278,7 +278,7 @@ void TestEditsKept::recoveredAfterAKill()
     editFor(path)(*this);
     // Nothing but the edit itself makes the record, within the journal's
     // batching second.
-    QTRY_VERIFY_WITH_TIMEOUT(RecoveryJournal().recover().has_value(), 5000);
+    TRY_VERIFY(RecoveryJournal().recover().has_value());
     m_form->features().recovery->waitForJournal();
     const QStringList edited = rows(m_form->document().grid());
     QVERIFY(edited != m_originalRows);
@@ -319,7 +319,7 @@ void TestEditsKept::zoomEditorFollowsItsClip()
     m_form = std::make_unique<MainWindow>();
     fillGrid(m_form->document().grid(), {"zucchini", "banana", "apple", "cherry"});
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
     ClipGrid &grid = m_form->document().grid();
     m_form->document().setCurrentRow(2);
     m_form->document().setCurrentColumn(1);
@@ -443,7 +443,7 @@ void TestEditsKept::hiddenTitleColumnIsNeverCurrent()
     // Editing never opens in the hidden column.
     grid.setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid.setFocus();
-    QTRY_VERIFY(grid.hasFocus());
+    TRY_VERIFY(grid.hasFocus());
     QTest::keyClick(&grid, Qt::Key_Left);
     QCOMPARE(grid.currentGridColumn(), 1);
     QTest::keyClick(&grid, Qt::Key_F2);
@@ -458,7 +458,7 @@ void TestEditsKept::arrowKeysMoveTheCurrentClip()
     makeForm();
     ClipGrid &grid = m_form->document().grid();
     grid.setFocus();
-    QTRY_VERIFY(grid.hasFocus());
+    TRY_VERIFY(grid.hasFocus());
     grid.setCurrentCell(1, 1);
     m_form->document().setCurrentRow(1);
     QTest::keyClick(&grid, Qt::Key_Down);
@@ -486,12 +486,12 @@ void TestEditsKept::endWithoutQuestionsClosesTheOpenQuestion()
     m_form->features().recovery->startRecoveryJournal();
     m_form->document().grid().setCell(1, 1, "unsaved");
     QTimer::singleShot(0, m_form.get(), [this] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
+        TRY_VERIFY(QApplication::activeModalWidget());
         m_form->endWithoutQuestions();
     });
     MessageBoxSeam::reset();
     m_form->action("Exit1")->trigger();  // asks for real: no answer is queued
-    QTRY_VERIFY(!m_form->isVisible());
+    TRY_VERIFY(!m_form->isVisible());
     QCOMPARE(readAll(m_list), m_original);
     const auto left = RecoveryJournal().recover();
     QVERIFY(left.has_value());
@@ -508,7 +508,7 @@ void TestEditsKept::aChangeJustBeforeTheProcessExitsIsJournaled()
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(QStringLiteral(SNAPHOLD_HELPERS "/save_probe"), args + QStringList{appFolder.path()});
-        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return p.waitForFinished(Patience::deadline()) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     };
     QCOMPARE(probe({"prepare"}), 0);
     QCOMPARE(probe({"exit-unjournaled"}), 1);

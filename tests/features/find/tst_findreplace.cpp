@@ -60,7 +60,7 @@ void TestFindReplace::makeForm(const QStringList &texts, const QStringList &titl
     m_form = std::make_unique<MainWindow>();
     fillGrid(m_form->document().grid(), texts, titles);
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
 }
 
 FindReplaceDialog *TestFindReplace::openDialog(const char *command, const QString &find, const QString &replace,

@@ -228,9 +228,9 @@ void TestDialogs::tipShowsOnceWhenTheWindowFirstShows()
         QTest::mouseClick(tip.OKBtn, Qt::LeftButton);
     });
     form.show();
-    QTRY_COMPARE(shown, 1);
+    TRY_COMPARE(shown, 1);
     QVERIFY(mainVisible);
-    QTRY_COMPARE(int(app.config.StartingTip), 1);  // closed on the last tip
+    TRY_COMPARE(int(app.config.StartingTip), 1);  // closed on the last tip
     QVERIFY(app.config.ShowTips);
     // Hidden and shown again: no second tip.
     form.hide();
@@ -254,7 +254,7 @@ void TestDialogs::tipWaitsForTheFirstRestoreAfterAMinimizedStart()
     QTest::qWait(100);
     QCOMPARE(shown, 0);
     form.showNormal();
-    QTRY_COMPARE(shown, 1);
+    TRY_COMPARE(shown, 1);
 }
 
 void TestDialogs::sessionEndingWhileTheTipIsOpenKeepsTheSavedSettings()

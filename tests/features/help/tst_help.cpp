@@ -111,21 +111,21 @@ void TestHelp::windowShowsContentsIndexAndSearch()
     QCOMPARE(window.tabNavigation->currentIndex(), 0);
 
     // Contents: the book and its ten pages.
-    QTRY_VERIFY_WITH_TIMEOUT(engine->contentModel()->rowCount() == 1, 10000);
+    TRY_VERIFY(engine->contentModel()->rowCount() == 1);
     const QModelIndex book = engine->contentModel()->index(0, 0);
     QCOMPARE(engine->contentModel()->rowCount(book), 10);
 
     // Index: a keyword leads to its page.
-    QTRY_VERIFY_WITH_TIMEOUT(engine->indexModel()->rowCount() > 10, 10000);
+    TRY_VERIFY(engine->indexModel()->rowCount() > 10);
     QVERIFY(!engine->indexModel()->match(engine->indexModel()->index(0, 0), Qt::DisplayRole, "row pasting").isEmpty());
 
     // Search: a word of one page finds that page.
     window.ShowSearch();
     QCOMPARE(window.tabNavigation->currentIndex(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(indexed.count() > 0, 20000);
+    TRY_VERIFY(indexed.count() > 0);
     QSignalSpy searched(engine->searchEngine(), &QHelpSearchEngine::searchingFinished);
     engine->searchEngine()->search("semicolons OR series");
-    QTRY_VERIFY_WITH_TIMEOUT(searched.count() > 0, 20000);
+    TRY_VERIFY(searched.count() > 0);
     QStringList pages;
     for (const QHelpSearchResult &result : engine->searchEngine()->searchResults(0, 100))
         pages << result.url().fileName();

@@ -613,7 +613,7 @@ void TestListCommands::savedListStaysUnchangedAfterFocusOut()
     makeForm();
     m_form->show();
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), Patience::deadline()));
     setClips({"b", "a"});
     m_form->document().grid().setFocus();
     m_form->action("SortClips1")->trigger();  // a change of the grid itself
@@ -627,7 +627,7 @@ void TestListCommands::savedListStaysUnchangedAfterFocusOut()
     QVERIFY(!m_form->document().listChanged());
     m_form->document().textEditor().show();
     m_form->document().textEditor().setFocus();  // the grid loses the focus
-    QTRY_VERIFY(!m_form->document().grid().hasFocus());
+    TRY_VERIFY(!m_form->document().grid().hasFocus());
     QVERIFY(!m_form->document().listChanged());
 }
 

@@ -45,7 +45,7 @@ void TestPasteByHand::initTestCase()
     if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
         QSKIP("dbus-daemon is not installed");
     m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    QVERIFY(m_bus.waitForReadyRead(10000));
+    QVERIFY(m_bus.waitForReadyRead(Patience::deadline()));
     const QByteArray address = m_bus.readLine().trimmed();
     QVERIFY(!address.isEmpty());
     // Before the program's side first asks for the session bus.
@@ -55,7 +55,7 @@ void TestPasteByHand::initTestCase()
 void TestPasteByHand::cleanupTestCase()
 {
     m_bus.kill();
-    m_bus.waitForFinished(5000);
+    m_bus.waitForFinished(Patience::deadline());
 }
 
 void TestPasteByHand::notifiesTheFirstTimeOnly()
@@ -69,7 +69,7 @@ void TestPasteByHand::notifiesTheFirstTimeOnly()
     QStringList shown;
     const auto show = [&shown](const QString &text) { shown << text; };
     AskForPasteByHand(show);
-    QTRY_COMPARE_WITH_TIMEOUT(notifications.bodies, QStringList{ask}, 10000);
+    TRY_COMPARE(notifications.bodies, QStringList{ask});
     QCOMPARE(notifications.summaries, QStringList{"Snaphold"});
     AskForPasteByHand(show);
     AskForPasteByHand(show);

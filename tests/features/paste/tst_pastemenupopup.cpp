@@ -98,7 +98,7 @@ void TestPasteMenuPopup::keysFilterMoveAndChoose()
     QTest::keyClick(popup->filterEdit(), Qt::Key_Return);
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.first().first().toInt(), 10);
-    QTRY_VERIFY(popup.isNull());  // closed and gone
+    TRY_VERIFY(popup.isNull());  // closed and gone
 }
 
 void TestPasteMenuPopup::digitsChooseTheirLine()
@@ -138,7 +138,7 @@ void TestPasteMenuPopup::escapeChoosesNothing()
     QTest::keyClick(popup->filterEdit(), Qt::Key_Return);  // nothing to choose
     QVERIFY(popup->isVisible());
     QTest::keyClick(popup->filterEdit(), Qt::Key_Escape);
-    QTRY_VERIFY(popup.isNull());
+    TRY_VERIFY(popup.isNull());
     QCOMPARE(chosen.size(), 0);
     QCOMPARE(gridColumn(grid, 1), (QStringList{"one", "two"}));
 }

@@ -78,7 +78,7 @@ QString TestUpdateCheck::run(const QString &program, const QStringList &args)
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
     process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    if (!process.waitForFinished(Patience::deadline()) || process.exitCode() != 0)
         return QString::fromLocal8Bit(process.readAllStandardError());
     return {};
 }
@@ -92,7 +92,7 @@ QProcess *TestUpdateCheck::startServer(const QString &certificate, const QString
     server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server->start(python, {QStringLiteral(SNAPHOLD_SOURCE_TESTS) + "/helpers/update_server.py", "--root", m_root,
                            "--cert", m_dir.filePath(certificate), "--key", m_dir.filePath(key)});
-    if (!server->waitForStarted(10000) || !server->waitForReadyRead(20000))
+    if (!server->waitForStarted(10000) || !server->waitForReadyRead(Patience::deadline()))
         return nullptr;
     *port = server->readLine().trimmed().toInt();
     return server;
@@ -139,7 +139,7 @@ void TestUpdateCheck::cleanupTestCase()
     for (QProcess *server : {m_trusted, m_untrusted}) {
         if (server) {
             server->kill();
-            server->waitForFinished(5000);
+            server->waitForFinished(Patience::deadline());
         }
     }
     VersionCheck::setFolderOpenerForTests({});
@@ -210,7 +210,7 @@ std::optional<VersionCheck::Outcome> TestUpdateCheck::runCheck(bool automatic)
         return std::nullopt;
     std::optional<VersionCheck::Outcome> outcome;
     connect(check, &VersionCheck::finished, this, [&outcome](VersionCheck::Outcome o) { outcome = o; });
-    (void)QTest::qWaitFor([&] { return outcome.has_value(); }, 30000);
+    (void)Patience::waitFor([&] { return outcome.has_value(); });
     return outcome;
 }
 
@@ -459,9 +459,9 @@ void TestUpdateCheck::transferLimits()
         TransferLimits limits;
         TransferError error;
     } cases[] = {
-        {"/slow.bin", {10000, 1500, 1000}, TransferError::TimedOut},
-        {"/big.bin", {10000, 30000, 200000}, TransferError::TooLarge},
-        {"/big.bin", {10000, 30000, 300000}, TransferError::None},
+        {"/slow.bin", {Patience::deadline(), 1500, 1000}, TransferError::TimedOut},
+        {"/big.bin", {Patience::deadline(), Patience::deadline(), 200000}, TransferError::TooLarge},
+        {"/big.bin", {Patience::deadline(), Patience::deadline(), 300000}, TransferError::None},
     };
     for (const Case &c : cases) {
         QByteArray body;
@@ -471,7 +471,7 @@ void TestUpdateCheck::transferLimits()
         std::optional<TransferResult> result;
         connect(&transfer, &SafeTransfer::finished, this, [&result](const TransferResult &r) { result = r; });
         transfer.start(QUrl(QString("https://localhost:%1%2").arg(m_trustedPort).arg(c.path)), &sink, c.limits);
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000);
+        TRY_VERIFY(result.has_value());
         QCOMPARE(result->error, c.error);
         QVERIFY(body.size() <= c.limits.maxBytes);
         if (c.error == TransferError::None)
@@ -506,11 +506,12 @@ void TestUpdateCheck::progressTexts()
     std::optional<TransferResult> result;
     const QString base = m_app->config.UpdateServer;
     DownloadWithDialog(m_form.get(), QUrl(base + "/download/updates/empty.txt"), QUrl(base + "/file.bin"), &sink,
-                       TransferLimits{10000, 30000, 100000}, [&result](const TransferResult &r) { result = r; });
-    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000);
+                       TransferLimits{Patience::deadline(), Patience::deadline(), 100000},
+                       [&result](const TransferResult &r) { result = r; });
+    TRY_VERIFY(result.has_value());
     QVERIFY(result->ok());
     QCOMPARE(body, QByteArray(70000, 'f'));
-    QTRY_VERIFY(!m_form->findChild<TfrmDownloadDialog *>());
+    TRY_VERIFY(!m_form->findChild<TfrmDownloadDialog *>());
 }
 
 void TestUpdateCheck::automaticChecksFollowTheSetting()
@@ -535,8 +536,8 @@ void TestUpdateCheck::automaticChecksFollowTheSetting()
     // With automatic checks on, the first showing checks, silently.
     m_form = std::make_unique<MainWindow>();
     m_form->show();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_app->config.UserDataPath + "versions.ini"), 20000);
-    QTRY_VERIFY(!m_form->findChild<VersionCheck *>());
+    TRY_VERIFY(QFile::exists(m_app->config.UserDataPath + "versions.ini"));
+    TRY_VERIFY(!m_form->findChild<VersionCheck *>());
     QCOMPARE(MessageBoxSeam::shownCount(), shown);
 
     m_app->config.AutoUpdate = false;
@@ -555,7 +556,7 @@ void TestUpdateCheck::askingDuringAnAutomaticCheck()
     QPointer<VersionCheck> automatic = m_form->findChild<VersionCheck *>();
     QVERIFY(automatic);
     QCOMPARE(runCheck(false), VersionCheck::Outcome::UpToDate);
-    QTRY_VERIFY(!automatic);  // the one check ran and is gone
+    TRY_VERIFY(!automatic);  // the one check ran and is gone
     QCOMPARE(MessageBoxSeam::shownCount(), shown + 1);
     QCOMPARE(MessageBoxSeam::lastText(), QString("Your version is up to date."));
 }

@@ -69,7 +69,7 @@ void TestZoom::makeForm(const QStringList &texts, const QStringList &titles)
     m_form = std::make_unique<MainWindow>();
     fillGrid(m_form->document().grid(), texts, titles);
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), Patience::deadline()));
 }
 
 void TestZoom::editsKeepWhatTheUserDidNotTouch_data()
@@ -368,11 +368,18 @@ void TestZoom::moveOver(int col, int row)
 void TestZoom::hintsOverCellsThatDoNotFit()
 {
     m_app->config.ShowGridHints = true;
-    const QString longText = QString("long clip text ").repeated(60) + "\r\nsecond line";
-    makeForm({"short", longText});
+    makeForm({"short", ""});
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), Patience::deadline()));
     ClipGrid &grid = m_form->document().grid();
+    // A first line longer than the longest hint holds, measured in the grid's
+    // font, whatever font that is: wider than the whole screen on every one
+    // of the hint's lines, a space more for each line break.
+    const QString unit = "long clip text ";
+    const int screenWidth = grid.screen()->availableGeometry().width();
+    const int lineWidth = screenWidth + grid.fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    const int repeats = GridHintWindow::PreviewLines * lineWidth / grid.fontMetrics().horizontalAdvance(unit) + 2;
+    grid.setCell(1, 2, unit.repeated(repeats) + "\r\nsecond line");
     GridMouse &mouse = *m_form->features().gridMouse;
     QVERIFY(!mouse.hintTimer().isActive());
 
@@ -412,7 +419,7 @@ void TestZoom::hugeClipHintIsBounded()
     huge += QString("\nline").repeated(100000);
     makeForm({huge});
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), Patience::deadline()));
     moveOver(1, 1);
     const GridMouse &mouse = *m_form->features().gridMouse;
     QVERIFY(mouse.gridHint());
