@@ -223,7 +223,7 @@ void TestRecovery::terminationNeverAsks()
     QFETCH(bool, questionOpen);
     TestHome home;
     writeFile(home.dataFolder() + "Snaphold.Ini",
-              "[Options]\nPromptSave=1\nAutoSaveOnExit=0\nTray=0\nAutoUpdate=0\n[Defaults]\nShowTips=0\n");
+              "[Options]\nSplash=0\nPromptSave=1\nAutoSaveOnExit=0\nTray=0\nAutoUpdate=0\n[Defaults]\nShowTips=0\n");
     const QString journal = home.path() + "/.local/state/snaphold/journal";
     auto journalHolds = [&](const QString &text) { return JournalHoldsClip(journal, text); };
 
