@@ -59,7 +59,9 @@ std::vector<ParsedClip> DecodeClipList(QIODevice &in, int maxClips);
 // list: a NUL character, or more than one character in 32 a control
 // character that text does not hold (the format's own, TAB, backspace,
 // vertical tab and escape are text). Decoded as the reader decodes it, so
-// that a list an editor saved as UTF-16 with its mark is text.
+// that a list an editor saved as UTF-16 with its mark is text. The start
+// looked at is the first BinaryCheckBytes of the file.
+inline constexpr qint64 BinaryCheckBytes = 64 * 1024;
 bool HoldsBinaryData(const QByteArray &head);
 
 // Field `index` of the text, split at `delimiter` outside double quotes; a

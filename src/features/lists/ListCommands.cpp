@@ -49,6 +49,12 @@ void removeTemporaryList(const QString &temporaryFile, const QString &savedFile)
         QFile::remove(temporaryFile);
 }
 
+QString notAClipListMessage(const QString &fileName)
+{
+    return LocalizeText(QStringLiteral("The file \"%1\" does not look like a clip list: it holds binary data. "
+                                       "It was not opened.")).arg(fileName);
+}
+
 } // namespace
 
 ListCommands::ListCommands(ClipListDocument &document, ListWindow &window, QMenu &lists, ListRecovery &recovery,
@@ -59,16 +65,6 @@ ListCommands::ListCommands(ClipListDocument &document, ListWindow &window, QMenu
     // the menu opens.
     connect(&m_lists, &QMenu::aboutToShow, this, &ListCommands::refreshLists);
 }
-
-namespace {
-
-QString notAClipListMessage(const QString &fileName)
-{
-    return LocalizeText(QStringLiteral("The file \"%1\" does not look like a clip list: it holds binary data. "
-                                       "It was not opened.")).arg(fileName);
-}
-
-} // namespace
 
 bool ListCommands::writeClipListFile(const QString &fileName)
 {
@@ -93,7 +89,7 @@ void ListCommands::readClipListFile(const QString &fileName, bool append)
     OpenFileForReading(file);
     // A file that is not a clip list (a picture, an archive, random bytes)
     // would load as garbage and be written over by the next save.
-    if (HoldsBinaryData(file.peek(64 * 1024)))
+    if (HoldsBinaryData(file.peek(BinaryCheckBytes)))
         throw SnapholdError(notAClipListMessage(fileName));
     const int start = append ? AppendStartRow(grid) : grid.fixedRows();
     // Every clip of the file is kept: the list grows for clips beyond its
@@ -307,7 +303,7 @@ void ListCommands::editClipListAsText()
     QString text;
     try {
         const QByteArray bytes = ReadWholeFile(file);
-        if (HoldsBinaryData(bytes.left(64 * 1024)))
+        if (HoldsBinaryData(bytes.left(BinaryCheckBytes)))
             throw SnapholdError(notAClipListMessage(file));
         text = DecodeMarkedText(bytes);
     } catch (const SnapholdError &e) {
